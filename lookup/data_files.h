@@ -1,0 +1,51 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runtime/input_channel.h"
+#include "runtime/text.h"
+
+namespace zipsearch {
+
+// The directory the data files lie in, with exactly one trailing separator.
+std::string appDirOf(const std::string& directory);
+
+inline constexpr const char* kIndexFileName = "pref.txt";
+
+std::string indexPath(const std::string& appDir);
+
+// AppDir + stem + ".txt". A stem that holds a path separator or ".." would
+// reach outside AppDir, so it fails naming the stem and the index line.
+std::string dataFilePath(const std::string& appDir, TextView fileStem, std::int64_t indexLine);
+
+struct PrefEntry {
+    Text name;
+    Text fileStem;
+    Text count;
+    std::int64_t line = 0;  // where it stands in the index, for messages
+};
+
+inline constexpr std::size_t kPrefSlots = 47;
+
+// Slot i (from 1) is element i - 1. Unfilled slots keep empty texts.
+using PrefTable = std::array<PrefEntry, kPrefSlots>;
+
+struct ZipRecord {
+    Text zip;
+    Text addr1;
+    Text addr2;
+    Text addr3;
+};
+
+// Sized once per run by the index entry's count; unfilled slots stay empty.
+using ZipTable = std::vector<ZipRecord>;
+
+// Both loaders read every record of the file in order into slots 1, 2, 3...
+// and fail when the file holds more records than the table has slots.
+PrefTable loadPrefTable(InputChannel& channel, const std::string& path);
+void loadZipTable(InputChannel& channel, const std::string& path, ZipTable& table);
+
+}  // namespace zipsearch

@@ -1,0 +1,89 @@
+#include "lookup/lookup_run.h"
+
+#include <exception>
+
+#include "lookup/data_files.h"
+#include "lookup/matching.h"
+#include "runtime/conversions.h"
+#include "runtime/failure.h"
+#include "runtime/input_channel.h"
+
+namespace zipsearch {
+namespace {
+
+constexpr std::int32_t kMaxCount = 32767;
+
+struct ChosenFile {
+    std::string path;
+    std::int32_t count = 0;
+};
+
+ChosenFile chooseDataFile(const std::string& appDir, const PrefTable& prefTable,
+                          TextView prefectureText) {
+    const std::string index = indexPath(appDir);
+    const PrefEntry* entry = choosePrefecture(prefTable, prefectureText, index);
+    if (entry == nullptr) {
+        throw failures::prefectureNotFound(prefectureText);
+    }
+    const std::optional<std::int32_t> count = toInt32(entry->count);
+    if (!count) {
+        throw failures::countNotNumber(index, entry->line, entry->count);
+    }
+    if (*count < 1 || *count > kMaxCount) {
+        throw failures::countOutOfRange(index, entry->line, entry->count);
+    }
+    return {dataFilePath(appDir, entry->fileStem, entry->line), *count};
+}
+
+LookupOutcome run(const std::string& applicationDirectory, LookupSource& source,
+                  ResultSink& results, MessageSink& messages) {
+    const std::string appDir = appDirOf(applicationDirectory);
+    InputChannel channel;
+    const PrefTable prefTable = loadPrefTable(channel, indexPath(appDir));
+    const ChosenFile chosen = chooseDataFile(appDir, prefTable, source.prefectureText());
+
+    ZipTable zipTable(static_cast<std::size_t>(chosen.count));
+    loadZipTable(channel, chosen.path, zipTable);
+
+    Text resultText;
+    const Text keyword = source.keyword();
+    Counter16 hits(U"見つかった件数");
+    for (const ZipRecord& record : zipTable) {
+        toInt16(record.addr2.size() + record.addr3.size(), U"住所の文字数");
+        if (addressMatches(record, keyword)) {
+            appendResultLine(resultText, record);
+            hits.step();
+        }
+    }
+
+    messages.showMessage(toDecimal(hits.value()) + U"件のデータが見つかりました。", U"検索結果");
+    if (!resultText.empty()) {
+        results.showResult(resultText);
+        return LookupOutcome::kFound;
+    }
+    messages.showMessage(U"見つかりません。", U"郵便番号検索");
+    return LookupOutcome::kNotFound;
+}
+
+}  // namespace
+
+Text ErrorReport(int number, TextView description) {
+    return toDecimal(number) + U"\r\n" + Text(description);
+}
+
+LookupOutcome LookupRun(const std::string& applicationDirectory, LookupSource& source,
+                        ResultSink& results, MessageSink& messages) {
+    Text report;
+    try {
+        return run(applicationDirectory, source, results, messages);
+    } catch (const Failure& failure) {
+        report = ErrorReport(failure.number(), failure.description());
+    } catch (const std::exception& error) {
+        const Failure failure = failures::unexpected(error.what());
+        report = ErrorReport(failure.number(), failure.description());
+    }
+    messages.showMessage(report, Text(kApplicationTitle));
+    return LookupOutcome::kFailed;
+}
+
+}  // namespace zipsearch

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "runtime/cp932.h"
+#include "runtime/text.h"
+
+namespace zipsearch {
+
+// Sequential input of comma-separated code page 932 text, one file at a time.
+//
+// Fields are separated by a comma or a line end (CR LF, a lone LF or a lone
+// CR). A field in double quotes may hold commas and line ends, and "" inside
+// it stands for one quote. Blanks and tabs around a field are dropped; other
+// spaces, such as the ideographic space, belong to the field. Blank lines
+// between records are skipped, so a hand-edited file with an extra line end
+// reads the same.
+//
+// Every failure is a Failure naming the file and, where there is one, the
+// line. A failing operation closes the file, and so does the channel's end,
+// so no failure leaves it open.
+class InputChannel {
+  public:
+    // Reads and decodes the whole file. Fails when the channel is already in
+    // use, the file is missing or unreadable, or it holds bytes that are not
+    // code page 932.
+    void open(const std::string& path);
+
+    bool isOpen() const { return open_; }
+
+    // True when no data remain but blank lines.
+    bool atEnd();
+
+    // Reads the next record's fields in order. Fails, and closes the file,
+    // when the data end first.
+    template <typename... Fields>
+    void readRecord(Fields&... fields) {
+        try {
+            skipBlankLines();
+            const std::int64_t recordLine = line_;
+            (readField(fields, recordLine), ...);
+        } catch (...) {
+            close();
+            throw;
+        }
+    }
+
+    void close();
+
+    // The line where the next record begins (after atEnd() or readRecord()).
+    std::int64_t line() const { return line_; }
+
+    const std::string& path() const { return path_; }
+
+  private:
+    void readField(Text& field, std::int64_t recordLine);
+    void skipBlankLines();
+    void skipBlanks();
+    bool atLineEnd() const;
+    void consumeLineEnd();
+
+    Cp932Decoder decoder_;
+    bool open_ = false;
+    std::string path_;
+    Text data_;
+    std::size_t pos_ = 0;
+    std::int64_t line_ = 1;
+    bool atLineStart_ = true;
+};
+
+}  // namespace zipsearch

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace zipsearch {
+
+// The system's text: Unicode code points, so lengths and positions count
+// characters, never bytes or UTF-16 halves.
+using Text = std::u32string;
+using TextView = std::u32string_view;
+
+// The first n characters (all of them when the text is shorter).
+Text left(TextView text, std::size_t n);
+
+// The last n characters (all of them when the text is shorter).
+Text right(TextView text, std::size_t n);
+
+// Up to n characters from position p, counted from 1; fewer at the end of the
+// text, none when p lies beyond it.
+Text mid(TextView text, std::size_t p, std::size_t n);
+
+std::string toUtf8(TextView text);
+
+// Invalid UTF-8 sequences become U+FFFD, so a file name with stray bytes can
+// still be named in a message.
+Text fromUtf8(std::string_view bytes);
+
+// Replaces every CR LF by a lone LF, for presenters that write Unix lines.
+Text withUnixLineEnds(TextView text);
+
+}  // namespace zipsearch

@@ -1,0 +1,132 @@
+#include "runtime/input_channel.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "runtime/failure.h"
+#include "tests/test_support.h"
+
+namespace zipsearch {
+namespace {
+
+using testing::TempDir;
+
+// Reads every record of three fields, joining each record's fields with "|".
+std::vector<std::string> readAll(InputChannel& channel, const std::string& path) {
+    channel.open(path);
+    std::vector<std::string> records;
+    while (!channel.atEnd()) {
+        Text a, b, c;
+        channel.readRecord(a, b, c);
+        records.push_back(toUtf8(a + U"|" + b + U"|" + c));
+    }
+    channel.close();
+    return records;
+}
+
+struct SyntaxCase {
+    const char* name;
+    const char* utf8;
+    std::vector<std::string> records;
+    friend void PrintTo(const SyntaxCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RecordSyntaxTest : public ::testing::TestWithParam<SyntaxCase> {};
+
+TEST_P(RecordSyntaxTest, ReadsRecords) {
+    TempDir dir;
+    dir.writeCp932("f.txt", GetParam().utf8);
+    InputChannel channel;
+    EXPECT_EQ(readAll(channel, (dir.path() / "f.txt").string()), GetParam().records);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecordSyntaxTest,
+    ::testing::Values(
+        SyntaxCase{"crlf", "a,b,c\r\nd,e,f\r\n", {"a|b|c", "d|e|f"}},
+        SyntaxCase{"noFinalLineEnd", "a,b,c\r\nd,e,f", {"a|b|c", "d|e|f"}},
+        SyntaxCase{"loneLf", "a,b,c\nd,e,f\n", {"a|b|c", "d|e|f"}},
+        SyntaxCase{"loneCr", "a,b,c\rd,e,f\r", {"a|b|c", "d|e|f"}},
+        SyntaxCase{"quotedComma", "\"a,1\",\"b\",c\r\n", {"a,1|b|c"}},
+        SyntaxCase{"doubledQuote", "\"say \"\"hi\"\"\",b,c\r\n", {"say \"hi\"|b|c"}},
+        SyntaxCase{"emptyFields", "a,,\r\n,,\r\n", {"a||", "||"}},
+        SyntaxCase{"trailingCommaAtEnd", "a,b,", {"a|b|"}},
+        SyntaxCase{"blankLinesSkipped", "\r\na,b,c\r\n\r\n  \r\nd,e,f\r\n\r\n", {"a|b|c", "d|e|f"}},
+        SyntaxCase{"blanksAroundFieldsDropped", " a , b\t,\" c \" \r\n", {"a|b| c "}},
+        SyntaxCase{"ideographicSpaceKept", "　a,b　,c\r\n", {"　a|b　|c"}},
+        SyntaxCase{"lineEndSeparatesFields", "a,b\r\nc\r\nd,e,f\r\n", {"a|b|c", "d|e|f"}},
+        SyntaxCase{"quoteInsideUnquotedField", "a\"b,c,d\r\n", {"a\"b|c|d"}},
+        SyntaxCase{"patternCharacters", "[x,?*#,]\r\n", {"[x|?*#|]"}}, SyntaxCase{"empty", "", {}}),
+    [](const auto& info) { return info.param.name; });
+
+class InputChannelFailure : public ::testing::Test {
+  protected:
+    // The failure that reading the file throws.
+    Failure failureOf(std::string_view bytes) {
+        dir.writeBytes("f.txt", bytes);
+        try {
+            readAll(channel, path());
+        } catch (const Failure& failure) {
+            return failure;
+        }
+        ADD_FAILURE() << "no failure";
+        return Failure(0, U"");
+    }
+    std::string path() const { return (dir.path() / "f.txt").string(); }
+
+    TempDir dir;
+    InputChannel channel;
+};
+
+TEST_F(InputChannelFailure, NamesTheFileAndTheLine) {
+    struct Case {
+        const char* bytes;
+        int number;
+        const char32_t* line;
+    } cases[] = {
+        {"a,b,c\r\nd,e\r\n", failures::kEndsInsideRecord, U"の2行目"},
+        {"a,b,c\r\n\"d,e,f\r\n", failures::kUnterminatedQuote, U"の2行目"},
+        {"a,b,c\r\na,b,c\r\n\x81\x7f,b,c\r\n", failures::kUndecodableBytes, U"の3行目"},
+        {"a,b,c\nd,e,\x85\x40\n", failures::kUndecodableBytes, U"の2行目"},
+    };
+    for (const Case& c : cases) {
+        const Failure failure = failureOf(c.bytes);
+        EXPECT_EQ(failure.number(), c.number) << c.bytes;
+        EXPECT_NE(failure.description().find(fromUtf8(path())), Text::npos) << failure.what();
+        EXPECT_NE(failure.description().find(c.line), Text::npos) << failure.what();
+    }
+}
+
+TEST_F(InputChannelFailure, MissingFileAndDirectory) {
+    try {
+        channel.open(path());
+        FAIL();
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.number(), failures::kFileNotFound);
+    }
+    std::filesystem::create_directory(dir.path() / "f.txt");
+    try {
+        channel.open(path());
+        FAIL();
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.number(), failures::kFileUnreadable);
+    }
+    EXPECT_FALSE(channel.isOpen());
+}
+
+TEST_F(InputChannelFailure, OneFileAtATime) {
+    dir.writeBytes("f.txt", "a,b,c\r\n");
+    channel.open(path());
+    try {
+        channel.open(path());
+        FAIL();
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.number(), failures::kChannelInUse);
+    }
+    channel.close();
+    EXPECT_NO_THROW(channel.open(path()));
+}
+
+}  // namespace
+}  // namespace zipsearch

@@ -1,0 +1,68 @@
+#include "tests/test_support.h"
+
+#include <iconv.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <stdexcept>
+
+namespace zipsearch::testing {
+
+TempDir::TempDir() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "zipsearch-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("mkdtemp failed");
+    }
+    path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+void TempDir::writeBytes(const std::string& name, std::string_view bytes) const {
+    std::ofstream file(path_ / name, std::ios::binary);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void TempDir::writeCp932(const std::string& name, std::string_view utf8) const {
+    writeBytes(name, toCp932(utf8));
+}
+
+std::string toCp932(std::string_view utf8) {
+    iconv_t converter = iconv_open("CP932", "UTF-8");
+    std::string out(utf8.size() * 2 + 1, '\0');
+    char* in = const_cast<char*>(utf8.data());
+    std::size_t inLeft = utf8.size();
+    char* outPtr = out.data();
+    std::size_t outLeft = out.size();
+    const std::size_t converted = iconv(converter, &in, &inLeft, &outPtr, &outLeft);
+    iconv_close(converter);
+    if (converted == static_cast<std::size_t>(-1)) {
+        throw std::runtime_error("test text not representable in CP932");
+    }
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+Text RecordingPresenter::prefectureText() {
+    events.push_back("prefecture");
+    return fromUtf8(prefectureText_);
+}
+
+Text RecordingPresenter::keyword() {
+    events.push_back("keyword");
+    return fromUtf8(keyword_);
+}
+
+void RecordingPresenter::showResult(const Text& resultText) {
+    events.push_back("result " + toUtf8(resultText));
+}
+
+void RecordingPresenter::showMessage(const Text& prompt, const Text& title) {
+    events.push_back("message " + toUtf8(title) + "|" + toUtf8(prompt));
+}
+
+}  // namespace zipsearch::testing

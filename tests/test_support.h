@@ -1,0 +1,60 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lookup/lookup_run.h"
+#include "runtime/text.h"
+
+namespace zipsearch::testing {
+
+// A fresh directory under the system's temporary directory, removed with
+// everything in it when the object goes.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::string string() const { return path_.string(); }
+
+    // Writes bytes as they stand.
+    void writeBytes(const std::string& name, std::string_view bytes) const;
+    // Writes UTF-8 text encoded as code page 932.
+    void writeCp932(const std::string& name, std::string_view utf8) const;
+
+  private:
+    std::filesystem::path path_;
+};
+
+std::string toCp932(std::string_view utf8);
+
+// Records every call a run makes, in order, as readable lines:
+//   "prefecture" / "keyword" for reads, "message <title>|<prompt>" and
+//   "result <text>" (UTF-8, CR LF kept as "\r\n").
+class RecordingPresenter : public LookupSource, public ResultSink, public MessageSink {
+  public:
+    RecordingPresenter(std::string prefectureText, std::string keyword)
+        : prefectureText_(std::move(prefectureText)), keyword_(std::move(keyword)) {}
+
+    Text prefectureText() override;
+    Text keyword() override;
+    void showResult(const Text& resultText) override;
+    void showMessage(const Text& prompt, const Text& title) override;
+
+    LookupOutcome run(const std::string& directory) {
+        return LookupRun(directory, *this, *this, *this);
+    }
+
+    std::vector<std::string> events;
+
+  private:
+    std::string prefectureText_;
+    std::string keyword_;
+};
+
+}  // namespace zipsearch::testing
