@@ -14,19 +14,6 @@ bool isBlank(char32_t c) {
     return c == U' ' || c == U'\t';
 }
 
-// The line, counted from 1, that holds the byte at offset, with the same line
-// ends as the field reader: CR LF, LF and a lone CR.
-std::int64_t lineOfOffset(std::string_view bytes, std::size_t offset) {
-    std::int64_t line = 1;
-    for (std::size_t i = 0; i < offset && i < bytes.size(); ++i) {
-        if (bytes[i] == '\n' ||
-            (bytes[i] == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n'))) {
-            ++line;
-        }
-    }
-    return line;
-}
-
 std::string readWholeFile(const std::string& path) {
     std::error_code error;
     const auto status = std::filesystem::status(path, error);

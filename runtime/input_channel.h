@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/cp932.h"
+#include "runtime/text_decoder.h"
 #include "runtime/text.h"
 
 namespace zipsearch {

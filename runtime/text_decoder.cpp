@@ -1,8 +1,8 @@
-#include "runtime/cp932.h"
+#include "runtime/text_decoder.h"
 
 #include <bit>
-#include <cerrno>
 #include <stdexcept>
+#include <string>
 
 namespace zipsearch {
 
@@ -11,17 +11,15 @@ constexpr const char* kUtf32Native =
     std::endian::native == std::endian::little ? "UTF-32LE" : "UTF-32BE";
 }
 
-Cp932Decoder::Cp932Decoder() : converter_(iconv_open(kUtf32Native, "CP932")) {
+TextDecoder::TextDecoder(const char* charset) : converter_(iconv_open(kUtf32Native, charset)) {
     if (converter_ == reinterpret_cast<iconv_t>(-1)) {
-        throw std::runtime_error("the platform's converter has no CP932");
+        throw std::runtime_error(std::string("the platform's converter lacks ") + charset);
     }
 }
 
-Cp932Decoder::~Cp932Decoder() {
-    iconv_close(converter_);
-}
+TextDecoder::~TextDecoder() { iconv_close(converter_); }
 
-Cp932Decoder::Result Cp932Decoder::decode(std::string_view bytes) {
+TextDecoder::Result TextDecoder::decode(std::string_view bytes) {
     iconv(converter_, nullptr, nullptr, nullptr, nullptr);
 
     // Every character takes at least one byte, so the output never holds more
@@ -38,6 +36,17 @@ Cp932Decoder::Result Cp932Decoder::decode(std::string_view bytes) {
     }
     result.text.resize(result.text.size() - outLeft / sizeof(char32_t));
     return result;
+}
+
+std::int64_t lineOfOffset(std::string_view bytes, std::size_t offset) {
+    std::int64_t line = 1;
+    for (std::size_t i = 0; i < offset && i < bytes.size(); ++i) {
+        const bool crBeforeLf = bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n';
+        if (bytes[i] == '\n' || (bytes[i] == '\r' && !crBeforeLf)) {
+            ++line;
+        }
+    }
+    return line;
 }
 
 }  // namespace zipsearch

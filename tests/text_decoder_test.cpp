@@ -1,4 +1,4 @@
-#include "runtime/cp932.h"
+#include "runtime/text_decoder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,148 @@
+#include "tools/zipdata/data_set_writer.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "tools/zipdata/cp932_encoder.h"
+
+namespace zipsearch::zipdata {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kMaxRecords = 32767;
+
+bool isSevenDigits(TextView zip) {
+    return zip.size() == 7 &&
+           std::all_of(zip.begin(), zip.end(), [](char32_t c) { return c >= U'0' && c <= U'9'; });
+}
+
+// A field as the reader takes it back: quoted when it holds a separator, a
+// quote or blanks at its ends, which the reader would otherwise drop.
+Text csvField(TextView value) {
+    const bool needsQuotes =
+        value.find_first_of(U",\"\r\n") != TextView::npos ||
+        (!value.empty() && (value.front() == U' ' || value.front() == U'\t' ||
+                            value.back() == U' ' || value.back() == U'\t'));
+    if (!needsQuotes) {
+        return Text(value);
+    }
+    Text quoted = U"\"";
+    for (char32_t c : value) {
+        quoted += c;
+        if (c == U'"') {
+            quoted += c;
+        }
+    }
+    quoted += U'"';
+    return quoted;
+}
+
+std::string hex(char32_t c) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(c));
+    return buffer;
+}
+
+// Files are written here first and moved into place only when all are done;
+// whatever is left here when the build fails is removed.
+class StagingDirectory {
+public:
+    explicit StagingDirectory(const fs::path& target) {
+        fs::create_directories(target);
+        std::string pattern = (target / ".zipdata-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            throw BuildError(target.string() + ": 作業用フォルダーを作れません。");
+        }
+        path_ = pattern;
+    }
+    ~StagingDirectory() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    StagingDirectory(const StagingDirectory&) = delete;
+    StagingDirectory& operator=(const StagingDirectory&) = delete;
+
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream file(path, std::ios::binary);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    if (!file) {
+        throw BuildError(path.string() + ": 書き込めません。");
+    }
+}
+
+}  // namespace
+
+std::vector<WrittenPrefecture> writeDataSet(const std::vector<PostalRecord>& records,
+                                            const std::string& sourcePath,
+                                            const std::string& directory) {
+    const auto& all = prefectures();
+    std::array<std::string, 47> contents;
+    std::array<std::size_t, 47> counts{};
+    Cp932Encoder encoder;
+    for (const PostalRecord& record : records) {
+        if (!isSevenDigits(record.zip)) {
+            failAt(sourcePath, record.sourceLine,
+                   "郵便番号「" + toUtf8(record.zip) + "」が 7 桁の数字ではありません。");
+        }
+        const Prefecture* prefecture = prefectureNamed(record.prefecture);
+        if (prefecture == nullptr) {
+            failAt(sourcePath, record.sourceLine,
+                   "都道府県名「" + toUtf8(record.prefecture) + "」を知りません。");
+        }
+        const std::size_t slot = static_cast<std::size_t>(prefecture->code - 1);
+        if (++counts[slot] > kMaxRecords) {
+            failAt(sourcePath, record.sourceLine,
+                   toUtf8(prefecture->name) + "のレコードが 32767 件を超えました。");
+        }
+        const Text line = csvField(record.zip) + U"," + csvField(record.prefecture) + U"," +
+                          csvField(record.city) + U"," + csvField(record.town) + U"\r\n";
+        const Cp932Encoder::Result encoded = encoder.encode(foldToWindowsForms(line));
+        if (encoded.unrepresentable) {
+            failAt(sourcePath, record.sourceLine,
+                   "「" + toUtf8(Text(1, *encoded.unrepresentable)) + "」(" +
+                       hex(*encoded.unrepresentable) + ") は Shift_JIS (CP932) で表せません。");
+        }
+        contents[slot] += encoded.bytes;
+    }
+
+    const fs::path target(directory);
+    const StagingDirectory staging(target);
+    std::vector<WrittenPrefecture> written;
+    Text index;
+    for (std::size_t slot = 0; slot < all.size(); ++slot) {
+        if (counts[slot] == 0) {
+            continue;
+        }
+        const Prefecture& prefecture = all[slot];
+        const std::string stem(prefecture.stem);
+        writeFile(staging.path() / (stem + ".txt"), contents[slot]);
+        index += Text(prefecture.name) + U"," + fromUtf8(stem) + U"," +
+                 fromUtf8(std::to_string(counts[slot])) + U"\r\n";
+        written.push_back({&prefecture, counts[slot]});
+    }
+    if (written.empty()) {
+        throw BuildError(sourcePath + ": 住所のレコードがありません。");
+    }
+    writeFile(staging.path() / "pref.txt", encoder.encode(index).bytes);
+
+    // The index goes last, so that it never names a data file not yet there.
+    for (const WrittenPrefecture& entry : written) {
+        const std::string name = std::string(entry.prefecture->stem) + ".txt";
+        fs::rename(staging.path() / name, target / name);
+    }
+    fs::rename(staging.path() / "pref.txt", target / "pref.txt");
+    return written;
+}
+
+}  // namespace zipsearch::zipdata

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "tools/zipdata/postal_record.h"
+#include "tools/zipdata/prefectures.h"
+
+namespace zipsearch::zipdata {
+
+struct WrittenPrefecture {
+    const Prefecture* prefecture;
+    std::size_t records;
+};
+
+// Writes the search's data set into directory: "pref.txt" listing, in JIS
+// order, every prefecture that has records, and one data file for each (code,
+// prefecture, city, town area; code page 932, CR LF, a field quoted where it
+// holds a comma). Every record is checked first (a 7-digit code, a known
+// prefecture, characters that code page 932 holds, at most 32,767 records a
+// prefecture) and all files are written aside before any is moved into
+// place, so a failed build leaves the directory as it was.
+std::vector<WrittenPrefecture> writeDataSet(const std::vector<PostalRecord>& records,
+                                            const std::string& sourcePath,
+                                            const std::string& directory);
+
+}  // namespace zipsearch::zipdata

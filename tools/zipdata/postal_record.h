@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "runtime/text.h"
+
+namespace zipsearch::zipdata {
+
+// One address with its code, as a source gives it.
+struct PostalRecord {
+    Text zip;
+    Text prefecture;
+    Text city;  // city, ward, town or village
+    Text town;  // town area; empty for the whole city
+    std::int64_t sourceLine = 0;
+};
+
+// A reason the data set cannot be built, for the user: names the input file
+// and line where there is one.
+class BuildError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void failAt(const std::string& path, std::int64_t line, const std::string& what);
+
+// Reads a whole file; fails when it cannot be read.
+std::string readFileBytes(const std::string& path);
+
+}  // namespace zipsearch::zipdata
