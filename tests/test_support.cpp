@@ -31,8 +31,8 @@ void TempDir::writeCp932(const std::string& name, std::string_view utf8) const {
     writeBytes(name, toCp932(utf8));
 }
 
-std::string toCp932(std::string_view utf8) {
-    iconv_t converter = iconv_open("CP932", "UTF-8");
+std::string encodeAs(const char* charset, std::string_view utf8) {
+    iconv_t converter = iconv_open(charset, "UTF-8");
     std::string out(utf8.size() * 2 + 1, '\0');
     char* in = const_cast<char*>(utf8.data());
     std::size_t inLeft = utf8.size();
@@ -41,7 +41,7 @@ std::string toCp932(std::string_view utf8) {
     const std::size_t converted = iconv(converter, &in, &inLeft, &outPtr, &outLeft);
     iconv_close(converter);
     if (converted == static_cast<std::size_t>(-1)) {
-        throw std::runtime_error("test text not representable in CP932");
+        throw std::runtime_error(std::string("test text does not fit ") + charset);
     }
     out.resize(out.size() - outLeft);
     return out;

@@ -31,7 +31,10 @@ class TempDir {
     std::filesystem::path path_;
 };
 
-std::string toCp932(std::string_view utf8);
+// UTF-8 text encoded in the named character set; the test fails loudly when
+// the text does not fit.
+std::string encodeAs(const char* charset, std::string_view utf8);
+inline std::string toCp932(std::string_view utf8) { return encodeAs("CP932", utf8); }
 
 // Records every call a run makes, in order, as readable lines:
 //   "prefecture" / "keyword" for reads, "message <title>|<prompt>" and

@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "lookup/lookup_run.h"
+#include "runtime/text_decoder.h"
+#include "tests/test_support.h"
+#include "tools/zipdata/cp932_encoder.h"
+#include "tools/zipdata/data_set_writer.h"
+#include "tools/zipdata/ken_all_source.h"
+#include "tools/zipdata/skk_source.h"
+
+namespace zipsearch::zipdata {
+namespace {
+
+using zipsearch::testing::encodeAs;
+using zipsearch::testing::RecordingPresenter;
+using zipsearch::testing::TempDir;
+
+// A record as "zip|prefecture|city|town".
+std::vector<std::string> flatten(const std::vector<PostalRecord>& records) {
+    std::vector<std::string> out;
+    for (const PostalRecord& r : records) {
+        out.push_back(toUtf8(r.zip + U"|" + r.prefecture + U"|" + r.city + U"|" + r.town));
+    }
+    return out;
+}
+
+// The text of a written file, decoded from code page 932, as UTF-8.
+std::string readCp932(const std::filesystem::path& path) {
+    Cp932Decoder decoder;
+    return toUtf8(decoder.decode(readFileBytes(path.string())).text);
+}
+
+std::string kenRow(const std::string& zip, const std::string& prefecture, const std::string& city,
+                   const std::string& town) {
+    return "20201,\"380  \",\"" + zip + "\",\"ﾅｶﾞﾉｹﾝ\",\"ﾅｶﾞﾉｼ\",\"ﾁｮｳｲｷ\",\"" + prefecture +
+           "\",\"" + city + "\",\"" + town + "\",0,0,0,0,0,0\r\n";
+}
+
+// The message a build fails with.
+std::string buildError(const std::function<void()>& build) {
+    try {
+        build();
+    } catch (const BuildError& error) {
+        return error.what();
+    }
+    ADD_FAILURE() << "the build did not fail";
+    return {};
+}
+
+class SkkSourceTest : public ::testing::Test {
+protected:
+    std::vector<PostalRecord> read(const std::string& utf8) {
+        dir.writeBytes("zipcode", encodeAs("EUC-JISX0213", utf8));
+        return readSkkZipcode(path());
+    }
+    std::string path() const { return (dir.path() / "zipcode").string(); }
+    TempDir dir;
+};
+
+TEST_F(SkkSourceTest, EveryCandidateIsARecordSplitAtTheCityItsOwnDataShows) {
+    EXPECT_EQ(flatten(read(";; comment\n"
+                   ";; okuri-nasi entries.\n"
+                   "0600000 /北海道札幌市中央区/\n"
+                   "0600042 /北海道札幌市中央区大通西/\n"
+                   "0640820 /北海道札幌市中央区大通西/\n"
+                   "3800000 /長野県長野市/\n"
+                   "3800801 /長野県長野市箱清水/\n"
+                   "3994600 /長野県上伊那郡箕輪町/\n"
+                   "3994601 /長野県上伊那郡箕輪町中箕輪/長野県上伊那郡箕輪町木下/\n"
+                   "5100000 /三重県四日市市/\n"
+                   "5100001 /三重県四日市市八田/\n"
+                   "9999999 /沖縄県どこか市どこか町/\n")),
+              (std::vector<std::string>{
+                  "0600000|北海道|札幌市中央区|", "0600042|北海道|札幌市中央区|大通西",
+                  "0640820|北海道|札幌市中央区|大通西", "3800000|長野県|長野市|",
+                  "3800801|長野県|長野市|箱清水", "3994600|長野県|上伊那郡箕輪町|",
+                  "3994601|長野県|上伊那郡箕輪町|中箕輪", "3994601|長野県|上伊那郡箕輪町|木下",
+                  "5100000|三重県|四日市市|", "5100001|三重県|四日市市|八田",
+                  "9999999|沖縄県|どこか市どこか町|"}));
+}
+
+TEST_F(SkkSourceTest, BadLinesNameTheLine) {
+    EXPECT_NE(buildError([&] { read(";;\n0600000 /北海道札幌市/\n1000000 /火星県/\n"); })
+                  .find(path() + ":3: 住所「火星県」が都道府県名で始まっていません。"),
+              std::string::npos);
+    EXPECT_NE(buildError([&] { read("0600000 北海道\n"); }).find(path() + ":1:"),
+              std::string::npos);
+    dir.writeBytes("zipcode", "0600000 /\x8e/\n");  // a lone single-shift byte
+    EXPECT_NE(buildError([&] { readSkkZipcode(path()); }).find(path() + ":1:"), std::string::npos);
+}
+
+class KenAllSourceTest : public ::testing::Test {
+protected:
+    std::vector<PostalRecord> read(const std::string& bytes) {
+        dir.writeBytes("KEN_ALL.CSV", bytes);
+        return readKenAll((dir.path() / "KEN_ALL.CSV").string());
+    }
+    TempDir dir;
+};
+
+TEST_F(KenAllSourceTest, JoinsSplitRowsAndEmptiesWholeCityTownAreas) {
+    const std::string csv =
+        kenRow("3800000", "長野県", "長野市", "以下に掲載がない場合") +
+        kenRow("3800801", "長野県", "長野市", "箱清水") +
+        kenRow("0600042", "北海道", "札幌市中央区", "大通西（１～１９丁目）") +
+        kenRow("0640820", "北海道", "札幌市中央区", "大通西（２０～２８丁目）") +
+        kenRow("0660005", "北海道", "千歳市", "協和（８８－２、２７１－１０、") +
+        kenRow("0660005", "北海道", "千歳市", "３４３－２、４０４－１）") +
+        kenRow("0660006", "北海道", "千歳市", "協和（次のビルを除く）") +
+        kenRow("0493100", "北海道", "二海郡八雲町", "八雲町の次に番地がくる場合") +
+        kenRow("6008216", "京都府", "京都市下京区", "東塩小路町,西側");
+    const std::vector<std::string> expected{
+        "3800000|長野県|長野市|",
+        "3800801|長野県|長野市|箱清水",
+        "0600042|北海道|札幌市中央区|大通西（１～１９丁目）",
+        "0640820|北海道|札幌市中央区|大通西（２０～２８丁目）",
+        "0660005|北海道|千歳市|協和（８８－２、２７１－１０、３４３－２、４０４－１）",
+        "0660006|北海道|千歳市|協和（次のビルを除く）",
+        "0493100|北海道|二海郡八雲町|",
+        "6008216|京都府|京都市下京区|東塩小路町,西側"};
+    EXPECT_EQ(flatten(read(zipsearch::testing::toCp932(csv))), expected);
+    EXPECT_EQ(flatten(read("\xEF\xBB\xBF" + csv)), expected);  // utf_ken_all.csv
+}
+
+TEST_F(KenAllSourceTest, ExtensionCharactersOfCodePage932AreRead) {
+    EXPECT_EQ(flatten(read(zipsearch::testing::toCp932(kenRow("3800001", "長野県", "長野市", "髙﨑①")))),
+              (std::vector<std::string>{"3800001|長野県|長野市|髙﨑①"}));
+}
+
+TEST_F(KenAllSourceTest, BadRowsNameTheLine) {
+    const std::string good = kenRow("3800801", "長野県", "長野市", "箱清水");
+    EXPECT_NE(buildError([&] { read(zipsearch::testing::toCp932(good + kenRow("1000000", "火星県", "市", "町"))); })
+                  .find(":2: 都道府県名「火星県」を知りません。"),
+              std::string::npos);
+    EXPECT_NE(buildError([&] { read(zipsearch::testing::toCp932(good + "1,2,3\r\n")); }).find(":2: 3 列"),
+              std::string::npos);
+}
+
+class DataSetWriterTest : public ::testing::Test {
+protected:
+    std::string write(const std::vector<PostalRecord>& records) {
+        std::string printed;
+        for (const WrittenPrefecture& w : writeDataSet(records, "source", out.string())) {
+            printed += std::string(w.prefecture->stem) + "=" + std::to_string(w.records) + " ";
+        }
+        return printed;
+    }
+    TempDir out;
+};
+
+TEST_F(DataSetWriterTest, WritesIndexInJisOrderAndQuotesFieldsWithCommas) {
+    EXPECT_EQ(write({{U"3800801", U"長野県", U"長野市", U"箱清水", 1},
+                     {U"0600042", U"北海道", U"札幌市中央区", U"大通西（１～１９丁目）", 2},
+                     {U"6008216", U"京都府", U"京都市下京区", U"東塩小路町,西側", 3},
+                     {U"3800002", U"長野県", U"長野市", U"", 4}}),
+              "01hokkaido=1 20nagano=2 26kyoto=1 ");
+    EXPECT_EQ(readCp932(out.path() / "pref.txt"),
+              "北海道,01hokkaido,1\r\n長野県,20nagano,2\r\n京都府,26kyoto,1\r\n");
+    EXPECT_EQ(readCp932(out.path() / "20nagano.txt"),
+              "3800801,長野県,長野市,箱清水\r\n3800002,長野県,長野市,\r\n");
+    EXPECT_EQ(readCp932(out.path() / "26kyoto.txt"),
+              "6008216,京都府,京都市下京区,\"東塩小路町,西側\"\r\n");
+}
+
+TEST_F(DataSetWriterTest, FoldsDashesTheWayWindowsWritesThem) {
+    write({{U"0600042", U"北海道", U"札幌市中央区", U"大通西（１\u301C１９丁目）\u2212\u2016", 1}});
+    EXPECT_EQ(readFileBytes((out.path() / "01hokkaido.txt").string()),
+              zipsearch::testing::toCp932("0600042,北海道,札幌市中央区,大通西（１") +
+                  "\x81\x60" + zipsearch::testing::toCp932("１９丁目）") + "\x81\x7c\x81\x61\r\n");
+}
+
+TEST_F(DataSetWriterTest, BadRecordFailsNamingItsLineAndLeavesTheOldDataSet) {
+    write({{U"3800801", U"長野県", U"長野市", U"箱清水", 1}});
+    const std::string before = readCp932(out.path() / "pref.txt");
+
+    struct Case {
+        PostalRecord record;
+        const char* message;
+    } cases[] = {
+        {{U"380080", U"長野県", U"長野市", U"", 7}, "source:7: 郵便番号「380080」が 7 桁の数字ではありません。"},
+        {{U"３８００８０１", U"長野県", U"長野市", U"", 7}, "が 7 桁の数字ではありません。"},
+        {{U"3800801", U"火星県", U"市", U"", 8}, "source:8: 都道府県名「火星県」を知りません。"},
+        {{U"3800801", U"長野県", U"長野市", U"俱知安", 9}, "source:9: 「俱」(U+4FF1) は Shift_JIS (CP932) で表せません。"},
+        {{U"3800801", U"長野県", U"長野市", U"¥", 9}, "「¥」(U+00A5)"},
+    };
+    for (const Case& c : cases) {
+        const std::string message = buildError([&] {
+            write({{U"0600042", U"北海道", U"札幌市中央区", U"大通西", 1}, c.record});
+        });
+        EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    }
+    EXPECT_EQ(readCp932(out.path() / "pref.txt"), before);
+    EXPECT_FALSE(std::filesystem::exists(out.path() / "01hokkaido.txt"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out.path()),
+                            std::filesystem::directory_iterator()),
+              2);  // pref.txt and 20nagano.txt, no work files left behind
+}
+
+TEST_F(DataSetWriterTest, MoreThan32767RecordsInAPrefectureFail) {
+    std::vector<PostalRecord> records(32768, PostalRecord{U"0600000", U"北海道", U"札幌市", U"", 0});
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        records[i].sourceLine = static_cast<std::int64_t>(i + 1);
+    }
+    EXPECT_NE(buildError([&] { write(records); }).find("source:32768: 北海道のレコードが 32767 件を超えました。"),
+              std::string::npos);
+    records.pop_back();
+    EXPECT_EQ(write(records), "01hokkaido=32767 ");
+}
+
+TEST(ZipdataEndToEnd, KenAllBuildIsSearchedByLookupRun) {
+    TempDir source;
+    source.writeCp932("KEN_ALL.CSV",
+                      kenRow("3800801", "長野県", "長野市", "箱清水") +
+                          kenRow("0600042", "北海道", "札幌市中央区", "大通西（１～１９丁目）") +
+                          kenRow("0640820", "北海道", "札幌市中央区", "大通西（２０～２８丁目）"));
+    TempDir data;
+    writeDataSet(readKenAll((source.path() / "KEN_ALL.CSV").string()), "KEN_ALL.CSV", data.string());
+
+    RecordingPresenter nagano("長野県", "箱清水");
+    EXPECT_EQ(nagano.run(data.string()), LookupOutcome::kFound);
+    EXPECT_EQ(nagano.events.back(), "result 〒380-0801 住所 : 長野県長野市箱清水\r\n");
+
+    RecordingPresenter sapporo("北海道", "大通西");
+    sapporo.run(data.string());
+    EXPECT_EQ(sapporo.events.back(),
+              "result 〒060-0042 住所 : 北海道札幌市中央区大通西（１～１９丁目）\r\n"
+              "〒064-0820 住所 : 北海道札幌市中央区大通西（２０～２８丁目）\r\n");
+}
+
+}  // namespace
+}  // namespace zipsearch::zipdata
