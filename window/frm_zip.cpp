@@ -1,0 +1,226 @@
+#include "window/frm_zip.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFont>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "window/modal_message_boxes.h"
+#include "window/zip_mark.xpm"
+
+namespace {
+
+// The layout is given in twips; 15 twips are one pixel at 96 dpi, and Qt
+// scales pixels to the screen's device pixel ratio itself.
+constexpr int px(int twips) { return twips / 15; }
+
+void place(QWidget* widget, int left, int top, int width, int height) {
+    widget->setGeometry(px(left), px(top), px(width), px(height));
+}
+
+const QString kJapaneseFont = QStringLiteral("ＭＳ Ｐゴシック");
+
+// Machines without the Windows font get a metric-compatible face first, then
+// other Japanese sans faces, never empty boxes.
+void registerJapaneseFontSubstitutes() {
+    QFont::insertSubstitutions(kJapaneseFont,
+                               {QStringLiteral("IPAPGothic"), QStringLiteral("IPAexGothic"),
+                                QStringLiteral("VL PGothic"), QStringLiteral("Noto Sans CJK JP"),
+                                QStringLiteral("IPAGothic")});
+}
+
+QFont japaneseFont(qreal pointSize, bool bold) {
+    QFont font(kJapaneseFont);
+    font.setPointSizeF(pointSize);
+    font.setBold(bold);
+    return font;
+}
+
+bool isEnter(const QEvent* event) {
+    if (event->type() != QEvent::KeyPress) {
+        return false;
+    }
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+}  // namespace
+
+frmZip::frmZip(std::string dataDirectory, zipsearch::MessageSink* messages, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      dataDirectory_(std::move(dataDirectory)),
+      ownMessages_(messages == nullptr ? std::make_unique<ModalMessageBoxes>(this) : nullptr),
+      messages_(messages == nullptr ? ownMessages_.get() : messages) {
+    registerJapaneseFontSubstitutes();
+    setWindowTitle(QStringLiteral("郵便番号検索 ver.0.1.2 by velkaro"));
+    setWindowIcon(QIcon(QPixmap(kZipMarkXpm)));
+    setFont(japaneseFont(9, false));
+    setFixedSize(px(8730), px(7530));
+    move(px(2640), px(2025));
+
+    const QFont bold12 = japaneseFont(12, true);
+    auto label = [this, &bold12](const QString& caption) {
+        auto* label = new QLabel(caption, this);
+        label->setFont(bold12);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        return label;
+    };
+    auto button = [this, &bold12](const QString& caption) {
+        auto* button = new QPushButton(caption, this);
+        button->setFont(bold12);
+        button->setAutoDefault(false);
+        button->setFocusPolicy(Qt::StrongFocus);
+        button->installEventFilter(this);
+        return button;
+    };
+    auto lineEdit = [this, &bold12]() {
+        auto* edit = new QLineEdit(this);
+        edit->setFont(bold12);
+        edit->installEventFilter(this);
+        return edit;
+    };
+
+    Label1 = label(QStringLiteral(
+        "下のテキストボックスに都道府県名を入力してください。（都・道・府・県まで入力　　ex．長野県、京都府など)"));
+    Label3 = label(QStringLiteral("1.都道府県名"));
+    Text1 = lineEdit();
+    Label2 = label(QStringLiteral("2.検索キーワード"));
+    Text2 = lineEdit();
+    Command1 = button(QStringLiteral("郵便番号検索クリック"));
+    Command2 = button(QStringLiteral("CLEAR"));
+    Command3 = button(QStringLiteral("END"));
+
+    Text3 = new QPlainTextEdit(this);
+    Text3->setFont(japaneseFont(11.25, true));
+    Text3->setReadOnly(true);
+    Text3->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    Text3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text3->setTabChangesFocus(true);
+    Text3->setFocusPolicy(Qt::StrongFocus);
+
+    Label4 = new QLabel(
+        QStringLiteral("* 予想以上にデータ数が少なかったり、検索できない場合はキーワードの末尾に空白が入力されていないかチェックしてください。"),
+        this);
+    Label4->setWordWrap(true);
+    Label4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    place(Label1, 720, 120, 6015, 615);
+    place(Label3, 240, 960, 1695, 495);
+    place(Text1, 1920, 840, 1575, 375);
+    place(Label2, 3960, 960, 1935, 375);
+    place(Text2, 6000, 840, 2415, 375);
+    place(Command1, 720, 1440, 2775, 375);
+    place(Command2, 3840, 1440, 1335, 375);
+    place(Command3, 5520, 1440, 1335, 375);
+    place(Text3, 120, 1920, 8415, 4815);
+    place(Label4, 240, 6960, 8175, 375);
+
+    setTabOrder(Text1, Text2);
+    setTabOrder(Text2, Command1);
+    setTabOrder(Command1, Command2);
+    setTabOrder(Command2, Command3);
+    setTabOrder(Command3, Text3);
+    Text1->setFocus();
+
+    connect(Text1, &QLineEdit::textChanged, this, &frmZip::Text1_Change);
+    connect(Text2, &QLineEdit::textChanged, this, &frmZip::Text2_Change);
+    connect(Command1, &QPushButton::clicked, this, &frmZip::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &frmZip::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &frmZip::Command3_Click);
+}
+
+frmZip::~frmZip() = default;
+
+bool frmZip::event(QEvent* event) {
+    // Qt activates the window again after every message box and program
+    // switch; the form's own activation happens once, at start.
+    if (event->type() == QEvent::WindowActivate && !activated_) {
+        activated_ = true;
+        Form_Activate();
+    }
+    return QWidget::event(event);
+}
+
+bool frmZip::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (watched == Text1) {
+            Text1_KeyDown(key);
+        } else if (watched == Text2) {
+            Text2_KeyDown(key);
+        } else if (isEnter(event)) {
+            // Outside dialogs Qt buttons ignore Enter; here it clicks them.
+            static_cast<QPushButton*>(watched)->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmZip::Form_Activate() {
+    Command1->setEnabled(false);
+    Command2->setEnabled(false);
+}
+
+void frmZip::Text1_Change() {
+    if (!Text1->text().isEmpty() && !Text2->text().isEmpty()) {
+        Command1->setEnabled(true);
+        Command2->setEnabled(true);
+    } else if (!Text1->text().isEmpty()) {
+        Command2->setEnabled(true);
+    }
+}
+
+void frmZip::Text2_Change() {
+    if (!Text1->text().isEmpty() && !Text2->text().isEmpty()) {
+        Command1->setEnabled(true);
+        Command2->setEnabled(true);
+    }
+}
+
+void frmZip::Text1_KeyDown(int key) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        Text2->setFocus();
+    }
+}
+
+void frmZip::Text2_KeyDown(int key) {
+    // A disabled button cannot take the focus; it then stays in Text2.
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && Command1->isEnabled()) {
+        Command1->setFocus();
+    }
+}
+
+void frmZip::Command1_Click() { zipsearch::LookupRun(dataDirectory_, *this, *this, *messages_); }
+
+void frmZip::Command2_Click() {
+    Text1->setText(QString());
+    Text2->setText(QString());
+    Text3->setPlainText(QString());
+    Text1->setFocus();
+    Command1->setEnabled(false);
+    Command2->setEnabled(false);
+}
+
+void frmZip::Command3_Click() {
+    close();
+    QApplication::quit();
+}
+
+zipsearch::Text frmZip::prefectureText() { return Text1->text().toStdU32String(); }
+
+zipsearch::Text frmZip::keyword() { return Text2->text().toStdU32String(); }
+
+void frmZip::showResult(const zipsearch::Text& resultText) {
+    Text3->setPlainText(QString::fromStdU32String(zipsearch::withUnixLineEnds(resultText)));
+}
