@@ -24,13 +24,13 @@ constexpr int kNotFound = 1;
 constexpr int kFailedOrUsage = 2;
 
 class ArgumentSource : public LookupSource {
-  public:
+public:
     ArgumentSource(Text prefectureText, Text keyword)
         : prefectureText_(std::move(prefectureText)), keyword_(std::move(keyword)) {}
     Text prefectureText() override { return prefectureText_; }
     Text keyword() override { return keyword_; }
 
-  private:
+private:
     Text prefectureText_;
     Text keyword_;
 };
@@ -40,14 +40,14 @@ void write(std::FILE* stream, const std::string& bytes) {
 }
 
 class StandardOutputSink : public ResultSink {
-  public:
+public:
     void showResult(const Text& resultText) override {
         write(stdout, toUtf8(withUnixLineEnds(resultText)));
     }
 };
 
 class StandardErrorMessages : public MessageSink {
-  public:
+public:
     void showMessage(const Text& prompt, const Text& title) override {
         write(stderr, toUtf8(title + U": " + withUnixLineEnds(prompt)) + "\n");
     }

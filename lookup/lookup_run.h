@@ -10,7 +10,7 @@ namespace zipsearch {
 // Where a run takes the user's two texts from: the window's boxes, or the
 // command line's arguments. Each is asked for once, at its step of the run.
 class LookupSource {
-  public:
+public:
     virtual ~LookupSource() = default;
     virtual Text prefectureText() = 0;
     virtual Text keyword() = 0;
@@ -18,7 +18,7 @@ class LookupSource {
 
 // Receives the result lines, each ending in CR LF, replacing what was shown.
 class ResultSink {
-  public:
+public:
     virtual ~ResultSink() = default;
     virtual void showResult(const Text& resultText) = 0;
 };

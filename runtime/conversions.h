@@ -21,13 +21,13 @@ Text toDecimal(std::int64_t value);
 
 // A 16-bit signed counter that fails rather than wrap past 32,767.
 class Counter16 {
-  public:
+public:
     explicit Counter16(Text what, std::int16_t start = 0) : what_(std::move(what)), value_(start) {}
 
     void step();
     std::int16_t value() const { return value_; }
 
-  private:
+private:
     Text what_;
     std::int16_t value_;
 };

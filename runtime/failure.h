@@ -11,14 +11,14 @@ namespace zipsearch {
 // A failure of a lookup run: a stable number and a Japanese description for
 // the user. Only a lookup run catches these.
 class Failure : public std::exception {
-  public:
+public:
     Failure(int number, Text description);
 
     int number() const { return number_; }
     const Text& description() const { return description_; }
     const char* what() const noexcept override { return whatUtf8_.c_str(); }
 
-  private:
+private:
     int number_;
     Text description_;
     std::string whatUtf8_;

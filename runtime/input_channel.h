@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/text_decoder.h"
 #include "runtime/text.h"
+#include "runtime/text_decoder.h"
 
 namespace zipsearch {
 
@@ -22,7 +22,7 @@ namespace zipsearch {
 // line. A failing operation closes the file, and so does the channel's end,
 // so no failure leaves it open.
 class InputChannel {
-  public:
+public:
     // Reads and decodes the whole file. Fails when the channel is already in
     // use, the file is missing or unreadable, or it holds bytes that are not
     // code page 932.
@@ -54,7 +54,7 @@ class InputChannel {
 
     const std::string& path() const { return path_; }
 
-  private:
+private:
     void readField(Text& field, std::int64_t recordLine);
     void skipBlankLines();
     void skipBlanks();

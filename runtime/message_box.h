@@ -10,7 +10,7 @@ inline constexpr TextView kApplicationTitle = U"郵便番号検索";
 // Where modal message boxes go: the window shows them and waits for OK, the
 // command line writes them to standard error.
 class MessageSink {
-  public:
+public:
     virtual ~MessageSink() = default;
     virtual void showMessage(const Text& prompt, const Text& title) = 0;
 };

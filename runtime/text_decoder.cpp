@@ -17,7 +17,9 @@ TextDecoder::TextDecoder(const char* charset) : converter_(iconv_open(kUtf32Nati
     }
 }
 
-TextDecoder::~TextDecoder() { iconv_close(converter_); }
+TextDecoder::~TextDecoder() {
+    iconv_close(converter_);
+}
 
 TextDecoder::Result TextDecoder::decode(std::string_view bytes) {
     iconv(converter_, nullptr, nullptr, nullptr, nullptr);

@@ -26,7 +26,7 @@ std::string slurp(const std::filesystem::path& path) {
 }
 
 class CliTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         data.writeCp932("pref.txt", "長野県,20nagano,3\r\n");
         data.writeCp932("20nagano.txt",

@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 class InputChannelFailure : public ::testing::Test {
-  protected:
+protected:
     // The failure that reading the file throws.
     Failure failureOf(std::string_view bytes) {
         dir.writeBytes("f.txt", bytes);

@@ -26,7 +26,7 @@ const char* const kNagano =
     "3840000,長野県,,\r\n";  // no search text: never listed
 
 class LookupRunTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         dir.writeCp932("pref.txt", kIndex);
         dir.writeCp932("20nagano.txt", kNagano);

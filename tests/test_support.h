@@ -13,7 +13,7 @@ namespace zipsearch::testing {
 // A fresh directory under the system's temporary directory, removed with
 // everything in it when the object goes.
 class TempDir {
-  public:
+public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -27,20 +27,22 @@ class TempDir {
     // Writes UTF-8 text encoded as code page 932.
     void writeCp932(const std::string& name, std::string_view utf8) const;
 
-  private:
+private:
     std::filesystem::path path_;
 };
 
 // UTF-8 text encoded in the named character set; the test fails loudly when
 // the text does not fit.
 std::string encodeAs(const char* charset, std::string_view utf8);
-inline std::string toCp932(std::string_view utf8) { return encodeAs("CP932", utf8); }
+inline std::string toCp932(std::string_view utf8) {
+    return encodeAs("CP932", utf8);
+}
 
 // Records every call a run makes, in order, as readable lines:
 //   "prefecture" / "keyword" for reads, "message <title>|<prompt>" and
 //   "result <text>" (UTF-8, CR LF kept as "\r\n").
 class RecordingPresenter : public LookupSource, public ResultSink, public MessageSink {
-  public:
+public:
     RecordingPresenter(std::string prefectureText, std::string keyword)
         : prefectureText_(std::move(prefectureText)), keyword_(std::move(keyword)) {}
 
@@ -55,7 +57,7 @@ class RecordingPresenter : public LookupSource, public ResultSink, public Messag
 
     std::vector<std::string> events;
 
-  private:
+private:
     std::string prefectureText_;
     std::string keyword_;
 };

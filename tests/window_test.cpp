@@ -71,8 +71,10 @@ TEST_F(WindowTest, LaysOutEveryControlAsDesigned) {
         QRect geometry;
         QString text;
     } controls[] = {
-        {window->Label1, {48, 8, 401, 41},
-         QStringLiteral("下のテキストボックスに都道府県名を入力してください。（都・道・府・県まで入力　　ex．長野県、京都府など)")},
+        {window->Label1,
+         {48, 8, 401, 41},
+         QStringLiteral("下のテキストボックスに都道府県名を入力してください。（都・道・府・県まで入"
+                        "力　　ex．長野県、京都府など)")},
         {window->Label3, {16, 64, 113, 33}, QStringLiteral("1.都道府県名")},
         {window->Text1, {128, 56, 105, 25}, QString()},
         {window->Label2, {264, 64, 129, 25}, QStringLiteral("2.検索キーワード")},
@@ -81,8 +83,11 @@ TEST_F(WindowTest, LaysOutEveryControlAsDesigned) {
         {window->Command2, {256, 96, 89, 25}, QStringLiteral("CLEAR")},
         {window->Command3, {368, 96, 89, 25}, QStringLiteral("END")},
         {window->Text3, {8, 128, 561, 321}, QString()},
-        {window->Label4, {16, 464, 545, 25},
-         QStringLiteral("* 予想以上にデータ数が少なかったり、検索できない場合はキーワードの末尾に空白が入力されていないかチェックしてください。")},
+        {window->Label4,
+         {16, 464, 545, 25},
+         QStringLiteral("* "
+                        "予想以上にデータ数が少なかったり、検索できない場合はキーワードの末尾に空白"
+                        "が入力されていないかチェックしてください。")},
     };
     for (const Control& c : controls) {
         EXPECT_EQ(c.widget->geometry(), c.geometry) << c.widget->metaObject()->className();
@@ -103,9 +108,9 @@ TEST_F(WindowTest, LaysOutEveryControlAsDesigned) {
 }
 
 TEST_F(WindowTest, AsksForTheJapaneseFontAndGetsAFaceThatHasIt) {
-    for (QWidget* w : std::initializer_list<QWidget*>{window->Label1, window->Label2, window->Label3,
-                                                       window->Text1, window->Text2, window->Command1,
-                                                       window->Command2, window->Command3}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             window->Label1, window->Label2, window->Label3, window->Text1, window->Text2,
+             window->Command1, window->Command2, window->Command3}) {
         EXPECT_EQ(w->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
         EXPECT_TRUE(w->font().bold());
         EXPECT_EQ(w->font().pointSizeF(), 12.0);
@@ -129,8 +134,8 @@ TEST_F(WindowTest, TabWalksTheControlsInOrder) {
     type(window->Text1, "長野県");
     type(window->Text2, "箱清水");
     window->Text1->setFocus();
-    const std::vector<QWidget*> order{window->Text2, window->Command1, window->Command2,
-                                      window->Command3, window->Text3, window->Text1};
+    const std::vector<QWidget*> order{window->Text2,    window->Command1, window->Command2,
+                                      window->Command3, window->Text3,    window->Text1};
     for (QWidget* expected : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), expected)
@@ -188,8 +193,8 @@ TEST_F(WindowTest, NoHitsLeaveTheResultBoxAsItWas) {
 
     window->Text2->setText("東京");
     window->Command1->click();
-    EXPECT_EQ(messages.shown,
-              (QStringList{"検索結果|0件のデータが見つかりました。", "郵便番号検索|見つかりません。"}));
+    EXPECT_EQ(messages.shown, (QStringList{"検索結果|0件のデータが見つかりました。",
+                                           "郵便番号検索|見つかりません。"}));
     EXPECT_EQ(window->Text3->toPlainText(), before);
 }
 
@@ -203,7 +208,8 @@ TEST_F(WindowTest, FailedSearchReportsOnceAndTheWindowStaysUsable) {
     std::filesystem::remove(data.path() / "20nagano.txt");
     window->Command1->click();
     ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_TRUE(messages.shown[0].startsWith("郵便番号検索|101\r\nファイル「")) << messages.shown[0].toStdString();
+    EXPECT_TRUE(messages.shown[0].startsWith("郵便番号検索|101\r\nファイル「"))
+        << messages.shown[0].toStdString();
     EXPECT_EQ(window->Text3->toPlainText(), before);
     clearShown();
 

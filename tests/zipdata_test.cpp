@@ -62,17 +62,17 @@ protected:
 
 TEST_F(SkkSourceTest, EveryCandidateIsARecordSplitAtTheCityItsOwnDataShows) {
     EXPECT_EQ(flatten(read(";; comment\n"
-                   ";; okuri-nasi entries.\n"
-                   "0600000 /北海道札幌市中央区/\n"
-                   "0600042 /北海道札幌市中央区大通西/\n"
-                   "0640820 /北海道札幌市中央区大通西/\n"
-                   "3800000 /長野県長野市/\n"
-                   "3800801 /長野県長野市箱清水/\n"
-                   "3994600 /長野県上伊那郡箕輪町/\n"
-                   "3994601 /長野県上伊那郡箕輪町中箕輪/長野県上伊那郡箕輪町木下/\n"
-                   "5100000 /三重県四日市市/\n"
-                   "5100001 /三重県四日市市八田/\n"
-                   "9999999 /沖縄県どこか市どこか町/\n")),
+                           ";; okuri-nasi entries.\n"
+                           "0600000 /北海道札幌市中央区/\n"
+                           "0600042 /北海道札幌市中央区大通西/\n"
+                           "0640820 /北海道札幌市中央区大通西/\n"
+                           "3800000 /長野県長野市/\n"
+                           "3800801 /長野県長野市箱清水/\n"
+                           "3994600 /長野県上伊那郡箕輪町/\n"
+                           "3994601 /長野県上伊那郡箕輪町中箕輪/長野県上伊那郡箕輪町木下/\n"
+                           "5100000 /三重県四日市市/\n"
+                           "5100001 /三重県四日市市八田/\n"
+                           "9999999 /沖縄県どこか市どこか町/\n")),
               (std::vector<std::string>{
                   "0600000|北海道|札幌市中央区|", "0600042|北海道|札幌市中央区|大通西",
                   "0640820|北海道|札幌市中央区|大通西", "3800000|長野県|長野市|",
@@ -83,8 +83,9 @@ TEST_F(SkkSourceTest, EveryCandidateIsARecordSplitAtTheCityItsOwnDataShows) {
 }
 
 TEST_F(SkkSourceTest, BadLinesNameTheLine) {
-    EXPECT_NE(buildError([&] { read(";;\n0600000 /北海道札幌市/\n1000000 /火星県/\n"); })
-                  .find(path() + ":3: 住所「火星県」が都道府県名で始まっていません。"),
+    EXPECT_NE(buildError([&] {
+                  read(";;\n0600000 /北海道札幌市/\n1000000 /火星県/\n");
+              }).find(path() + ":3: 住所「火星県」が都道府県名で始まっていません。"),
               std::string::npos);
     EXPECT_NE(buildError([&] { read("0600000 北海道\n"); }).find(path() + ":1:"),
               std::string::npos);
@@ -126,17 +127,20 @@ TEST_F(KenAllSourceTest, JoinsSplitRowsAndEmptiesWholeCityTownAreas) {
 }
 
 TEST_F(KenAllSourceTest, ExtensionCharactersOfCodePage932AreRead) {
-    EXPECT_EQ(flatten(read(zipsearch::testing::toCp932(kenRow("3800001", "長野県", "長野市", "髙﨑①")))),
-              (std::vector<std::string>{"3800001|長野県|長野市|髙﨑①"}));
+    EXPECT_EQ(
+        flatten(read(zipsearch::testing::toCp932(kenRow("3800001", "長野県", "長野市", "髙﨑①")))),
+        (std::vector<std::string>{"3800001|長野県|長野市|髙﨑①"}));
 }
 
 TEST_F(KenAllSourceTest, BadRowsNameTheLine) {
     const std::string good = kenRow("3800801", "長野県", "長野市", "箱清水");
-    EXPECT_NE(buildError([&] { read(zipsearch::testing::toCp932(good + kenRow("1000000", "火星県", "市", "町"))); })
-                  .find(":2: 都道府県名「火星県」を知りません。"),
+    EXPECT_NE(buildError([&] {
+                  read(zipsearch::testing::toCp932(good + kenRow("1000000", "火星県", "市", "町")));
+              }).find(":2: 都道府県名「火星県」を知りません。"),
               std::string::npos);
-    EXPECT_NE(buildError([&] { read(zipsearch::testing::toCp932(good + "1,2,3\r\n")); }).find(":2: 3 列"),
-              std::string::npos);
+    EXPECT_NE(
+        buildError([&] { read(zipsearch::testing::toCp932(good + "1,2,3\r\n")); }).find(":2: 3 列"),
+        std::string::npos);
 }
 
 class DataSetWriterTest : public ::testing::Test {
@@ -168,8 +172,8 @@ TEST_F(DataSetWriterTest, WritesIndexInJisOrderAndQuotesFieldsWithCommas) {
 TEST_F(DataSetWriterTest, FoldsDashesTheWayWindowsWritesThem) {
     write({{U"0600042", U"北海道", U"札幌市中央区", U"大通西（１\u301C１９丁目）\u2212\u2016", 1}});
     EXPECT_EQ(readFileBytes((out.path() / "01hokkaido.txt").string()),
-              zipsearch::testing::toCp932("0600042,北海道,札幌市中央区,大通西（１") +
-                  "\x81\x60" + zipsearch::testing::toCp932("１９丁目）") + "\x81\x7c\x81\x61\r\n");
+              zipsearch::testing::toCp932("0600042,北海道,札幌市中央区,大通西（１") + "\x81\x60" +
+                  zipsearch::testing::toCp932("１９丁目）") + "\x81\x7c\x81\x61\r\n");
 }
 
 TEST_F(DataSetWriterTest, BadRecordFailsNamingItsLineAndLeavesTheOldDataSet) {
@@ -180,10 +184,12 @@ TEST_F(DataSetWriterTest, BadRecordFailsNamingItsLineAndLeavesTheOldDataSet) {
         PostalRecord record;
         const char* message;
     } cases[] = {
-        {{U"380080", U"長野県", U"長野市", U"", 7}, "source:7: 郵便番号「380080」が 7 桁の数字ではありません。"},
+        {{U"380080", U"長野県", U"長野市", U"", 7},
+         "source:7: 郵便番号「380080」が 7 桁の数字ではありません。"},
         {{U"３８００８０１", U"長野県", U"長野市", U"", 7}, "が 7 桁の数字ではありません。"},
         {{U"3800801", U"火星県", U"市", U"", 8}, "source:8: 都道府県名「火星県」を知りません。"},
-        {{U"3800801", U"長野県", U"長野市", U"俱知安", 9}, "source:9: 「俱」(U+4FF1) は Shift_JIS (CP932) で表せません。"},
+        {{U"3800801", U"長野県", U"長野市", U"俱知安", 9},
+         "source:9: 「俱」(U+4FF1) は Shift_JIS (CP932) で表せません。"},
         {{U"3800801", U"長野県", U"長野市", U"¥", 9}, "「¥」(U+00A5)"},
     };
     for (const Case& c : cases) {
@@ -200,11 +206,14 @@ TEST_F(DataSetWriterTest, BadRecordFailsNamingItsLineAndLeavesTheOldDataSet) {
 }
 
 TEST_F(DataSetWriterTest, MoreThan32767RecordsInAPrefectureFail) {
-    std::vector<PostalRecord> records(32768, PostalRecord{U"0600000", U"北海道", U"札幌市", U"", 0});
+    std::vector<PostalRecord> records(32768,
+                                      PostalRecord{U"0600000", U"北海道", U"札幌市", U"", 0});
     for (std::size_t i = 0; i < records.size(); ++i) {
         records[i].sourceLine = static_cast<std::int64_t>(i + 1);
     }
-    EXPECT_NE(buildError([&] { write(records); }).find("source:32768: 北海道のレコードが 32767 件を超えました。"),
+    EXPECT_NE(buildError([&] {
+                  write(records);
+              }).find("source:32768: 北海道のレコードが 32767 件を超えました。"),
               std::string::npos);
     records.pop_back();
     EXPECT_EQ(write(records), "01hokkaido=32767 ");
@@ -217,7 +226,8 @@ TEST(ZipdataEndToEnd, KenAllBuildIsSearchedByLookupRun) {
                           kenRow("0600042", "北海道", "札幌市中央区", "大通西（１～１９丁目）") +
                           kenRow("0640820", "北海道", "札幌市中央区", "大通西（２０～２８丁目）"));
     TempDir data;
-    writeDataSet(readKenAll((source.path() / "KEN_ALL.CSV").string()), "KEN_ALL.CSV", data.string());
+    writeDataSet(readKenAll((source.path() / "KEN_ALL.CSV").string()), "KEN_ALL.CSV",
+                 data.string());
 
     RecordingPresenter nagano("長野県", "箱清水");
     EXPECT_EQ(nagano.run(data.string()), LookupOutcome::kFound);

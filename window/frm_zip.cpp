@@ -18,7 +18,9 @@ namespace {
 
 // The layout is given in twips; 15 twips are one pixel at 96 dpi, and Qt
 // scales pixels to the screen's device pixel ratio itself.
-constexpr int px(int twips) { return twips / 15; }
+constexpr int px(int twips) {
+    return twips / 15;
+}
 
 void place(QWidget* widget, int left, int top, int width, int height) {
     widget->setGeometry(px(left), px(top), px(width), px(height));
@@ -29,10 +31,10 @@ const QString kJapaneseFont = QStringLiteral("ＭＳ Ｐゴシック");
 // Machines without the Windows font get a metric-compatible face first, then
 // other Japanese sans faces, never empty boxes.
 void registerJapaneseFontSubstitutes() {
-    QFont::insertSubstitutions(kJapaneseFont,
-                               {QStringLiteral("IPAPGothic"), QStringLiteral("IPAexGothic"),
-                                QStringLiteral("VL PGothic"), QStringLiteral("Noto Sans CJK JP"),
-                                QStringLiteral("IPAGothic")});
+    QFont::insertSubstitutions(
+        kJapaneseFont,
+        {QStringLiteral("IPAPGothic"), QStringLiteral("IPAexGothic"), QStringLiteral("VL PGothic"),
+         QStringLiteral("Noto Sans CJK JP"), QStringLiteral("IPAGothic")});
 }
 
 QFont japaneseFont(qreal pointSize, bool bold) {
@@ -89,8 +91,9 @@ frmZip::frmZip(std::string dataDirectory, zipsearch::MessageSink* messages, QWid
         return edit;
     };
 
-    Label1 = label(QStringLiteral(
-        "下のテキストボックスに都道府県名を入力してください。（都・道・府・県まで入力　　ex．長野県、京都府など)"));
+    Label1 =
+        label(QStringLiteral("下のテキストボックスに都道府県名を入力してください。（都・道・府・県"
+                             "まで入力　　ex．長野県、京都府など)"));
     Label3 = label(QStringLiteral("1.都道府県名"));
     Text1 = lineEdit();
     Label2 = label(QStringLiteral("2.検索キーワード"));
@@ -108,9 +111,11 @@ frmZip::frmZip(std::string dataDirectory, zipsearch::MessageSink* messages, QWid
     Text3->setTabChangesFocus(true);
     Text3->setFocusPolicy(Qt::StrongFocus);
 
-    Label4 = new QLabel(
-        QStringLiteral("* 予想以上にデータ数が少なかったり、検索できない場合はキーワードの末尾に空白が入力されていないかチェックしてください。"),
-        this);
+    Label4 =
+        new QLabel(QStringLiteral("* "
+                                  "予想以上にデータ数が少なかったり、検索できない場合はキーワードの"
+                                  "末尾に空白が入力されていないかチェックしてください。"),
+                   this);
     Label4->setWordWrap(true);
     Label4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -201,7 +206,9 @@ void frmZip::Text2_KeyDown(int key) {
     }
 }
 
-void frmZip::Command1_Click() { zipsearch::LookupRun(dataDirectory_, *this, *this, *messages_); }
+void frmZip::Command1_Click() {
+    zipsearch::LookupRun(dataDirectory_, *this, *this, *messages_);
+}
 
 void frmZip::Command2_Click() {
     Text1->setText(QString());
@@ -217,9 +224,13 @@ void frmZip::Command3_Click() {
     QApplication::quit();
 }
 
-zipsearch::Text frmZip::prefectureText() { return Text1->text().toStdU32String(); }
+zipsearch::Text frmZip::prefectureText() {
+    return Text1->text().toStdU32String();
+}
 
-zipsearch::Text frmZip::keyword() { return Text2->text().toStdU32String(); }
+zipsearch::Text frmZip::keyword() {
+    return Text2->text().toStdU32String();
+}
 
 void frmZip::showResult(const zipsearch::Text& resultText) {
     Text3->setPlainText(QString::fromStdU32String(zipsearch::withUnixLineEnds(resultText)));

@@ -5,7 +5,7 @@
 
 void ModalMessageBoxes::showMessage(const zipsearch::Text& prompt, const zipsearch::Text& title) {
     QMessageBox box(QMessageBox::NoIcon, QString::fromStdU32String(title),
-                    QString::fromStdU32String(zipsearch::withUnixLineEnds(prompt)),
-                    QMessageBox::Ok, parent_);
+                    QString::fromStdU32String(zipsearch::withUnixLineEnds(prompt)), QMessageBox::Ok,
+                    parent_);
     box.exec();
 }

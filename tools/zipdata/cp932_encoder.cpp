@@ -26,14 +26,16 @@ Text foldToWindowsForms(TextView text) {
 }
 
 Cp932Encoder::Cp932Encoder()
-    : converter_(iconv_open(
-          "CP932", std::endian::native == std::endian::little ? "UTF-32LE" : "UTF-32BE")) {
+    : converter_(iconv_open("CP932",
+                            std::endian::native == std::endian::little ? "UTF-32LE" : "UTF-32BE")) {
     if (converter_ == reinterpret_cast<iconv_t>(-1)) {
         throw std::runtime_error("the platform's converter lacks CP932");
     }
 }
 
-Cp932Encoder::~Cp932Encoder() { iconv_close(converter_); }
+Cp932Encoder::~Cp932Encoder() {
+    iconv_close(converter_);
+}
 
 std::optional<std::string> Cp932Encoder::encodeExactly(TextView text) {
     iconv(converter_, nullptr, nullptr, nullptr, nullptr);

@@ -23,10 +23,9 @@ bool isSevenDigits(TextView zip) {
 // A field as the reader takes it back: quoted when it holds a separator, a
 // quote or blanks at its ends, which the reader would otherwise drop.
 Text csvField(TextView value) {
-    const bool needsQuotes =
-        value.find_first_of(U",\"\r\n") != TextView::npos ||
-        (!value.empty() && (value.front() == U' ' || value.front() == U'\t' ||
-                            value.back() == U' ' || value.back() == U'\t'));
+    const bool needsQuotes = value.find_first_of(U",\"\r\n") != TextView::npos ||
+                             (!value.empty() && (value.front() == U' ' || value.front() == U'\t' ||
+                                                 value.back() == U' ' || value.back() == U'\t'));
     if (!needsQuotes) {
         return Text(value);
     }

@@ -55,7 +55,8 @@ std::vector<Text> splitCsvLine(TextView line) {
 }
 
 bool hasOpenParenthesis(TextView town) {
-    return std::count(town.begin(), town.end(), U'（') > std::count(town.begin(), town.end(), U'）');
+    return std::count(town.begin(), town.end(), U'（') >
+           std::count(town.begin(), town.end(), U'）');
 }
 
 Text townArea(const Text& town) {

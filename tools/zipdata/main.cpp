@@ -17,8 +17,8 @@
 
 int main(int argc, char** argv) {
     using namespace zipsearch::zipdata;
-    if (argc != 4 || (std::string_view(argv[1]) != "--skk" &&
-                      std::string_view(argv[1]) != "--ken-all")) {
+    if (argc != 4 ||
+        (std::string_view(argv[1]) != "--skk" && std::string_view(argv[1]) != "--ken-all")) {
         std::fputs("usage: zipdata (--skk SKK-JISYO.zipcode | --ken-all KEN_ALL.CSV) DIR\n",
                    stderr);
         return 2;
@@ -26,9 +26,8 @@ int main(int argc, char** argv) {
     const std::string source = argv[2];
     const std::string directory = argv[3];
     try {
-        const std::vector<PostalRecord> records = std::string_view(argv[1]) == "--skk"
-                                                      ? readSkkZipcode(source)
-                                                      : readKenAll(source);
+        const std::vector<PostalRecord> records =
+            std::string_view(argv[1]) == "--skk" ? readSkkZipcode(source) : readKenAll(source);
         std::size_t total = 0;
         for (const WrittenPrefecture& entry : writeDataSet(records, source, directory)) {
             std::printf("%02d %s %zu件\n", entry.prefecture->code,

@@ -4,12 +4,13 @@ namespace zipsearch::zipdata {
 namespace {
 
 bool endsWithMunicipalitySuffix(TextView name) {
-    return !name.empty() &&
-           (name.back() == U'市' || name.back() == U'区' || name.back() == U'町' ||
-            name.back() == U'村');
+    return !name.empty() && (name.back() == U'市' || name.back() == U'区' || name.back() == U'町' ||
+                             name.back() == U'村');
 }
 
-bool isWholeCityCode(TextView zip) { return zip.size() == 7 && zip.substr(5) == U"00"; }
+bool isWholeCityCode(TextView zip) {
+    return zip.size() == 7 && zip.substr(5) == U"00";
+}
 
 }  // namespace
 

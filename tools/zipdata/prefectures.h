@@ -8,9 +8,9 @@
 namespace zipsearch::zipdata {
 
 struct Prefecture {
-    int code;                // JIS X 0401, 1 to 47
-    TextView name;           // 北海道 ... 沖縄県
-    std::string_view stem;   // data file name without ".txt", e.g. 20nagano
+    int code;               // JIS X 0401, 1 to 47
+    TextView name;          // 北海道 ... 沖縄県
+    std::string_view stem;  // data file name without ".txt", e.g. 20nagano
 };
 
 // The 47 prefectures in JIS order.

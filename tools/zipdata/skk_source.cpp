@@ -48,8 +48,7 @@ std::vector<PostalRecord> readSkkZipcode(const std::string& path) {
                        "住所「" + toUtf8(address) + "」が都道府県名で始まっていません。");
             }
             records.push_back({Text(zip), Text(prefecture->name),
-                               Text(address.substr(prefecture->name.size())), Text(),
-                               lineNumber});
+                               Text(address.substr(prefecture->name.size())), Text(), lineNumber});
         }
     }
 
