@@ -25,10 +25,10 @@ std::string dataFilePath(const std::string& appDir, TextView fileStem, std::int6
 
 namespace {
 
-// Opens the file, fills slots in file order with readSlot, and closes it,
-// also when it fails.
+// Opens the file and fills slots in file order with readSlot; a failure
+// closes the file.
 template <typename Table, typename ReadSlot>
-void loadTable(InputChannel& channel, const std::string& path, Table& table, ReadSlot readSlot) {
+void readTable(InputChannel& channel, const std::string& path, Table& table, ReadSlot readSlot) {
     channel.open(path);
     for (std::size_t slot = 0; !channel.atEnd(); ++slot) {
         if (slot >= table.size()) {
@@ -38,24 +38,25 @@ void loadTable(InputChannel& channel, const std::string& path, Table& table, Rea
         }
         readSlot(table[slot]);
     }
-    channel.close();
 }
 
 }  // namespace
 
 PrefTable loadPrefTable(InputChannel& channel, const std::string& path) {
     PrefTable table;
-    loadTable(channel, path, table, [&channel](PrefEntry& entry) {
+    readTable(channel, path, table, [&channel](PrefEntry& entry) {
         entry.line = channel.line();
         channel.readRecord(entry.name, entry.fileStem, entry.count);
     });
+    channel.close();
     return table;
 }
 
 void loadZipTable(InputChannel& channel, const std::string& path, ZipTable& table) {
-    loadTable(channel, path, table, [&channel](ZipRecord& record) {
+    readTable(channel, path, table, [&channel](ZipRecord& record) {
         channel.readRecord(record.zip, record.addr1, record.addr2, record.addr3);
     });
+    table.hold(channel.release());
 }
 
 }  // namespace zipsearch

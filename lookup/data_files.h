@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,14 +35,32 @@ inline constexpr std::size_t kPrefSlots = 47;
 using PrefTable = std::array<PrefEntry, kPrefSlots>;
 
 struct ZipRecord {
-    Text zip;
-    Text addr1;
-    Text addr2;
-    Text addr3;
+    TextView zip;
+    TextView addr1;
+    TextView addr2;
+    TextView addr3;
 };
 
 // Sized once per run by the index entry's count; unfilled slots stay empty.
-using ZipTable = std::vector<ZipRecord>;
+// The records are views into the data file's decoded text, which the table
+// holds: a table is filled once and dropped whole.
+class ZipTable {
+public:
+    explicit ZipTable(std::size_t slots) : records_(slots) {}
+
+    std::size_t size() const { return records_.size(); }
+    ZipRecord& operator[](std::size_t slot) { return records_[slot]; }
+    const ZipRecord& operator[](std::size_t slot) const { return records_[slot]; }
+    auto begin() const { return records_.begin(); }
+    auto end() const { return records_.end(); }
+
+    // Keeps the decoded file that the records' views point into.
+    void hold(std::unique_ptr<const Text> fileText) { fileText_ = std::move(fileText); }
+
+private:
+    std::unique_ptr<const Text> fileText_;
+    std::vector<ZipRecord> records_;
+};
 
 // Both loaders read every record of the file in order into slots 1, 2, 3...
 // and fail when the file holds more records than the table has slots.

@@ -1,6 +1,7 @@
 #include "lookup/lookup_run.h"
 
 #include <exception>
+#include <vector>
 
 #include "lookup/data_files.h"
 #include "lookup/matching.h"
@@ -45,15 +46,25 @@ LookupOutcome run(const std::string& applicationDirectory, LookupSource& source,
     ZipTable zipTable(static_cast<std::size_t>(chosen.count));
     loadZipTable(channel, chosen.path, zipTable);
 
-    Text resultText;
     const Text keyword = source.keyword();
+    std::vector<const ZipRecord*> found;
     Counter16 hits(U"見つかった件数");
     for (const ZipRecord& record : zipTable) {
         toInt16(record.addr2.size() + record.addr3.size(), U"住所の文字数");
         if (addressMatches(record, keyword)) {
-            appendResultLine(resultText, record);
+            found.push_back(&record);
             hits.step();
         }
+    }
+    // Sized once: all of 北海道 is some 8,000 lines.
+    std::size_t length = 0;
+    for (const ZipRecord* record : found) {
+        length += resultLineLength(*record);
+    }
+    Text resultText;
+    resultText.reserve(length);
+    for (const ZipRecord* record : found) {
+        appendResultLine(resultText, *record);
     }
 
     messages.showMessage(toDecimal(hits.value()) + U"件のデータが見つかりました。", U"検索結果");

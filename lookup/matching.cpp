@@ -52,12 +52,21 @@ bool addressMatches(const ZipRecord& record, TextView keyword) {
     return false;
 }
 
+namespace {
+constexpr TextView kAddressLabel = U" 住所 : ";
+}
+
+std::size_t resultLineLength(const ZipRecord& record) {
+    return TextView(U"〒NNN-NNNN").size() + kAddressLabel.size() + record.addr1.size() +
+           record.addr2.size() + record.addr3.size() + TextView(U"\r\n").size();
+}
+
 void appendResultLine(Text& resultText, const ZipRecord& record) {
     resultText += U"〒";
     resultText += left(record.zip, 3);
     resultText += U"-";
     resultText += right(record.zip, 4);
-    resultText += U" 住所 : ";
+    resultText += kAddressLabel;
     resultText += record.addr1;
     resultText += record.addr2;
     resultText += record.addr3;

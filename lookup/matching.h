@@ -22,4 +22,7 @@ bool addressMatches(const ZipRecord& record, TextView keyword);
 // Appends "〒NNN-NNNN 住所 : " + Addr1 + Addr2 + Addr3 + CR LF.
 void appendResultLine(Text& resultText, const ZipRecord& record);
 
+// The length of that line for a 7-digit code: enough room to build it in.
+std::size_t resultLineLength(const ZipRecord& record);
+
 }  // namespace zipsearch

@@ -1,8 +1,8 @@
 #include "runtime/input_channel.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "runtime/failure.h"
@@ -24,11 +24,8 @@ std::string readWholeFile(const std::string& path) {
         throw failures::fileUnreadable(path);
     }
     std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        throw failures::fileUnreadable(path);
-    }
-    std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad()) {
+    std::string bytes(static_cast<std::size_t>(std::filesystem::file_size(path, error)), '\0');
+    if (!file || error || !file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
         throw failures::fileUnreadable(path);
     }
     return bytes;
@@ -41,11 +38,11 @@ void InputChannel::open(const std::string& path) {
         throw failures::channelInUse(path);
     }
     const std::string bytes = readWholeFile(path);
-    Cp932Decoder::Result decoded = decoder_.decode(bytes);
+    TextDecoder::Result decoded = decoder_.decode(bytes);
     if (decoded.badByteOffset) {
         throw failures::undecodableBytes(path, lineOfOffset(bytes, *decoded.badByteOffset));
     }
-    data_ = std::move(decoded.text);
+    data_ = std::make_unique<Text>(std::move(decoded.text));
     path_ = path;
     pos_ = 0;
     line_ = 1;
@@ -55,24 +52,25 @@ void InputChannel::open(const std::string& path) {
 
 bool InputChannel::atEnd() {
     skipBlankLines();
-    return pos_ >= data_.size();
+    return pos_ >= data_->size();
 }
 
 void InputChannel::close() {
-    open_ = false;
-    data_ = Text();
-    pos_ = 0;
+    release();
 }
 
-bool InputChannel::atLineEnd() const {
-    return pos_ >= data_.size() || data_[pos_] == U'\r' || data_[pos_] == U'\n';
+std::unique_ptr<const Text> InputChannel::release() {
+    open_ = false;
+    pos_ = 0;
+    return std::move(data_);
 }
 
 void InputChannel::consumeLineEnd() {
-    if (pos_ >= data_.size()) {
+    const Text& data = *data_;
+    if (pos_ >= data.size()) {
         return;
     }
-    if (data_[pos_] == U'\r' && pos_ + 1 < data_.size() && data_[pos_ + 1] == U'\n') {
+    if (data[pos_] == U'\r' && pos_ + 1 < data.size() && data[pos_ + 1] == U'\n') {
         ++pos_;
     }
     ++pos_;
@@ -80,7 +78,8 @@ void InputChannel::consumeLineEnd() {
 }
 
 void InputChannel::skipBlanks() {
-    while (pos_ < data_.size() && isBlank(data_[pos_])) {
+    const Text& data = *data_;
+    while (pos_ < data.size() && isBlank(data[pos_])) {
         ++pos_;
     }
 }
@@ -89,12 +88,13 @@ void InputChannel::skipBlankLines() {
     if (!atLineStart_) {
         return;
     }
+    const Text& data = *data_;
     for (;;) {
         std::size_t end = pos_;
-        while (end < data_.size() && isBlank(data_[end])) {
+        while (end < data.size() && isBlank(data[end])) {
             ++end;
         }
-        if (end >= data_.size() || (data_[end] != U'\r' && data_[end] != U'\n')) {
+        if (end >= data.size() || (data[end] != U'\r' && data[end] != U'\n')) {
             return;
         }
         pos_ = end;
@@ -102,28 +102,46 @@ void InputChannel::skipBlankLines() {
     }
 }
 
-void InputChannel::readField(Text& field, std::int64_t recordLine) {
+namespace {
+
+// Every character that can end an unquoted field lies at or below ",", and
+// Japanese text lies far above it, so most characters take one comparison.
+bool endsField(char32_t c) {
+    return c <= U',' && (c == U',' || c == U'\r' || c == U'\n');
+}
+
+}  // namespace
+
+TextView InputChannel::nextField(std::int64_t recordLine) {
     skipBlankLines();
-    if (atLineStart_ && pos_ >= data_.size()) {
+    Text& data = *data_;
+    if (atLineStart_ && pos_ >= data.size()) {
         throw failures::endsInsideRecord(path_, recordLine);
     }
     skipBlanks();
-    field.clear();
-    if (pos_ < data_.size() && data_[pos_] == U'"') {
+    char32_t* const chars = data.data();
+    const std::size_t size = data.size();
+    const std::size_t fieldStart = pos_;
+    std::size_t fieldEnd = pos_;
+
+    // A quoted field is unquoted in place: its characters move left over its
+    // quotes, so the field stays one view into the data.
+    const bool quoted = pos_ < size && chars[pos_] == U'"';
+    if (quoted) {
         const std::int64_t quoteLine = line_;
         ++pos_;
         for (;;) {
-            const std::size_t quote = data_.find(U'"', pos_);
+            const std::size_t quote = data.find(U'"', pos_);
             if (quote == Text::npos) {
                 throw failures::unterminatedQuote(path_, quoteLine);
             }
             for (std::size_t i = pos_; i < quote; ++i) {
-                line_ += data_[i] == U'\n' || (data_[i] == U'\r' && data_[i + 1] != U'\n');
+                line_ += chars[i] == U'\n' || (chars[i] == U'\r' && chars[i + 1] != U'\n');
             }
-            field.append(data_, pos_, quote - pos_);
+            fieldEnd = std::copy(chars + pos_, chars + quote, chars + fieldEnd) - chars;
             pos_ = quote + 1;
-            if (pos_ < data_.size() && data_[pos_] == U'"') {
-                field += U'"';
+            if (pos_ < size && chars[pos_] == U'"') {
+                chars[fieldEnd++] = U'"';
                 ++pos_;
             } else {
                 break;
@@ -131,24 +149,25 @@ void InputChannel::readField(Text& field, std::int64_t recordLine) {
         }
     }
     // Text after a closing quote, or an unquoted field, runs to the separator.
-    const std::size_t start = pos_;
-    while (pos_ < data_.size() && data_[pos_] != U',' && data_[pos_] != U'\r' &&
-           data_[pos_] != U'\n') {
+    const std::size_t restStart = pos_;
+    while (pos_ < size && !endsField(chars[pos_])) {
         ++pos_;
     }
-    std::size_t end = pos_;
-    while (end > start && isBlank(data_[end - 1])) {
-        --end;
+    std::size_t restEnd = pos_;
+    while (restEnd > restStart && isBlank(chars[restEnd - 1])) {
+        --restEnd;
     }
-    field.append(data_, start, end - start);
+    fieldEnd =
+        quoted ? std::copy(chars + restStart, chars + restEnd, chars + fieldEnd) - chars : restEnd;
 
-    if (pos_ < data_.size() && data_[pos_] == U',') {
+    if (pos_ < size && chars[pos_] == U',') {
         ++pos_;
         atLineStart_ = false;
     } else {
         consumeLineEnd();
         atLineStart_ = true;
     }
+    return TextView(chars + fieldStart, fieldEnd - fieldStart);
 }
 
 }  // namespace zipsearch

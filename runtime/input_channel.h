@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "runtime/text.h"
@@ -33,14 +34,15 @@ public:
     // True when no data remain but blank lines.
     bool atEnd();
 
-    // Reads the next record's fields in order. Fails, and closes the file,
-    // when the data end first.
+    // Reads the next record's fields in order into texts, or into views of the
+    // decoded file (see release()). Fails, and closes the file, when the data
+    // end first.
     template <typename... Fields>
     void readRecord(Fields&... fields) {
         try {
             skipBlankLines();
             const std::int64_t recordLine = line_;
-            (readField(fields, recordLine), ...);
+            ((fields = nextField(recordLine)), ...);
         } catch (...) {
             close();
             throw;
@@ -49,22 +51,26 @@ public:
 
     void close();
 
+    // Closes the file and hands over its decoded text, which the views read
+    // from it point into: a caller that keeps the views keeps this too.
+    std::unique_ptr<const Text> release();
+
     // The line where the next record begins (after atEnd() or readRecord()).
     std::int64_t line() const { return line_; }
 
     const std::string& path() const { return path_; }
 
 private:
-    void readField(Text& field, std::int64_t recordLine);
+    // The next field, as a view into the decoded file.
+    TextView nextField(std::int64_t recordLine);
     void skipBlankLines();
     void skipBlanks();
-    bool atLineEnd() const;
     void consumeLineEnd();
 
     Cp932Decoder decoder_;
     bool open_ = false;
     std::string path_;
-    Text data_;
+    std::unique_ptr<Text> data_;  // on the heap, so views survive release()
     std::size_t pos_ = 0;
     std::int64_t line_ = 1;
     bool atLineStart_ = true;

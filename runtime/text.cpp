@@ -2,19 +2,19 @@
 
 namespace zipsearch {
 
-Text left(TextView text, std::size_t n) {
-    return Text(text.substr(0, n));
+TextView left(TextView text, std::size_t n) {
+    return text.substr(0, n);
 }
 
-Text right(TextView text, std::size_t n) {
-    return Text(n >= text.size() ? text : text.substr(text.size() - n));
+TextView right(TextView text, std::size_t n) {
+    return n >= text.size() ? text : text.substr(text.size() - n);
 }
 
-Text mid(TextView text, std::size_t p, std::size_t n) {
+TextView mid(TextView text, std::size_t p, std::size_t n) {
     if (p == 0 || p > text.size()) {
         return {};
     }
-    return Text(text.substr(p - 1, n));
+    return text.substr(p - 1, n);
 }
 
 std::string toUtf8(TextView text) {

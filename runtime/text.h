@@ -11,15 +11,17 @@ namespace zipsearch {
 using Text = std::u32string;
 using TextView = std::u32string_view;
 
+// Parts of a text, as views of it.
+
 // The first n characters (all of them when the text is shorter).
-Text left(TextView text, std::size_t n);
+TextView left(TextView text, std::size_t n);
 
 // The last n characters (all of them when the text is shorter).
-Text right(TextView text, std::size_t n);
+TextView right(TextView text, std::size_t n);
 
 // Up to n characters from position p, counted from 1; fewer at the end of the
 // text, none when p lies beyond it.
-Text mid(TextView text, std::size_t p, std::size_t n);
+TextView mid(TextView text, std::size_t p, std::size_t n);
 
 std::string toUtf8(TextView text);
 

@@ -7,9 +7,12 @@
 namespace zipsearch {
 
 namespace {
-constexpr const char* kUtf32Native =
-    std::endian::native == std::endian::little ? "UTF-32LE" : "UTF-32BE";
-}
+// Where wchar_t is UTF-32, the converter decodes into it in one step rather
+// than through its internal form and a second conversion.
+constexpr const char* kUtf32Native = sizeof(wchar_t) == sizeof(char32_t)          ? "WCHAR_T"
+                                     : std::endian::native == std::endian::little ? "UTF-32LE"
+                                                                                  : "UTF-32BE";
+}  // namespace
 
 TextDecoder::TextDecoder(const char* charset) : converter_(iconv_open(kUtf32Native, charset)) {
     if (converter_ == reinterpret_cast<iconv_t>(-1)) {

@@ -1,0 +1,148 @@
+// Benchmarks of the search on the national data beside this program, for
+// 北海道, the largest data file:
+//   the floor      reading and decoding pref.txt and the data file, nothing
+//                  else: every search does at least this, as none is cached;
+//   LookupRun      whole searches with a keyword that hits about one record
+//                  in ten (札幌), one that hits none, and an empty keyword;
+//   result box     the window's search button listing every 北海道 line,
+//                  painted (offscreen).
+// Last, one line per case gives its time divided by the floor's.
+//
+//   lookup_bench [--data DIR] [Google Benchmark flags]
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "lookup/data_files.h"
+#include "lookup/lookup_run.h"
+#include "runtime/application_directory.h"
+#include "runtime/input_channel.h"
+#include "window/frm_zip.h"
+
+namespace {
+
+using namespace zipsearch;
+
+class FixedSource : public LookupSource {
+public:
+    FixedSource(Text prefecture, Text keyword)
+        : prefecture_(std::move(prefecture)), keyword_(std::move(keyword)) {}
+    Text prefectureText() override { return prefecture_; }
+    Text keyword() override { return keyword_; }
+
+private:
+    Text prefecture_;
+    Text keyword_;
+};
+
+class DiscardingSinks : public ResultSink, public MessageSink {
+public:
+    void showResult(const Text& resultText) override { lines = resultText.size(); }
+    void showMessage(const Text& prompt, const Text& title) override {
+        messages += prompt.size() + title.size();
+    }
+    std::size_t lines = 0;
+    std::size_t messages = 0;
+};
+
+std::string& dataDirectory() {
+    static std::string directory = applicationDirectory();
+    return directory;
+}
+
+void Floor(benchmark::State& state) {
+    const std::string appDir = appDirOf(dataDirectory());
+    for (auto _ : state) {
+        InputChannel channel;
+        channel.open(indexPath(appDir));
+        channel.close();
+        channel.open(appDir + "01hokkaido.txt");
+        channel.close();
+    }
+}
+BENCHMARK(Floor)->Unit(benchmark::kMillisecond);
+
+void LookupRunHokkaido(benchmark::State& state, const char32_t* keyword) {
+    DiscardingSinks sinks;
+    for (auto _ : state) {
+        FixedSource source(U"北海道", keyword);
+        if (LookupRun(dataDirectory(), source, sinks, sinks) == LookupOutcome::kFailed) {
+            state.SkipWithError("the search failed: is the national data beside the program?");
+            break;
+        }
+    }
+}
+BENCHMARK_CAPTURE(LookupRunHokkaido, sapporo, U"札幌")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LookupRunHokkaido, no_hits, U"該当なし")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LookupRunHokkaido, every_record, U"")->Unit(benchmark::kMillisecond);
+
+class NullMessages : public MessageSink {
+public:
+    void showMessage(const Text&, const Text&) override {}
+};
+
+void ResultBoxEveryHokkaidoLine(benchmark::State& state) {
+    NullMessages messages;
+    frmZip window(dataDirectory(), &messages);
+    window.show();
+    window.Text1->setText(QStringLiteral("北海道"));
+    window.Text2->setText(QStringLiteral("x"));
+    window.Text2->clear();
+    for (auto _ : state) {
+        window.Command1->click();
+        window.Text3->viewport()->repaint();
+    }
+    state.counters["lines"] = window.Text3->blockCount() - 1;
+}
+BENCHMARK(ResultBoxEveryHokkaidoLine)->Unit(benchmark::kMillisecond);
+
+// Keeps each case's time per iteration for the ratios printed last.
+class RecordingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+                seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> seconds;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 3 && std::string_view(argv[1]) == "--data") {
+        dataDirectory() = argv[2];
+        argv[2] = argv[0];
+        argc -= 2;
+        argv += 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    const auto floor = reporter.seconds.find("Floor");
+    if (floor == reporter.seconds.end() || floor->second <= 0) {
+        return 0;
+    }
+    std::printf("\nTime divided by the floor's (%.3f ms), this run:\n", floor->second);
+    for (const auto& [name, time] : reporter.seconds) {
+        std::printf("  %-40s %6.2f x  (%.3f ms)\n", name.c_str(), time / floor->second, time);
+    }
+    return 0;
+}
