@@ -104,18 +104,20 @@ void ResultBoxEveryHokkaidoLine(benchmark::State& state) {
 }
 BENCHMARK(ResultBoxEveryHokkaidoLine)->Unit(benchmark::kMillisecond);
 
-// Keeps each case's time per iteration for the ratios printed last.
+// Keeps each case's time per iteration for the ratios printed last: the
+// median over the repetitions where there are several.
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (!run.error_occurred && (median || run.run_type == Run::RT_Iteration)) {
+                times[run.run_name.str()] = run.GetAdjustedRealTime();
             }
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> seconds;
+    std::map<std::string, double> times;  // milliseconds
 };
 
 }  // namespace
@@ -131,17 +133,26 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+
+    // This machine's timings are noisy: by default each case runs in nine
+    // rounds, interleaved with the others, and the medians are compared.
+    // Flags on the command line come later and win.
+    std::vector<char*> args{argv[0], const_cast<char*>("--benchmark_repetitions=9"),
+                            const_cast<char*>("--benchmark_enable_random_interleaving=true"),
+                            const_cast<char*>("--benchmark_report_aggregates_only=true")};
+    args.insert(args.end(), argv + 1, argv + argc);
+    int argCount = static_cast<int>(args.size());
+    benchmark::Initialize(&argCount, args.data());
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const auto floor = reporter.seconds.find("Floor");
-    if (floor == reporter.seconds.end() || floor->second <= 0) {
+    const auto floor = reporter.times.find("Floor");
+    if (floor == reporter.times.end() || floor->second <= 0) {
         return 0;
     }
     std::printf("\nTime divided by the floor's (%.3f ms), this run:\n", floor->second);
-    for (const auto& [name, time] : reporter.seconds) {
+    for (const auto& [name, time] : reporter.times) {
         std::printf("  %-40s %6.2f x  (%.3f ms)\n", name.c_str(), time / floor->second, time);
     }
     return 0;

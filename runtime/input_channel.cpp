@@ -89,6 +89,9 @@ void InputChannel::skipBlankLines() {
         return;
     }
     const Text& data = *data_;
+    if (pos_ < data.size() && data[pos_] > U' ') {
+        return;  // the usual case: the line starts with its first field
+    }
     for (;;) {
         std::size_t end = pos_;
         while (end < data.size() && isBlank(data[end])) {
@@ -150,10 +153,12 @@ TextView InputChannel::nextField(std::int64_t recordLine) {
     }
     // Text after a closing quote, or an unquoted field, runs to the separator.
     const std::size_t restStart = pos_;
-    while (pos_ < size && !endsField(chars[pos_])) {
-        ++pos_;
+    std::size_t end = pos_;  // a local, so the scan stays in registers
+    while (end < size && !endsField(chars[end])) {
+        ++end;
     }
-    std::size_t restEnd = pos_;
+    pos_ = end;
+    std::size_t restEnd = end;
     while (restEnd > restStart && isBlank(chars[restEnd - 1])) {
         --restEnd;
     }

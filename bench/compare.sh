@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Times the command-line search against the Unix pipeline a user would
+# otherwise run on the same file, and measures the search's peak memory.
+#
+#   bench/compare.sh [BUILD_DIR]
+#
+# Needs hyperfine and GNU time (apt-get install hyperfine time).
+set -euo pipefail
+build=${1:-build}
+bin=$(cd "$build/bin" && pwd)
+data=$bin/01hokkaido.txt
+export LC_ALL=C.UTF-8
+
+# Both through hyperfine's shell, whose own start-up it measures and subtracts.
+hyperfine --warmup 10 --min-runs 100 --style none --export-json /tmp/zipsearch-compare.json \
+    "$bin/zipsearch-cli 北海道 札幌 >/dev/null 2>&1" \
+    "iconv -f CP932 -t UTF-8 $data | grep -F 札幌 >/dev/null" 2>/dev/null
+python3 - <<'PY'
+import json
+results = json.load(open("/tmp/zipsearch-compare.json"))["results"]
+ours, pipeline = (r["median"] * 1000 for r in results)
+print(f"zipsearch-cli 北海道 札幌          {ours:7.2f} ms (median)")
+print(f"iconv -f CP932 | grep -F 札幌      {pipeline:7.2f} ms (median)")
+print(f"pipeline time / zipsearch-cli time {pipeline / ours:7.2f}")
+PY
+peak=$(/usr/bin/time -v "$bin/zipsearch-cli" 北海道 札幌 2>&1 >/dev/null |
+    sed -n 's/.*Maximum resident set size (kbytes): //p')
+echo "zipsearch-cli 北海道 札幌 peak resident memory: $peak KiB"
