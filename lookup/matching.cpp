@@ -24,12 +24,10 @@ const PrefEntry* choosePrefecture(const PrefTable& table, TextView prefectureTex
 
 namespace {
 
-bool endsWith(TextView text, TextView tail) {
-    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
-
-bool startsWith(TextView text, TextView head) {
-    return text.size() >= head.size() && text.substr(0, head.size()) == head;
+// True when the keyword stands at position start of addr2 followed by addr3.
+bool occursAt(TextView addr2, TextView addr3, std::size_t start, TextView keyword) {
+    const TextView inAddr2 = addr2.substr(start, keyword.size());
+    return keyword.starts_with(inAddr2) && addr3.starts_with(keyword.substr(inAddr2.size()));
 }
 
 }  // namespace
@@ -40,12 +38,19 @@ bool addressMatches(const ZipRecord& record, TextView keyword) {
     if (addr2.empty() && addr3.empty()) {
         return false;
     }
-    if (addr2.find(keyword) != TextView::npos || addr3.find(keyword) != TextView::npos) {
+    if (keyword.empty()) {
         return true;
     }
-    // The keyword may also straddle the seam between the two parts.
-    for (std::size_t split = 1; split < keyword.size(); ++split) {
-        if (endsWith(addr2, keyword.substr(0, split)) && startsWith(addr3, keyword.substr(split))) {
+    // One pass over the two parts as if joined, trying only where the
+    // keyword's first character stands.
+    const char32_t first = keyword.front();
+    for (std::size_t i = 0; i < addr2.size(); ++i) {
+        if (addr2[i] == first && occursAt(addr2, addr3, i, keyword)) {
+            return true;
+        }
+    }
+    for (std::size_t i = 0; i < addr3.size(); ++i) {
+        if (addr3[i] == first && addr3.substr(i).starts_with(keyword)) {
             return true;
         }
     }

@@ -115,6 +115,45 @@ bool endsField(char32_t c) {
 
 }  // namespace
 
+bool InputChannel::readPlainLine(std::span<TextView> fields) {
+    if (!atLineStart_) {
+        return false;
+    }
+    const char32_t* const chars = data_->data();
+    const std::size_t size = data_->size();
+    std::size_t fieldStart = pos_;
+    std::size_t field = 0;
+    std::size_t end = pos_;
+    for (;; ++end) {
+        // The text's terminating NUL stops this scan at the end of the data.
+        while (chars[end] > U',') {
+            ++end;
+        }
+        const char32_t c = chars[end];
+        if (end >= size) {
+            break;
+        }
+        if (c == U',') {
+            if (field + 1 == fields.size()) {
+                return false;  // more fields than the record has
+            }
+            fields[field++] = TextView(chars + fieldStart, end - fieldStart);
+            fieldStart = end + 1;
+        } else if (c == U'\r' || c == U'\n') {
+            break;
+        } else if (c == U'"' || c == U' ' || c == U'\t') {
+            return false;
+        }
+    }
+    if (field + 1 != fields.size() || (end == pos_ && end >= size)) {
+        return false;
+    }
+    fields[field] = TextView(chars + fieldStart, end - fieldStart);
+    pos_ = end;
+    consumeLineEnd();
+    return true;
+}
+
 TextView InputChannel::nextField(std::int64_t recordLine) {
     skipBlankLines();
     Text& data = *data_;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "runtime/text.h"
@@ -41,6 +43,12 @@ public:
     void readRecord(Fields&... fields) {
         try {
             skipBlankLines();
+            std::array<TextView, sizeof...(Fields)> line;
+            if (readPlainLine(line)) {
+                std::size_t i = 0;
+                ((fields = line[i++]), ...);
+                return;
+            }
             const std::int64_t recordLine = line_;
             ((fields = nextField(recordLine)), ...);
         } catch (...) {
@@ -61,6 +69,11 @@ public:
     const std::string& path() const { return path_; }
 
 private:
+    // The common case in one pass: a whole line of exactly fields.size()
+    // unquoted fields with no blanks or tabs. Reads nothing and returns false
+    // for any other line, which nextField() then takes field by field.
+    bool readPlainLine(std::span<TextView> fields);
+
     // The next field, as a view into the decoded file.
     TextView nextField(std::int64_t recordLine);
     void skipBlankLines();
