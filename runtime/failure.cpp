@@ -56,6 +56,11 @@ Failure unterminatedQuote(const std::string& path, std::int64_t line) {
     return {kUnterminatedQuote, at(path, line) + U"の引用符「\"」が閉じられていません。"};
 }
 
+Failure savedAsUtf8(const std::string& path) {
+    return {kSavedAsUtf8, U"ファイル" + quoted(path) +
+                              U"は UTF-8 で保存されています。Shift_JIS (CP932) で保存してください。"};
+}
+
 Failure tooManyRecords(const std::string& path, std::int64_t line, std::int64_t slots) {
     return {kTooManyRecords,
             at(path, line) + U"：レコードが" + number(slots) + U"件を超えています。"};

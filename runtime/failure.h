@@ -35,6 +35,7 @@ enum Number : int {
     kUndecodableBytes = 104,
     kEndsInsideRecord = 105,
     kUnterminatedQuote = 106,
+    kSavedAsUtf8 = 107,
     kTooManyRecords = 201,
     kCountNotNumber = 202,
     kCountOutOfRange = 203,
@@ -52,6 +53,7 @@ Failure fileUnreadable(const std::string& path);
 Failure undecodableBytes(const std::string& path, std::int64_t line);
 Failure endsInsideRecord(const std::string& path, std::int64_t line);
 Failure unterminatedQuote(const std::string& path, std::int64_t line);
+Failure savedAsUtf8(const std::string& path);
 Failure tooManyRecords(const std::string& path, std::int64_t line, std::int64_t slots);
 Failure countNotNumber(const std::string& indexPath, std::int64_t line, TextView count);
 Failure countOutOfRange(const std::string& indexPath, std::int64_t line, TextView count);

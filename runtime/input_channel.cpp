@@ -38,6 +38,11 @@ void InputChannel::open(const std::string& path) {
         throw failures::channelInUse(path);
     }
     const std::string bytes = readWholeFile(path);
+    // Editors that save UTF-8 mark it so; decoded as code page 932 it would
+    // give garbled names rather than a clear message.
+    if (bytes.starts_with("\xEF\xBB\xBF")) {
+        throw failures::savedAsUtf8(path);
+    }
     TextDecoder::Result decoded = decoder_.decode(bytes);
     if (decoded.badByteOffset) {
         throw failures::undecodableBytes(path, lineOfOffset(bytes, *decoded.badByteOffset));
