@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (clang, with ASan and UBSan) and runs each for
+# SECONDS, starting from its checked-in corpus. New inputs stay in
+# build-fuzz/corpus; a crash is saved under build-fuzz/artifacts and fails
+# the script.
+#
+#   fuzz/run.sh [SECONDS] [TARGET...]      targets: field_reader like cp932 lookup_run
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-20}
+shift || true
+targets=("$@")
+if ((${#targets[@]} == 0)); then
+    targets=(field_reader like cp932 lookup_run)
+fi
+
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DZIPSEARCH_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
+cmake --build build-fuzz -j2
+mkdir -p build-fuzz/artifacts
+for target in "${targets[@]}"; do
+    work=build-fuzz/corpus/$target
+    mkdir -p "$work"
+    echo "== $target: $seconds s"
+    "build-fuzz/bin/${target}_fuzz" -max_total_time="$seconds" -max_len=65536 \
+        -artifact_prefix="build-fuzz/artifacts/$target-" -print_final_stats=1 \
+        "$work" "fuzz/corpus/$target" 2>&1 | grep -E "^(#[0-9]+ +DONE|stat::number_of_executed_units|==|SUMMARY|.*ERROR)" || true
+    if compgen -G "build-fuzz/artifacts/$target-*" >/dev/null; then
+        echo "$target found a crashing input: build-fuzz/artifacts/$target-*" >&2
+        exit 1
+    fi
+done
