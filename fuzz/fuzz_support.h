@@ -16,8 +16,9 @@ namespace zipsearch::fuzzing {
 // there is one, as every input is written to files there.
 inline const std::filesystem::path& scratchDirectory() {
     static const std::filesystem::path directory = [] {
-        const std::filesystem::path base =
-            std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+        const std::filesystem::path base = std::filesystem::exists("/dev/shm")
+                                               ? "/dev/shm"
+                                               : std::filesystem::temp_directory_path();
         std::string pattern = (base / "zipsearch-fuzz-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) {
             std::abort();

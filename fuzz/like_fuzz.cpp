@@ -22,8 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         matched = like(text, pattern);
     } catch (const Failure& failure) {
-        if (failure.number() != failures::kInvalidPattern ||
-            pattern.find(U'[') == Text::npos) {
+        if (failure.number() != failures::kInvalidPattern || pattern.find(U'[') == Text::npos) {
             std::abort();
         }
         return 0;

@@ -48,15 +48,13 @@ LookupOutcome run(const std::string& applicationDirectory, LookupSource& source,
 
     const Text keyword = source.keyword();
     std::vector<const ZipRecord*> found;
-    Counter16 hits(U"見つかった件数");
     for (const ZipRecord& record : zipTable) {
         toInt16(record.addr2.size() + record.addr3.size(), U"住所の文字数");
         if (addressMatches(record, keyword)) {
             found.push_back(&record);
-            hits.step();
         }
     }
-    // Sized once: all of 北海道 is some 8,000 lines.
+    // A search can list thousands of lines: the text is sized before it is built.
     std::size_t length = 0;
     for (const ZipRecord* record : found) {
         length += resultLineLength(*record);
@@ -67,7 +65,9 @@ LookupOutcome run(const std::string& applicationDirectory, LookupSource& source,
         appendResultLine(resultText, *record);
     }
 
-    messages.showMessage(toDecimal(hits.value()) + U"件のデータが見つかりました。", U"検索結果");
+    // The table has at most 32,767 slots and a record gives at most one line,
+    // so the count always fits the 16 bits it is shown in.
+    messages.showMessage(toDecimal(found.size()) + U"件のデータが見つかりました。", U"検索結果");
     if (!resultText.empty()) {
         results.showResult(resultText);
         return LookupOutcome::kFound;

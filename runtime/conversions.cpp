@@ -53,11 +53,4 @@ Text toDecimal(std::int64_t value) {
     return fromUtf8(std::to_string(value));
 }
 
-void Counter16::step() {
-    if (value_ == std::numeric_limits<std::int16_t>::max()) {
-        throw failures::overflow(what_);
-    }
-    ++value_;
-}
-
 }  // namespace zipsearch

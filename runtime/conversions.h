@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <utility>
 
 #include "runtime/text.h"
 
@@ -18,18 +17,5 @@ std::int16_t toInt16(std::int64_t value, TextView what);
 
 // Decimal text with no leading blank.
 Text toDecimal(std::int64_t value);
-
-// A 16-bit signed counter that fails rather than wrap past 32,767.
-class Counter16 {
-public:
-    explicit Counter16(Text what, std::int16_t start = 0) : what_(std::move(what)), value_(start) {}
-
-    void step();
-    std::int16_t value() const { return value_; }
-
-private:
-    Text what_;
-    std::int16_t value_;
-};
 
 }  // namespace zipsearch

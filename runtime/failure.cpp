@@ -57,8 +57,9 @@ Failure unterminatedQuote(const std::string& path, std::int64_t line) {
 }
 
 Failure savedAsUtf8(const std::string& path) {
-    return {kSavedAsUtf8, U"ファイル" + quoted(path) +
-                              U"は UTF-8 で保存されています。Shift_JIS (CP932) で保存してください。"};
+    return {kSavedAsUtf8,
+            U"ファイル" + quoted(path) +
+                U"は UTF-8 で保存されています。Shift_JIS (CP932) で保存してください。"};
 }
 
 Failure tooManyRecords(const std::string& path, std::int64_t line, std::int64_t slots) {

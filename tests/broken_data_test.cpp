@@ -118,13 +118,15 @@ INSTANTIATE_TEST_SUITE_P(
                    failures::kTooManyRecords, "20nagano.txt」の3行目"},
         BrokenData{"fileEndsInsideRecord",
                    [](const TempDir& d) {
-                       d.writeCp932("20nagano.txt", "3800801,長野県,長野市,箱清水\r\n3800802,長野県");
+                       d.writeCp932("20nagano.txt",
+                                    "3800801,長野県,長野市,箱清水\r\n3800802,長野県");
                    },
                    failures::kEndsInsideRecord, "20nagano.txt」の2行目"},
         BrokenData{"unterminatedQuote",
                    [](const TempDir& d) {
-                       d.writeCp932("20nagano.txt",
-                                    "3800801,長野県,長野市,箱清水\r\n3800802,長野県,\"長野市,上松\r\n");
+                       d.writeCp932(
+                           "20nagano.txt",
+                           "3800801,長野県,長野市,箱清水\r\n3800802,長野県,\"長野市,上松\r\n");
                    },
                    failures::kUnterminatedQuote, "20nagano.txt」の2行目"},
         BrokenData{"undecodableBytes",
@@ -135,19 +137,17 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenData{"stemWithSlash",
                    [](const TempDir& d) { writeIndex(d, "長野県,/etc/20nagano,3\r\n"); },
                    failures::kInvalidFileStem, "pref.txt」の1行目：ファイル名「/etc/20nagano」"},
-        BrokenData{"stemWithDotDot",
-                   [](const TempDir& d) { writeIndex(d, "長野県,..,3\r\n"); },
+        BrokenData{"stemWithDotDot", [](const TempDir& d) { writeIndex(d, "長野県,..,3\r\n"); },
                    failures::kInvalidFileStem, "ファイル名「..」"},
         BrokenData{"tenMegabyteLineWithoutComma",
                    [](const TempDir& d) {
                        d.writeBytes("20nagano.txt", std::string(10 * 1024 * 1024, 'A') + "\r\n");
                    },
                    failures::kEndsInsideRecord, "20nagano.txt」の1行目"},
-        BrokenData{"indexInUtf8WithByteOrderMark",
-                   [](const TempDir& d) {
-                       d.writeBytes("pref.txt", "\xEF\xBB\xBF長野県,20nagano,3\r\n");
-                   },
-                   failures::kSavedAsUtf8, "pref.txt」は UTF-8 で保存されています"}),
+        BrokenData{
+            "indexInUtf8WithByteOrderMark",
+            [](const TempDir& d) { d.writeBytes("pref.txt", "\xEF\xBB\xBF長野県,20nagano,3\r\n"); },
+            failures::kSavedAsUtf8, "pref.txt」は UTF-8 で保存されています"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(BrokenDataTest, EmptyDataFileFindsNothing) {
