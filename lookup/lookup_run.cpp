@@ -54,22 +54,13 @@ LookupOutcome run(const std::string& applicationDirectory, LookupSource& source,
             found.push_back(&record);
         }
     }
-    // A search can list thousands of lines: the text is sized before it is built.
-    std::size_t length = 0;
-    for (const ZipRecord* record : found) {
-        length += resultLineLength(*record);
-    }
-    Text resultText;
-    resultText.reserve(length);
-    for (const ZipRecord* record : found) {
-        appendResultLine(resultText, *record);
-    }
+    const Text lines = resultText(found);
 
     // The table has at most 32,767 slots and a record gives at most one line,
     // so the count always fits the 16 bits it is shown in.
     messages.showMessage(toDecimal(found.size()) + U"件のデータが見つかりました。", U"検索結果");
-    if (!resultText.empty()) {
-        results.showResult(resultText);
+    if (!lines.empty()) {
+        results.showResult(lines);
         return LookupOutcome::kFound;
     }
     messages.showMessage(U"見つかりません。", U"郵便番号検索");

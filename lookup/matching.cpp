@@ -1,5 +1,7 @@
 #include "lookup/matching.h"
 
+#include <algorithm>
+
 #include "runtime/failure.h"
 #include "runtime/like.h"
 
@@ -58,24 +60,43 @@ bool addressMatches(const ZipRecord& record, TextView keyword) {
 }
 
 namespace {
-constexpr TextView kAddressLabel = U" 住所 : ";
-}
 
-std::size_t resultLineLength(const ZipRecord& record) {
+constexpr TextView kAddressLabel = U" 住所 : ";
+
+// The most a line takes: a code of seven characters or more shows seven.
+std::size_t maxLineLength(const ZipRecord& record) {
     return TextView(U"〒NNN-NNNN").size() + kAddressLabel.size() + record.addr1.size() +
            record.addr2.size() + record.addr3.size() + TextView(U"\r\n").size();
 }
 
-void appendResultLine(Text& resultText, const ZipRecord& record) {
-    resultText += U"〒";
-    resultText += left(record.zip, 3);
-    resultText += U"-";
-    resultText += right(record.zip, 4);
-    resultText += kAddressLabel;
-    resultText += record.addr1;
-    resultText += record.addr2;
-    resultText += record.addr3;
-    resultText += U"\r\n";
+char32_t* put(char32_t* out, TextView text) {
+    return std::copy(text.begin(), text.end(), out);
+}
+
+}  // namespace
+
+Text resultText(std::span<const ZipRecord* const> records) {
+    // A search can list thousands of lines: the text is sized once and the
+    // lines are written straight into it.
+    std::size_t length = 0;
+    for (const ZipRecord* record : records) {
+        length += maxLineLength(*record);
+    }
+    Text text(length, U'\0');
+    char32_t* out = text.data();
+    for (const ZipRecord* record : records) {
+        out = put(out, U"〒");
+        out = put(out, left(record->zip, 3));
+        out = put(out, U"-");
+        out = put(out, right(record->zip, 4));
+        out = put(out, kAddressLabel);
+        out = put(out, record->addr1);
+        out = put(out, record->addr2);
+        out = put(out, record->addr3);
+        out = put(out, U"\r\n");
+    }
+    text.resize(static_cast<std::size_t>(out - text.data()));
+    return text;
 }
 
 }  // namespace zipsearch

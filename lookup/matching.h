@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "lookup/data_files.h"
@@ -19,10 +20,9 @@ const PrefEntry* choosePrefecture(const PrefTable& table, TextView prefectureTex
 // matches every other record.
 bool addressMatches(const ZipRecord& record, TextView keyword);
 
-// Appends "〒NNN-NNNN 住所 : " + Addr1 + Addr2 + Addr3 + CR LF.
-void appendResultLine(Text& resultText, const ZipRecord& record);
-
-// The length of that line for a 7-digit code: enough room to build it in.
-std::size_t resultLineLength(const ZipRecord& record);
+// One line for each record, in order: "〒NNN-NNNN 住所 : " + Addr1 + Addr2 +
+// Addr3 + CR LF, where NNN are the code's first three characters and NNNN
+// its last four.
+Text resultText(std::span<const ZipRecord* const> records);
 
 }  // namespace zipsearch
