@@ -44,11 +44,8 @@ QFont japaneseFont(qreal pointSize, bool bold) {
     return font;
 }
 
-bool isEnter(const QEvent* event) {
-    if (event->type() != QEvent::KeyPress) {
-        return false;
-    }
-    const int key = static_cast<const QKeyEvent*>(event)->key();
+// Return, or Enter on the keypad.
+bool isEnterKey(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
@@ -163,7 +160,7 @@ bool frmZip::eventFilter(QObject* watched, QEvent* event) {
             Text1_KeyDown(key);
         } else if (watched == Text2) {
             Text2_KeyDown(key);
-        } else if (isEnter(event)) {
+        } else if (isEnterKey(key)) {
             // Outside dialogs Qt buttons ignore Enter; here it clicks them.
             static_cast<QPushButton*>(watched)->click();
             return true;
@@ -194,14 +191,14 @@ void frmZip::Text2_Change() {
 }
 
 void frmZip::Text1_KeyDown(int key) {
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    if (isEnterKey(key)) {
         Text2->setFocus();
     }
 }
 
 void frmZip::Text2_KeyDown(int key) {
     // A disabled button cannot take the focus; it then stays in Text2.
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && Command1->isEnabled()) {
+    if (isEnterKey(key) && Command1->isEnabled()) {
         Command1->setFocus();
     }
 }
