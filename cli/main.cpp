@@ -41,8 +41,12 @@ void write(std::FILE* stream, const std::string& bytes) {
 
 class StandardOutputSink : public ResultSink {
 public:
+    // Result lines end in CR LF and hold no other CR: dropping every CR gives
+    // Unix lines in one pass.
     void showResult(const Text& resultText) override {
-        write(stdout, toUtf8(withUnixLineEnds(resultText)));
+        std::string lines = toUtf8(resultText);
+        std::erase(lines, '\r');
+        write(stdout, lines);
     }
 };
 

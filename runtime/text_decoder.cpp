@@ -1,6 +1,7 @@
 #include "runtime/text_decoder.h"
 
 #include <bit>
+#include <cerrno>
 #include <stdexcept>
 #include <string>
 
@@ -27,19 +28,25 @@ TextDecoder::~TextDecoder() {
 TextDecoder::Result TextDecoder::decode(std::string_view bytes) {
     iconv(converter_, nullptr, nullptr, nullptr, nullptr);
 
-    // Every character takes at least one byte, so the output never holds more
-    // code points than the input has bytes.
+    // Decoded a piece at a time and appended, so that the text touches only
+    // the memory it fills: every character takes at least one byte, and the
+    // reserve is the most it can need.
     Result result;
-    result.text.resize(bytes.size());
+    result.text.reserve(bytes.size());
+    char32_t piece[4096];
     char* in = const_cast<char*>(bytes.data());
     std::size_t inLeft = bytes.size();
-    char* out = reinterpret_cast<char*>(result.text.data());
-    std::size_t outLeft = result.text.size() * sizeof(char32_t);
-
-    if (iconv(converter_, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1)) {
-        result.badByteOffset = bytes.size() - inLeft;
+    while (inLeft > 0) {
+        char* out = reinterpret_cast<char*>(piece);
+        std::size_t outLeft = sizeof piece;
+        const std::size_t status = iconv(converter_, &in, &inLeft, &out, &outLeft);
+        const int error = errno;
+        result.text.append(piece, (sizeof piece - outLeft) / sizeof(char32_t));
+        if (status == static_cast<std::size_t>(-1) && error != E2BIG) {
+            result.badByteOffset = bytes.size() - inLeft;
+            break;
+        }
     }
-    result.text.resize(result.text.size() - outLeft / sizeof(char32_t));
     return result;
 }
 
