@@ -249,6 +249,13 @@ TEST_F(WindowTest, EndClosesTheWindow) {
     EXPECT_FALSE(window->isVisible());
 }
 
+TEST(WindowStart, ButtonsAreOffEvenWhereTheDesktopNeverActivatesTheWindow) {
+    frmZip window("/nonexistent");
+    window.show();  // shown but never activated, as without a window manager
+    EXPECT_FALSE(window.Command1->isEnabled());
+    EXPECT_FALSE(window.Command2->isEnabled());
+}
+
 TEST(WindowMessageBoxes, AreModalWithOkOnlyNoIconAndTheTitle) {
     TempDir data;
     data.writeCp932("pref.txt", "長野県,20nagano,1\r\n");

@@ -133,6 +133,10 @@ frmZip::frmZip(std::string dataDirectory, zipsearch::MessageSink* messages, QWid
     setTabOrder(Command2, Command3);
     setTabOrder(Command3, Text3);
     Text1->setFocus();
+    // Activation disables these; a desktop that never activates a new window
+    // (no window manager, focus-stealing prevention) must not leave them on.
+    Command1->setEnabled(false);
+    Command2->setEnabled(false);
 
     connect(Text1, &QLineEdit::textChanged, this, &frmZip::Text1_Change);
     connect(Text2, &QLineEdit::textChanged, this, &frmZip::Text2_Change);
