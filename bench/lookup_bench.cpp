@@ -31,18 +31,6 @@ namespace {
 
 using namespace zipsearch;
 
-class FixedSource : public LookupSource {
-public:
-    FixedSource(Text prefecture, Text keyword)
-        : prefecture_(std::move(prefecture)), keyword_(std::move(keyword)) {}
-    Text prefectureText() override { return prefecture_; }
-    Text keyword() override { return keyword_; }
-
-private:
-    Text prefecture_;
-    Text keyword_;
-};
-
 class DiscardingSinks : public ResultSink, public MessageSink {
 public:
     void showResult(const Text& resultText) override { lines = resultText.size(); }

@@ -23,18 +23,6 @@ constexpr int kFound = 0;
 constexpr int kNotFound = 1;
 constexpr int kFailedOrUsage = 2;
 
-class ArgumentSource : public LookupSource {
-public:
-    ArgumentSource(Text prefectureText, Text keyword)
-        : prefectureText_(std::move(prefectureText)), keyword_(std::move(keyword)) {}
-    Text prefectureText() override { return prefectureText_; }
-    Text keyword() override { return keyword_; }
-
-private:
-    Text prefectureText_;
-    Text keyword_;
-};
-
 void write(std::FILE* stream, const std::string& bytes) {
     std::fwrite(bytes.data(), 1, bytes.size(), stream);
 }
@@ -81,7 +69,7 @@ int main(int argc, char** argv) {
         dataDirectory = applicationDirectory();
     }
 
-    ArgumentSource source(fromUtf8(args[0]), fromUtf8(args[1]));
+    FixedSource source(fromUtf8(args[0]), fromUtf8(args[1]));
     StandardOutputSink results;
     StandardErrorMessages messages;
     switch (LookupRun(dataDirectory, source, results, messages)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "runtime/message_box.h"
 #include "runtime/text.h"
@@ -14,6 +15,20 @@ public:
     virtual ~LookupSource() = default;
     virtual Text prefectureText() = 0;
     virtual Text keyword() = 0;
+};
+
+// A source of two texts known beforehand: the command line's arguments, or a
+// benchmark's.
+class FixedSource : public LookupSource {
+public:
+    FixedSource(Text prefectureText, Text keyword)
+        : prefectureText_(std::move(prefectureText)), keyword_(std::move(keyword)) {}
+    Text prefectureText() override { return prefectureText_; }
+    Text keyword() override { return keyword_; }
+
+private:
+    Text prefectureText_;
+    Text keyword_;
 };
 
 // Receives the result lines, each ending in CR LF, replacing what was shown.
