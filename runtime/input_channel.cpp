@@ -20,12 +20,16 @@ std::string readWholeFile(const std::string& path) {
     if (status.type() == std::filesystem::file_type::not_found) {
         throw failures::fileNotFound(path);
     }
-    if (error || status.type() == std::filesystem::file_type::directory) {
+    if (error || status.type() != std::filesystem::file_type::regular) {
+        throw failures::fileUnreadable(path);  // a folder, a device, no access
+    }
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    std::ifstream file(path, std::ios::binary);
+    if (error || !file) {
         throw failures::fileUnreadable(path);
     }
-    std::ifstream file(path, std::ios::binary);
-    std::string bytes(static_cast<std::size_t>(std::filesystem::file_size(path, error)), '\0');
-    if (!file || error || !file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    if (!file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
         throw failures::fileUnreadable(path);
     }
     return bytes;

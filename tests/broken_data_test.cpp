@@ -4,6 +4,7 @@
 // one) and leaves the result box as it was; the next search works.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -68,6 +69,7 @@ TEST_P(BrokenDataTest, OneErrorReportNamingTheFileThenTheNextSearchWorks) {
     EXPECT_EQ(messages[0].rfind(prefix, 0), 0u) << messages[0];
     EXPECT_NE(messages[0].find(row.named), std::string::npos) << messages[0];
 
+    std::filesystem::remove_all(dir.path() / "20nagano.txt");  // it may be a folder or a pipe
     SetUp();
     EXPECT_EQ(search("京都府", "東塩小路").back(),
               "result 〒600-8216 住所 : 京都府京都市下京区東塩小路町\r\n");
@@ -90,6 +92,12 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const TempDir& d) {
                        std::filesystem::remove(d.path() / "20nagano.txt");
                        std::filesystem::create_directory(d.path() / "20nagano.txt");
+                   },
+                   failures::kFileUnreadable, "20nagano.txt」を読み込めません"},
+        BrokenData{"dataFileIsAPipe",
+                   [](const TempDir& d) {
+                       std::filesystem::remove(d.path() / "20nagano.txt");
+                       mkfifo((d.path() / "20nagano.txt").c_str(), 0600);
                    },
                    failures::kFileUnreadable, "20nagano.txt」を読み込めません"},
         BrokenData{"index48Records",
