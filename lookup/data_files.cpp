@@ -25,18 +25,19 @@ std::string dataFilePath(const std::string& appDir, TextView fileStem, std::int6
 
 namespace {
 
-// Opens the file and fills slots in file order with readSlot; a failure
-// closes the file.
-template <typename Table, typename ReadSlot>
-void readTable(InputChannel& channel, const std::string& path, Table& table, ReadSlot readSlot) {
+// Opens the file and reads its records in order, slot by slot, with
+// readSlot; fails, closing the file, when it holds more records than slots.
+template <typename ReadSlot>
+void readRecords(InputChannel& channel, const std::string& path, std::size_t slots,
+                 ReadSlot readSlot) {
     channel.open(path);
     for (std::size_t slot = 0; !channel.atEnd(); ++slot) {
-        if (slot >= table.size()) {
+        if (slot >= slots) {
             const std::int64_t line = channel.line();
             channel.close();
-            throw failures::tooManyRecords(path, line, table.size());
+            throw failures::tooManyRecords(path, line, slots);
         }
-        readSlot(table[slot]);
+        readSlot(slot);
     }
 }
 
@@ -44,7 +45,8 @@ void readTable(InputChannel& channel, const std::string& path, Table& table, Rea
 
 PrefTable loadPrefTable(InputChannel& channel, const std::string& path) {
     PrefTable table;
-    readTable(channel, path, table, [&channel](PrefEntry& entry) {
+    readRecords(channel, path, table.size(), [&channel, &table](std::size_t slot) {
+        PrefEntry& entry = table[slot];
         entry.line = channel.line();
         channel.readRecord(entry.name, entry.fileStem, entry.count);
     });
@@ -53,8 +55,10 @@ PrefTable loadPrefTable(InputChannel& channel, const std::string& path) {
 }
 
 void loadZipTable(InputChannel& channel, const std::string& path, ZipTable& table) {
-    readTable(channel, path, table, [&channel](ZipRecord& record) {
+    ZipRecord record;
+    readRecords(channel, path, table.capacity(), [&channel, &table, &record](std::size_t) {
         channel.readRecord(record.zip, record.addr1, record.addr2, record.addr3);
+        table.add(record);
     });
     table.hold(channel.release());
 }

@@ -41,16 +41,20 @@ struct ZipRecord {
     TextView addr3;
 };
 
-// Sized once per run by the index entry's count; unfilled slots stay empty.
-// The records are views into the data file's decoded text, which the table
-// holds: a table is filled once and dropped whole.
+// Room for as many records as the index entry's count says, set once per
+// run; records fill it in file order. The records are views into the data
+// file's decoded text, which the table holds: a table is filled once and
+// dropped whole.
 class ZipTable {
 public:
-    explicit ZipTable(std::size_t slots) : records_(slots) {}
+    explicit ZipTable(std::size_t capacity) : capacity_(capacity) { records_.reserve(capacity); }
 
+    std::size_t capacity() const { return capacity_; }
+    void add(const ZipRecord& record) { records_.push_back(record); }
+
+    // The records filled so far.
     std::size_t size() const { return records_.size(); }
-    ZipRecord& operator[](std::size_t slot) { return records_[slot]; }
-    const ZipRecord& operator[](std::size_t slot) const { return records_[slot]; }
+    const ZipRecord& operator[](std::size_t i) const { return records_[i]; }
     auto begin() const { return records_.begin(); }
     auto end() const { return records_.end(); }
 
@@ -58,6 +62,7 @@ public:
     void hold(std::unique_ptr<const Text> fileText) { fileText_ = std::move(fileText); }
 
 private:
+    std::size_t capacity_;
     std::unique_ptr<const Text> fileText_;
     std::vector<ZipRecord> records_;
 };

@@ -46,14 +46,7 @@ LookupOutcome run(const std::string& applicationDirectory, LookupSource& source,
     ZipTable zipTable(static_cast<std::size_t>(chosen.count));
     loadZipTable(channel, chosen.path, zipTable);
 
-    const Text keyword = source.keyword();
-    std::vector<const ZipRecord*> found;
-    for (const ZipRecord& record : zipTable) {
-        toInt16(record.addr2.size() + record.addr3.size(), U"住所の文字数");
-        if (addressMatches(record, keyword)) {
-            found.push_back(&record);
-        }
-    }
+    const std::vector<const ZipRecord*> found = findMatches(zipTable, source.keyword());
     const Text lines = resultText(found);
 
     // The table has at most 32,767 slots and a record gives at most one line,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/conversions.h"
 #include "runtime/failure.h"
 #include "runtime/like.h"
 
@@ -32,8 +33,7 @@ bool occursAt(TextView addr2, TextView addr3, std::size_t start, TextView keywor
     return keyword.starts_with(inAddr2) && addr3.starts_with(keyword.substr(inAddr2.size()));
 }
 
-}  // namespace
-
+// True when the keyword occurs in Addr2 directly followed by Addr3.
 bool addressMatches(const ZipRecord& record, TextView keyword) {
     const TextView addr2 = record.addr2;
     const TextView addr3 = record.addr3;
@@ -57,6 +57,19 @@ bool addressMatches(const ZipRecord& record, TextView keyword) {
         }
     }
     return false;
+}
+
+}  // namespace
+
+std::vector<const ZipRecord*> findMatches(const ZipTable& table, TextView keyword) {
+    std::vector<const ZipRecord*> found;
+    for (const ZipRecord& record : table) {
+        toInt16(record.addr2.size() + record.addr3.size(), U"住所の文字数");
+        if (addressMatches(record, keyword)) {
+            found.push_back(&record);
+        }
+    }
+    return found;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "lookup/data_files.h"
 #include "runtime/text.h"
@@ -15,10 +16,11 @@ namespace zipsearch {
 const PrefEntry* choosePrefecture(const PrefTable& table, TextView prefectureText,
                                   const std::string& indexPath);
 
-// True when the keyword occurs, character for character, in Addr2 directly
-// followed by Addr3. A record with neither never matches; an empty keyword
-// matches every other record.
-bool addressMatches(const ZipRecord& record, TextView keyword);
+// The records whose search text, Addr2 directly followed by Addr3, holds the
+// keyword character for character, in table order. A record with neither
+// never matches; an empty keyword matches every other record. Fails with an
+// overflow when a search text is longer than its 16-bit length allows.
+std::vector<const ZipRecord*> findMatches(const ZipTable& table, TextView keyword);
 
 // One line for each record, in order: "〒NNN-NNNN 住所 : " + Addr1 + Addr2 +
 // Addr3 + CR LF, where NNN are the code's first three characters and NNNN

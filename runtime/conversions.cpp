@@ -41,12 +41,8 @@ std::optional<std::int32_t> toInt32(TextView text) {
     return static_cast<std::int32_t>(value);
 }
 
-std::int16_t toInt16(std::int64_t value, TextView what) {
-    if (value < std::numeric_limits<std::int16_t>::min() ||
-        value > std::numeric_limits<std::int16_t>::max()) {
-        throw failures::overflow(what);
-    }
-    return static_cast<std::int16_t>(value);
+void throwOverflow(TextView what) {
+    throw failures::overflow(what);
 }
 
 Text toDecimal(std::int64_t value) {

@@ -59,11 +59,6 @@ void InputChannel::open(const std::string& path) {
     open_ = true;
 }
 
-bool InputChannel::atEnd() {
-    skipBlankLines();
-    return pos_ >= data_->size();
-}
-
 void InputChannel::close() {
     release();
 }
@@ -93,14 +88,8 @@ void InputChannel::skipBlanks() {
     }
 }
 
-void InputChannel::skipBlankLines() {
-    if (!atLineStart_) {
-        return;
-    }
+void InputChannel::skipBlankLinesFrom() {
     const Text& data = *data_;
-    if (pos_ < data.size() && data[pos_] > U' ') {
-        return;  // the usual case: the line starts with its first field
-    }
     for (;;) {
         std::size_t end = pos_;
         while (end < data.size() && isBlank(data[end])) {
@@ -116,52 +105,11 @@ void InputChannel::skipBlankLines() {
 
 namespace {
 
-// Every character that can end an unquoted field lies at or below ",", and
-// Japanese text lies far above it, so most characters take one comparison.
 bool endsField(char32_t c) {
-    return c <= U',' && (c == U',' || c == U'\r' || c == U'\n');
+    return c == U',' || c == U'\r' || c == U'\n';
 }
 
 }  // namespace
-
-bool InputChannel::readPlainLine(std::span<TextView> fields) {
-    if (!atLineStart_) {
-        return false;
-    }
-    const char32_t* const chars = data_->data();
-    const std::size_t size = data_->size();
-    std::size_t fieldStart = pos_;
-    std::size_t field = 0;
-    std::size_t end = pos_;
-    for (;; ++end) {
-        // The text's terminating NUL stops this scan at the end of the data.
-        while (chars[end] > U',') {
-            ++end;
-        }
-        const char32_t c = chars[end];
-        if (end >= size) {
-            break;
-        }
-        if (c == U',') {
-            if (field + 1 == fields.size()) {
-                return false;  // more fields than the record has
-            }
-            fields[field++] = TextView(chars + fieldStart, end - fieldStart);
-            fieldStart = end + 1;
-        } else if (c == U'\r' || c == U'\n') {
-            break;
-        } else if (c == U'"' || c == U' ' || c == U'\t') {
-            return false;
-        }
-    }
-    if (field + 1 != fields.size() || (end == pos_ && end >= size)) {
-        return false;
-    }
-    fields[field] = TextView(chars + fieldStart, end - fieldStart);
-    pos_ = end;
-    consumeLineEnd();
-    return true;
-}
 
 TextView InputChannel::nextField(std::int64_t recordLine) {
     skipBlankLines();

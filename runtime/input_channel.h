@@ -1,12 +1,14 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 
+#include "runtime/low_characters.h"
 #include "runtime/text.h"
 #include "runtime/text_decoder.h"
 
@@ -34,21 +36,24 @@ public:
     bool isOpen() const { return open_; }
 
     // True when no data remain but blank lines.
-    bool atEnd();
+    bool atEnd() {
+        skipBlankLines();
+        return pos_ >= data_->size();
+    }
 
     // Reads the next record's fields in order into texts, or into views of the
     // decoded file (see release()). Fails, and closes the file, when the data
     // end first.
     template <typename... Fields>
     void readRecord(Fields&... fields) {
+        skipBlankLines();
+        std::array<TextView, sizeof...(Fields)> line;
+        if (readPlainLine(line)) {
+            std::size_t i = 0;
+            ((fields = line[i++]), ...);
+            return;
+        }
         try {
-            skipBlankLines();
-            std::array<TextView, sizeof...(Fields)> line;
-            if (readPlainLine(line)) {
-                std::size_t i = 0;
-                ((fields = line[i++]), ...);
-                return;
-            }
             const std::int64_t recordLine = line_;
             ((fields = nextField(recordLine)), ...);
         } catch (...) {
@@ -69,14 +74,54 @@ public:
     const std::string& path() const { return path_; }
 
 private:
-    // The common case in one pass: a whole line of exactly fields.size()
-    // unquoted fields with no blanks or tabs. Reads nothing and returns false
-    // for any other line, which nextField() then takes field by field.
-    bool readPlainLine(std::span<TextView> fields);
+    // The common case in one pass: a whole line of exactly N unquoted fields
+    // with no blanks or tabs. Reads nothing and returns false for any other
+    // line, which nextField() then takes field by field. Inline and sized at
+    // compile time, as every record of a search goes through it.
+    template <std::size_t N>
+    bool readPlainLine(std::array<TextView, N>& fields) {
+        const char32_t* const chars = data_->data();
+        const std::size_t size = data_->size();
+        if (!atLineStart_ || pos_ >= size) {
+            return false;
+        }
+        std::size_t fieldStart = pos_;
+        std::size_t field = 0;
+        for (std::size_t block = pos_;; block += kLowCharacterBlock) {
+            std::uint32_t stops = lowCharacters(chars + block, size - block);
+            for (; stops != 0; stops &= stops - 1) {
+                const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(stops));
+                const char32_t c = chars[at];  // the text's terminating NUL at its end
+                if (c == U',') {
+                    if (field + 1 == N) {
+                        return false;  // more fields than the record has
+                    }
+                    fields[field++] = TextView(chars + fieldStart, at - fieldStart);
+                    fieldStart = at + 1;
+                } else if (c == U'\r' || c == U'\n' || at == size) {
+                    if (field + 1 != N) {
+                        return false;  // fewer fields on the line
+                    }
+                    fields[field] = TextView(chars + fieldStart, at - fieldStart);
+                    pos_ = at;
+                    consumeLineEnd();
+                    return true;
+                } else if (c == U'"' || c == U' ' || c == U'\t') {
+                    return false;
+                }
+            }
+        }
+    }
 
     // The next field, as a view into the decoded file.
     TextView nextField(std::int64_t recordLine);
-    void skipBlankLines();
+    void skipBlankLines() {
+        // The usual case: the line starts with its first field.
+        if (atLineStart_ && !(pos_ < data_->size() && (*data_)[pos_] > U' ')) {
+            skipBlankLinesFrom();
+        }
+    }
+    void skipBlankLinesFrom();
     void skipBlanks();
     void consumeLineEnd();
 

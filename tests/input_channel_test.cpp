@@ -60,6 +60,36 @@ INSTANTIATE_TEST_SUITE_P(
         SyntaxCase{"patternCharacters", "[x,?*#,]\r\n", {"[x|?*#|]"}}, SyntaxCase{"empty", "", {}}),
     [](const auto& info) { return info.param.name; });
 
+// Records are scanned a block of characters at a time: fields of every
+// length, so that separators, quotes and blanks fall at every place in a
+// block and across blocks, read as they do one character at a time.
+TEST(InputChannel, FieldsOfEveryLengthAcrossBlocks) {
+    const auto repeat = [](const char* utf8Char, int n) {
+        std::string text;
+        for (int i = 0; i < n; ++i) {
+            text += utf8Char;
+        }
+        return text;
+    };
+    TempDir dir;
+    InputChannel channel;
+    const std::string path = (dir.path() / "f.txt").string();
+    for (int first = 0; first <= 34; ++first) {
+        for (int second = 0; second <= 34; second += 3) {
+            const std::string a = repeat("ア", first);
+            const std::string b = repeat("(#", second);
+            const std::string content = a + "," + b + ",c\r\n" +           // plain
+                                        b + "," + a + " ,\"q\"\r\n" +      // blank, quote
+                                        "ア" + a + "\"x," + b + ",\r\n" +  // inner quote
+                                        a + ",z,";                         // no line end
+            dir.writeCp932("f.txt", content);
+            const std::vector<std::string> expected = {a + "|" + b + "|c", b + "|" + a + "|q",
+                                                       "ア" + a + "\"x|" + b + "|", a + "|z|"};
+            ASSERT_EQ(readAll(channel, path), expected) << first << " " << second;
+        }
+    }
+}
+
 class InputChannelFailure : public ::testing::Test {
 protected:
     // The failure that reading the file throws.
