@@ -7,6 +7,7 @@
 // wrong arguments.
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,11 +31,22 @@ void write(std::FILE* stream, const std::string& bytes) {
 class StandardOutputSink : public ResultSink {
 public:
     // Result lines end in CR LF and hold no other CR: dropping every CR gives
-    // Unix lines in one pass.
+    // Unix lines. A long list is converted and written a piece at a time
+    // rather than copied whole.
     void showResult(const Text& resultText) override {
-        std::string lines = toUtf8(resultText);
-        std::erase(lines, '\r');
-        write(stdout, lines);
+        char piece[1 << 14];
+        char* out = piece;
+        for (const char32_t c : resultText) {
+            if (c == U'\r') {
+                continue;
+            }
+            if (out > std::end(piece) - kMaxUtf8Length) {
+                std::fwrite(piece, 1, static_cast<std::size_t>(out - piece), stdout);
+                out = piece;
+            }
+            out = putUtf8(out, c);
+        }
+        std::fwrite(piece, 1, static_cast<std::size_t>(out - piece), stdout);
     }
 };
 

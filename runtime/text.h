@@ -25,6 +25,13 @@ TextView mid(TextView text, std::size_t p, std::size_t n);
 
 std::string toUtf8(TextView text);
 
+// The most bytes one character takes in UTF-8.
+inline constexpr std::size_t kMaxUtf8Length = 4;
+
+// Writes one character as UTF-8 at out and returns where it ends. A value
+// that is no character (a surrogate, or above U+10FFFF) becomes U+FFFD.
+char* putUtf8(char* out, char32_t c);
+
 // Invalid UTF-8 sequences become U+FFFD, so a file name with stray bytes can
 // still be named in a message.
 Text fromUtf8(std::string_view bytes);
