@@ -14,25 +14,57 @@ bool isBlank(char32_t c) {
     return c == U' ' || c == U'\t';
 }
 
-std::string readWholeFile(const std::string& path) {
+// Opens a regular file: a folder, a device or a pipe (which could keep a
+// search waiting for a writer) is unreadable before it is opened.
+std::ifstream openRegularFile(const std::string& path, std::uintmax_t& size) {
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
     if (status.type() == std::filesystem::file_type::not_found) {
         throw failures::fileNotFound(path);
     }
     if (error || status.type() != std::filesystem::file_type::regular) {
-        throw failures::fileUnreadable(path);  // a folder, a device, no access
+        throw failures::fileUnreadable(path);
     }
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    size = std::filesystem::file_size(path, error);
     std::ifstream file(path, std::ios::binary);
     if (error || !file) {
         throw failures::fileUnreadable(path);
     }
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    if (!file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
-        throw failures::fileUnreadable(path);
+    return file;
+}
+
+// Reads the file a piece at a time and decodes each piece as it comes, so
+// that its bytes are never held whole: a search touches less memory.
+void decodeFile(const std::string& path, TextDecoder& decoder, Text& text) {
+    std::uintmax_t size = 0;
+    std::ifstream file = openRegularFile(path, size);
+    // Every character takes at least one byte: the most the text can need.
+    text.reserve(static_cast<std::size_t>(size));
+    decoder.restart();
+    char buffer[1 << 15];
+    std::size_t carried = 0;  // a character cut off at the end of the last piece
+    for (bool first = true;; first = false) {
+        file.read(buffer + carried, static_cast<std::streamsize>(sizeof buffer - carried));
+        if (file.bad()) {
+            throw failures::fileUnreadable(path);
+        }
+        const bool lastPiece = file.eof();
+        const std::string_view bytes(buffer, carried + static_cast<std::size_t>(file.gcount()));
+        // Editors that save UTF-8 mark it so; decoded as code page 932 it
+        // would give garbled names rather than a clear message.
+        if (first && bytes.starts_with("\xEF\xBB\xBF")) {
+            throw failures::savedAsUtf8(path);
+        }
+        const TextDecoder::Step step = decoder.decodeSome(bytes, text);
+        if (step.badByte || (lastPiece && step.decoded < bytes.size())) {
+            throw failures::undecodableBytes(path, lineOfOffset(TextView(text), text.size()));
+        }
+        if (lastPiece) {
+            return;
+        }
+        carried = bytes.size() - step.decoded;
+        std::copy(bytes.begin() + step.decoded, bytes.end(), buffer);
     }
-    return bytes;
 }
 
 }  // namespace
@@ -41,17 +73,9 @@ void InputChannel::open(const std::string& path) {
     if (open_) {
         throw failures::channelInUse(path);
     }
-    const std::string bytes = readWholeFile(path);
-    // Editors that save UTF-8 mark it so; decoded as code page 932 it would
-    // give garbled names rather than a clear message.
-    if (bytes.starts_with("\xEF\xBB\xBF")) {
-        throw failures::savedAsUtf8(path);
-    }
-    TextDecoder::Result decoded = decoder_.decode(bytes);
-    if (decoded.badByteOffset) {
-        throw failures::undecodableBytes(path, lineOfOffset(bytes, *decoded.badByteOffset));
-    }
-    data_ = std::make_unique<Text>(std::move(decoded.text));
+    auto text = std::make_unique<Text>();
+    decodeFile(path, decoder_, *text);
+    data_ = std::move(text);
     path_ = path;
     pos_ = 0;
     line_ = 1;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "runtime/failure.h"
@@ -86,6 +87,38 @@ TEST(InputChannel, FieldsOfEveryLengthAcrossBlocks) {
             const std::vector<std::string> expected = {a + "|" + b + "|c", b + "|" + a + "|q",
                                                        "ア" + a + "\"x|" + b + "|", a + "|z|"};
             ASSERT_EQ(readAll(channel, path), expected) << first << " " << second;
+        }
+    }
+}
+
+// A file is read and decoded a piece at a time: two-byte characters cut at a
+// piece's end, and a bad byte pieces later, read as in a short file.
+TEST(InputChannel, LongFilesAcrossPieces) {
+    TempDir dir;
+    InputChannel channel;
+    const std::string path = (dir.path() / "f.txt").string();
+    for (const std::string prefix : {"", "x", "xx", "xxx"}) {
+        std::string content = prefix + ",y,z\r\n";
+        for (int line = 2; line <= 9000; ++line) {
+            content += "ア,イ,ウ\r\n";
+        }
+        dir.writeCp932("f.txt", content);
+        const std::vector<std::string> records = readAll(channel, path);
+        ASSERT_EQ(records.size(), 9000u);
+        EXPECT_EQ(records.front(), prefix + "|y|z");
+        EXPECT_EQ(std::count(records.begin(), records.end(), "ア|イ|ウ"), 8999);
+
+        std::string bytes = prefix + ",y,z\r\n";
+        for (int line = 2; line <= 9000; ++line) {
+            bytes += line == 8000 ? "\x83\x41,\x81\x7f,z\r\n" : "\x83\x41,\x83\x43,z\r\n";
+        }
+        dir.writeBytes("f.txt", bytes);
+        try {
+            readAll(channel, path);
+            FAIL() << "no failure";
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.number(), failures::kUndecodableBytes);
+            EXPECT_NE(failure.description().find(U"の8000行目"), Text::npos) << failure.what();
         }
     }
 }
