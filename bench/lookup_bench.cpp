@@ -11,15 +11,19 @@
 //   lookup_bench [--data DIR] [Google Benchmark flags]
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lookup/data_files.h"
 #include "lookup/lookup_run.h"
@@ -46,31 +50,83 @@ std::string& dataDirectory() {
     return directory;
 }
 
+// Minor page faults so far: memory a case touches for the first time costs
+// a fault a page, which on some machines outweighs the work itself.
+long pageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// Reports the page faults per iteration since start.
+void reportFaults(benchmark::State& state, long start) {
+    state.counters["faults"] = benchmark::Counter(static_cast<double>(pageFaults() - start),
+                                                  benchmark::Counter::kAvgIterations);
+}
+
+// What every search does at least: read and decode both files.
+void readFloor(const std::string& appDir) {
+    InputChannel channel;
+    channel.open(indexPath(appDir));
+    channel.close();
+    channel.open(appDir + "01hokkaido.txt");
+    channel.close();
+}
+
 void Floor(benchmark::State& state) {
     const std::string appDir = appDirOf(dataDirectory());
+    const long faults = pageFaults();
     for (auto _ : state) {
-        InputChannel channel;
-        channel.open(indexPath(appDir));
-        channel.close();
-        channel.open(appDir + "01hokkaido.txt");
-        channel.close();
+        readFloor(appDir);
     }
+    reportFaults(state, faults);
 }
 BENCHMARK(Floor)->Unit(benchmark::kMillisecond);
 
+double median(std::vector<double> values) {
+    if (values.empty()) {
+        return 0;
+    }
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// Each search is timed right after the floor, and "x_floor" is the median of
+// the two times' ratios: the machine's speed drifts during a run, and a
+// search and the floor measured together drift together.
 void LookupRunHokkaido(benchmark::State& state, const char32_t* keyword) {
+    using Clock = std::chrono::steady_clock;
+    const std::string appDir = appDirOf(dataDirectory());
     DiscardingSinks sinks;
+    std::vector<double> ratios;
+    const long faults = pageFaults();
     for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        readFloor(appDir);
+        const Clock::time_point searchStart = Clock::now();
         FixedSource source(U"北海道", keyword);
         if (LookupRun(dataDirectory(), source, sinks, sinks) == LookupOutcome::kFailed) {
             state.SkipWithError("the search failed: is the national data beside the program?");
             break;
         }
+        const Clock::time_point end = Clock::now();
+        const std::chrono::duration<double> search = end - searchStart;
+        state.SetIterationTime(search.count());
+        ratios.push_back(search / (searchStart - start));
     }
+    reportFaults(state, faults);
+    state.counters["x_floor"] = median(ratios);
 }
-BENCHMARK_CAPTURE(LookupRunHokkaido, sapporo, U"札幌")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(LookupRunHokkaido, no_hits, U"該当なし")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(LookupRunHokkaido, every_record, U"")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LookupRunHokkaido, sapporo, U"札幌")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LookupRunHokkaido, no_hits, U"該当なし")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LookupRunHokkaido, every_record, U"")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 class NullMessages : public MessageSink {
 public:
@@ -92,20 +148,26 @@ void ResultBoxEveryHokkaidoLine(benchmark::State& state) {
 }
 BENCHMARK(ResultBoxEveryHokkaidoLine)->Unit(benchmark::kMillisecond);
 
-// Keeps each case's time per iteration for the ratios printed last: the
-// median over the repetitions where there are several.
+// Keeps, for the summary printed last, each case's time per iteration and
+// its paired ratio to the floor where it has one: the median over the
+// repetitions where there are several.
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             if (!run.error_occurred && (median || run.run_type == Run::RT_Iteration)) {
-                times[run.run_name.str()] = run.GetAdjustedRealTime();
+                const std::string name = run.run_name.function_name + run.run_name.args;
+                times[name] = run.GetAdjustedRealTime();
+                if (const auto ratio = run.counters.find("x_floor"); ratio != run.counters.end()) {
+                    ratios[name] = ratio->second.value;
+                }
             }
         }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;  // milliseconds
+    std::map<std::string, double> ratios;
 };
 
 }  // namespace
@@ -141,7 +203,10 @@ int main(int argc, char** argv) {
     }
     std::printf("\nTime divided by the floor's (%.3f ms), this run:\n", floor->second);
     for (const auto& [name, time] : reporter.times) {
-        std::printf("  %-40s %6.2f x  (%.3f ms)\n", name.c_str(), time / floor->second, time);
+        const auto paired = reporter.ratios.find(name);
+        const double ratio =
+            paired != reporter.ratios.end() ? paired->second : time / floor->second;
+        std::printf("  %-40s %6.2f x  (%.3f ms)\n", name.c_str(), ratio, time);
     }
     return 0;
 }

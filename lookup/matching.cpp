@@ -1,7 +1,5 @@
 #include "lookup/matching.h"
 
-#include <algorithm>
-
 #include "runtime/conversions.h"
 #include "runtime/failure.h"
 #include "runtime/like.h"
@@ -82,8 +80,13 @@ std::size_t maxLineLength(const ZipRecord& record) {
            record.addr2.size() + record.addr3.size() + TextView(U"\r\n").size();
 }
 
+// Fields are a few characters long: a plain loop beats a library call for
+// each of them.
 char32_t* put(char32_t* out, TextView text) {
-    return std::copy(text.begin(), text.end(), out);
+    for (const char32_t c : text) {
+        *out++ = c;
+    }
+    return out;
 }
 
 }  // namespace
