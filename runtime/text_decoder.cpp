@@ -43,7 +43,7 @@ TextDecoder::Step TextDecoder::decodeSome(std::string_view bytes, Text& text) {
         const int error = errno;
         text.append(piece, (sizeof piece - outLeft) / sizeof(char32_t));
         if (status == static_cast<std::size_t>(-1) && error != E2BIG) {
-            step.badByte = error == EILSEQ;
+            step.badByte = error != EINVAL;  // EINVAL: a character cut off at the end
             break;
         }
     }
