@@ -37,7 +37,7 @@ using namespace zipsearch;
 
 class DiscardingSinks : public ResultSink, public MessageSink {
 public:
-    void showResult(const Text& resultText) override { lines = resultText.size(); }
+    void showResult(std::span<const ZipRecord* const> records) override { lines = records.size(); }
     void showMessage(const Text& prompt, const Text& title) override {
         messages += prompt.size() + title.size();
     }
@@ -137,14 +137,18 @@ void ResultBoxEveryHokkaidoLine(benchmark::State& state) {
     NullMessages messages;
     frmZip window(dataDirectory(), &messages);
     window.show();
-    window.Text1->setText(QStringLiteral("北海道"));
-    window.Text2->setText(QStringLiteral("x"));
-    window.Text2->clear();
+    auto* const text1 = window.findChild<QLineEdit*>("Text1");
+    auto* const text2 = window.findChild<QLineEdit*>("Text2");
+    auto* const command1 = window.findChild<QPushButton*>("Command1");
+    auto* const text3 = window.findChild<QPlainTextEdit*>("Text3");
+    text1->setText(QStringLiteral("北海道"));
+    text2->setText(QStringLiteral("x"));
+    text2->clear();
     for (auto _ : state) {
-        window.Command1->click();
-        window.Text3->viewport()->repaint();
+        command1->click();
+        text3->viewport()->repaint();
     }
-    state.counters["lines"] = window.Text3->blockCount() - 1;
+    state.counters["lines"] = text3->blockCount() - 1;
 }
 BENCHMARK(ResultBoxEveryHokkaidoLine)->Unit(benchmark::kMillisecond);
 

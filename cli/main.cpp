@@ -7,12 +7,13 @@
 // wrong arguments.
 
 #include <cstdio>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "cli/standard_output.h"
 #include "lookup/lookup_run.h"
+#include "lookup/result_line.h"
 #include "runtime/application_directory.h"
 #include "runtime/text.h"
 
@@ -24,36 +25,28 @@ constexpr int kFound = 0;
 constexpr int kNotFound = 1;
 constexpr int kFailedOrUsage = 2;
 
-void write(std::FILE* stream, const std::string& bytes) {
-    std::fwrite(bytes.data(), 1, bytes.size(), stream);
-}
-
-class StandardOutputSink : public ResultSink {
+class ResultLines : public ResultSink {
 public:
-    // Result lines end in CR LF and hold no other CR: dropping every CR gives
-    // Unix lines. A long list is converted and written a piece at a time
-    // rather than copied whole.
-    void showResult(const Text& resultText) override {
-        char piece[1 << 14];
-        char* out = piece;
-        for (const char32_t c : resultText) {
-            if (c == U'\r') {
-                continue;
+    explicit ResultLines(StandardOutput& out) : out_(out) {}
+
+    void showResult(std::span<const ZipRecord* const> records) override {
+        for (const ZipRecord* record : records) {
+            for (const TextView part : resultLineParts(*record)) {
+                out_.put(part);
             }
-            if (out > std::end(piece) - kMaxUtf8Length) {
-                std::fwrite(piece, 1, static_cast<std::size_t>(out - piece), stdout);
-                out = piece;
-            }
-            out = putUtf8(out, c);
+            out_.put('\n');
         }
-        std::fwrite(piece, 1, static_cast<std::size_t>(out - piece), stdout);
     }
+
+private:
+    StandardOutput& out_;
 };
 
 class StandardErrorMessages : public MessageSink {
 public:
     void showMessage(const Text& prompt, const Text& title) override {
-        write(stderr, toUtf8(title + U": " + withUnixLineEnds(prompt)) + "\n");
+        const std::string line = toUtf8(title + U": " + withUnixLineEnds(prompt)) + "\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
     }
 };
 
@@ -81,10 +74,16 @@ int main(int argc, char** argv) {
         dataDirectory = applicationDirectory();
     }
 
+    StandardOutput out;
     FixedSource source(fromUtf8(args[0]), fromUtf8(args[1]));
-    StandardOutputSink results;
+    ResultLines results(out);
     StandardErrorMessages messages;
-    switch (LookupRun(dataDirectory, source, results, messages)) {
+    const LookupOutcome outcome = LookupRun(dataDirectory, source, results, messages);
+    if (const std::string writeError = out.finish(); !writeError.empty()) {
+        std::fprintf(stderr, "zipsearch-cli: %s\n", writeError.c_str());
+        return kFailedOrUsage;
+    }
+    switch (outcome) {
         case LookupOutcome::kFound:
             return kFound;
         case LookupOutcome::kNotFound:

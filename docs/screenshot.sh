@@ -1,26 +1,36 @@
 #!/usr/bin/env bash
 # Starts the search window on a virtual display, types 長野県 and a keyword,
-# runs the search and saves a screenshot of the window.
+# runs the search and saves a screenshot of the window. Installs Xvfb,
+# openbox, xdotool and ImageMagick where they are missing (Debian, as root),
+# and stops everything it started.
 #
 #   docs/screenshot.sh [BUILD_DIR] [OUTPUT.png]
-#
-# Needs xvfb, openbox, xdotool and imagemagick (apt-get install them).
 set -euo pipefail
 build=${1:-build}
 output=${2:-docs/screenshot.png}
-display=:77
+bash "$(dirname "$0")/../scripts/install-packages.sh" xvfb openbox xdotool imagemagick
 
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true' EXIT
-export DISPLAY=$display
-sleep 1
+started=()
+stop() {
+    for ((i = ${#started[@]} - 1; i >= 0; i--)); do
+        kill "${started[i]}" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
+}
+trap stop EXIT
+
+# Xvfb picks a free display and writes its number to the pipe.
+exec {displayfd}<> <(:)
+Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp &
+started+=($!)
+read -r -u "$displayfd" number
+export DISPLAY=:$number
 openbox &
+started+=($!)
 sleep 1
 
 "$build/bin/zipsearch" &
-app=$!
-trap 'kill $app 2>/dev/null || true; kill $xvfb 2>/dev/null || true' EXIT
+started+=($!)
 window=$(xdotool search --sync --onlyvisible --name '郵便番号検索 ver' | head -n 1)
 xdotool windowactivate --sync "$window"
 sleep 0.5

@@ -12,14 +12,13 @@
 
 namespace zipsearch::fuzzing {
 
-// One scratch directory for the whole fuzzing run, under /dev/shm where
-// there is one, as every input is written to files there.
+// One scratch directory for the whole fuzzing run, in the temporary
+// directory (fuzz/run.sh points TMPDIR at a folder of its own, in memory
+// where it can, and removes it at the end).
 inline const std::filesystem::path& scratchDirectory() {
     static const std::filesystem::path directory = [] {
-        const std::filesystem::path base = std::filesystem::exists("/dev/shm")
-                                               ? "/dev/shm"
-                                               : std::filesystem::temp_directory_path();
-        std::string pattern = (base / "zipsearch-fuzz-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "zipsearch-fuzz-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) {
             std::abort();
         }

@@ -19,10 +19,15 @@ public:
         : prefecture_(std::move(prefecture)), keyword_(std::move(keyword)) {}
     Text prefectureText() override { return prefecture_; }
     Text keyword() override { return keyword_; }
-    void showResult(const Text& resultText) override {
+    void showResult(std::span<const ZipRecord* const> records) override {
         ++results;
-        if (resultText.empty() || !resultText.ends_with(U"\r\n")) {
+        if (records.empty()) {
             std::abort();
+        }
+        for (const ZipRecord* record : records) {
+            if (record->zip.size() != 7) {
+                std::abort();
+            }
         }
     }
     void showMessage(const Text&, const Text&) override { ++messages; }

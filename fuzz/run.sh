@@ -2,7 +2,9 @@
 # Builds the libFuzzer targets (clang, with ASan and UBSan) and runs each for
 # SECONDS, starting from its checked-in corpus. New inputs stay in
 # build-fuzz/corpus; a crash is saved under build-fuzz/artifacts and fails
-# the script.
+# the script. Each target ends with a line "fuzz TARGET: passed" or
+# "fuzz TARGET: failed". The files the targets write go to a scratch folder
+# that is removed at the end.
 #
 #   fuzz/run.sh [SECONDS] [TARGET...]      targets: field_reader like cp932 lookup_run
 set -euo pipefail
@@ -18,6 +20,10 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo 
     -DZIPSEARCH_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build build-fuzz -j2
 mkdir -p build-fuzz/artifacts
+scratch=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+export TMPDIR=$scratch
+status=0
 for target in "${targets[@]}"; do
     work=build-fuzz/corpus/$target
     mkdir -p "$work"
@@ -27,6 +33,10 @@ for target in "${targets[@]}"; do
         "$work" "fuzz/corpus/$target" 2>&1 | grep -E "^(#[0-9]+ +DONE|stat::number_of_executed_units|==|SUMMARY|.*ERROR)" || true
     if compgen -G "build-fuzz/artifacts/$target-*" >/dev/null; then
         echo "$target found a crashing input: build-fuzz/artifacts/$target-*" >&2
-        exit 1
+        echo "fuzz $target: failed"
+        status=1
+    else
+        echo "fuzz $target: passed"
     fi
 done
+exit $status

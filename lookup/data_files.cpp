@@ -1,6 +1,6 @@
 #include "lookup/data_files.h"
 
-#include "runtime/failure.h"
+#include "lookup/lookup_failures.h"
 
 namespace zipsearch {
 
@@ -54,10 +54,32 @@ PrefTable loadPrefTable(InputChannel& channel, const std::string& path) {
     return table;
 }
 
+namespace {
+
+bool isPostalCode(TextView zip) {
+    if (zip.size() != 7) {
+        return false;
+    }
+    for (const char32_t c : zip) {
+        if (c < U'0' || c > U'9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 void loadZipTable(InputChannel& channel, const std::string& path, ZipTable& table) {
     ZipRecord record;
-    readRecords(channel, path, table.capacity(), [&channel, &table, &record](std::size_t) {
+    readRecords(channel, path, table.capacity(), [&channel, &path, &table, &record](std::size_t) {
+        const std::int64_t line = channel.line();
         channel.readRecord(record.zip, record.addr1, record.addr2, record.addr3);
+        if (!isPostalCode(record.zip)) {
+            Failure failure = failures::invalidZip(path, line, record.zip);  // before the text goes
+            channel.close();
+            throw failure;
+        }
         table.add(record);
     });
     table.hold(channel.release());

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "lookup/zip_record.h"
 #include "runtime/input_channel.h"
 #include "runtime/text.h"
 
@@ -31,15 +32,8 @@ struct PrefEntry {
 
 inline constexpr std::size_t kPrefSlots = 47;
 
-// Slot i (from 1) is element i - 1. Unfilled slots keep empty texts.
+// The index's records in file order; entries past the last keep empty texts.
 using PrefTable = std::array<PrefEntry, kPrefSlots>;
-
-struct ZipRecord {
-    TextView zip;
-    TextView addr1;
-    TextView addr2;
-    TextView addr3;
-};
 
 // Room for as many records as the index entry's count says, set once per
 // run; records fill it in file order. The records are views into the data
@@ -53,8 +47,6 @@ public:
     void add(const ZipRecord& record) { records_.push_back(record); }
 
     // The records filled so far.
-    std::size_t size() const { return records_.size(); }
-    const ZipRecord& operator[](std::size_t i) const { return records_[i]; }
     auto begin() const { return records_.begin(); }
     auto end() const { return records_.end(); }
 
@@ -67,8 +59,9 @@ private:
     std::vector<ZipRecord> records_;
 };
 
-// Both loaders read every record of the file in order into slots 1, 2, 3...
-// and fail when the file holds more records than the table has slots.
+// Both loaders read every record of the file in order and fail when it holds
+// more records than the table has room for. A data file's Zip must be seven
+// ASCII digits.
 PrefTable loadPrefTable(InputChannel& channel, const std::string& path);
 void loadZipTable(InputChannel& channel, const std::string& path, ZipTable& table);
 

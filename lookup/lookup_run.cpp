@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "lookup/data_files.h"
+#include "lookup/lookup_failures.h"
 #include "lookup/matching.h"
 #include "runtime/conversions.h"
-#include "runtime/failure.h"
 #include "runtime/input_channel.h"
 
 namespace zipsearch {
@@ -47,13 +47,12 @@ LookupOutcome run(const std::string& applicationDirectory, LookupSource& source,
     loadZipTable(channel, chosen.path, zipTable);
 
     const std::vector<const ZipRecord*> found = findMatches(zipTable, source.keyword());
-    const Text lines = resultText(found);
 
-    // The table has at most 32,767 slots and a record gives at most one line,
-    // so the count always fits the 16 bits it is shown in.
+    // The table holds at most 32,767 records and a record is found at most
+    // once, so the count never overflows the hit counter.
     messages.showMessage(toDecimal(found.size()) + U"件のデータが見つかりました。", U"検索結果");
-    if (!lines.empty()) {
-        results.showResult(lines);
+    if (!found.empty()) {
+        results.showResult(found);
         return LookupOutcome::kFound;
     }
     messages.showMessage(U"見つかりません。", U"郵便番号検索");

@@ -1,7 +1,7 @@
 #include "lookup/matching.h"
 
+#include "lookup/lookup_failures.h"
 #include "runtime/conversions.h"
-#include "runtime/failure.h"
 #include "runtime/like.h"
 
 namespace zipsearch {
@@ -68,51 +68,6 @@ std::vector<const ZipRecord*> findMatches(const ZipTable& table, TextView keywor
         }
     }
     return found;
-}
-
-namespace {
-
-constexpr TextView kAddressLabel = U" 住所 : ";
-
-// The most a line takes: a code of seven characters or more shows seven.
-std::size_t maxLineLength(const ZipRecord& record) {
-    return TextView(U"〒NNN-NNNN").size() + kAddressLabel.size() + record.addr1.size() +
-           record.addr2.size() + record.addr3.size() + TextView(U"\r\n").size();
-}
-
-// Fields are a few characters long: a plain loop beats a library call for
-// each of them.
-char32_t* put(char32_t* out, TextView text) {
-    for (const char32_t c : text) {
-        *out++ = c;
-    }
-    return out;
-}
-
-}  // namespace
-
-Text resultText(std::span<const ZipRecord* const> records) {
-    // A search can list thousands of lines: the text is sized once and the
-    // lines are written straight into it.
-    std::size_t length = 0;
-    for (const ZipRecord* record : records) {
-        length += maxLineLength(*record);
-    }
-    Text text(length, U'\0');
-    char32_t* out = text.data();
-    for (const ZipRecord* record : records) {
-        out = put(out, U"〒");
-        out = put(out, left(record->zip, 3));
-        out = put(out, U"-");
-        out = put(out, right(record->zip, 4));
-        out = put(out, kAddressLabel);
-        out = put(out, record->addr1);
-        out = put(out, record->addr2);
-        out = put(out, record->addr3);
-        out = put(out, U"\r\n");
-    }
-    text.resize(static_cast<std::size_t>(out - text.data()));
-    return text;
 }
 
 }  // namespace zipsearch

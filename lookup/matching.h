@@ -1,6 +1,5 @@
 #pragma once
 
-#include <span>
 #include <string>
 #include <vector>
 
@@ -21,10 +20,5 @@ const PrefEntry* choosePrefecture(const PrefTable& table, TextView prefectureTex
 // never matches; an empty keyword matches every other record. Fails with an
 // overflow when a search text is longer than its 16-bit length allows.
 std::vector<const ZipRecord*> findMatches(const ZipTable& table, TextView keyword);
-
-// One line for each record, in order: "〒NNN-NNNN 住所 : " + Addr1 + Addr2 +
-// Addr3 + CR LF, where NNN are the code's first three characters and NNNN
-// its last four.
-Text resultText(std::span<const ZipRecord* const> records);
 
 }  // namespace zipsearch

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -8,7 +9,7 @@
 
 namespace zipsearch {
 
-// A failure of a lookup run: a stable number and a Japanese description for
+// A failure of an operation: a stable number and a Japanese description for
 // the user. Only a lookup run catches these.
 class Failure : public std::exception {
 public:
@@ -24,8 +25,9 @@ private:
     std::string whatUtf8_;
 };
 
-// Every failure the system reports, numbered once and for good: users quote
-// these numbers, so a number is never reused for another meaning.
+// The failures of the run-time services, numbered once and for good: users
+// quote these numbers, so a number is never reused for another meaning. The
+// search's own failures (2xx) are numbered beside the search.
 namespace failures {
 
 enum Number : int {
@@ -36,11 +38,7 @@ enum Number : int {
     kEndsInsideRecord = 105,
     kUnterminatedQuote = 106,
     kSavedAsUtf8 = 107,
-    kTooManyRecords = 201,
-    kCountNotNumber = 202,
-    kCountOutOfRange = 203,
-    kInvalidFileStem = 204,
-    kPrefectureNotFound = 205,
+    kWrongFieldCount = 108,
     kInvalidPattern = 301,
     kOverflow = 302,
     kUnexpected = 901,
@@ -54,16 +52,19 @@ Failure undecodableBytes(const std::string& path, std::int64_t line);
 Failure endsInsideRecord(const std::string& path, std::int64_t line);
 Failure unterminatedQuote(const std::string& path, std::int64_t line);
 Failure savedAsUtf8(const std::string& path);
-Failure tooManyRecords(const std::string& path, std::int64_t line, std::int64_t slots);
-Failure countNotNumber(const std::string& indexPath, std::int64_t line, TextView count);
-Failure countOutOfRange(const std::string& indexPath, std::int64_t line, TextView count);
-Failure invalidFileStem(const std::string& indexPath, std::int64_t line, TextView stem);
-Failure prefectureNotFound(TextView prefectureText);
+Failure wrongFieldCount(const std::string& path, std::int64_t line, std::size_t found,
+                        std::size_t expected);
 Failure invalidPattern(TextView pattern);
-Failure invalidNamePattern(const std::string& indexPath, std::int64_t line, TextView name);
 Failure overflow(TextView what);
 // Anything the platform throws that none of the above covers.
 Failure unexpected(const char* what);
+
+// Helpers for catalogues of failures built on these.
+Text quoted(TextView text);
+Text quoted(const std::string& path);
+Text decimal(std::int64_t n);
+// "ファイル「path」のN行目"
+Text fileAndLine(const std::string& path, std::int64_t line);
 
 }  // namespace failures
 }  // namespace zipsearch

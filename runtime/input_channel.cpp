@@ -79,7 +79,6 @@ void InputChannel::open(const std::string& path) {
     path_ = path;
     pos_ = 0;
     line_ = 1;
-    atLineStart_ = true;
     open_ = true;
 }
 
@@ -135,13 +134,33 @@ bool endsField(char32_t c) {
 
 }  // namespace
 
-TextView InputChannel::nextField(std::int64_t recordLine) {
-    skipBlankLines();
-    Text& data = *data_;
-    if (atLineStart_ && pos_ >= data.size()) {
-        throw failures::endsInsideRecord(path_, recordLine);
+void InputChannel::readLine(std::span<TextView> fields) {
+    const std::int64_t recordLine = line_;
+    try {
+        std::size_t found = 0;
+        for (FieldEnd end = FieldEnd::kComma; end == FieldEnd::kComma; ++found) {
+            const TextView field = nextField(recordLine, end);
+            if (found < fields.size()) {
+                fields[found] = field;
+            }
+            // A short last line with no line end: a file cut off in the
+            // middle of a record, rather than a line written wrong.
+            if (end == FieldEnd::kFileEnd && found + 1 < fields.size()) {
+                throw failures::endsInsideRecord(path_, recordLine);
+            }
+        }
+        if (found != fields.size()) {
+            throw failures::wrongFieldCount(path_, recordLine, found, fields.size());
+        }
+    } catch (...) {
+        close();
+        throw;
     }
+}
+
+TextView InputChannel::nextField(std::int64_t recordLine, FieldEnd& end) {
     skipBlanks();
+    Text& data = *data_;
     char32_t* const chars = data.data();
     const std::size_t size = data.size();
     const std::size_t fieldStart = pos_;
@@ -151,12 +170,11 @@ TextView InputChannel::nextField(std::int64_t recordLine) {
     // quotes, so the field stays one view into the data.
     const bool quoted = pos_ < size && chars[pos_] == U'"';
     if (quoted) {
-        const std::int64_t quoteLine = line_;
         ++pos_;
         for (;;) {
             const std::size_t quote = data.find(U'"', pos_);
             if (quote == Text::npos) {
-                throw failures::unterminatedQuote(path_, quoteLine);
+                throw failures::unterminatedQuote(path_, recordLine);
             }
             for (std::size_t i = pos_; i < quote; ++i) {
                 line_ += chars[i] == U'\n' || (chars[i] == U'\r' && chars[i + 1] != U'\n');
@@ -173,24 +191,26 @@ TextView InputChannel::nextField(std::int64_t recordLine) {
     }
     // Text after a closing quote, or an unquoted field, runs to the separator.
     const std::size_t restStart = pos_;
-    std::size_t end = pos_;  // a local, so the scan stays in registers
-    while (end < size && !endsField(chars[end])) {
-        ++end;
+    std::size_t stop = pos_;  // a local, so the scan stays in registers
+    while (stop < size && !endsField(chars[stop])) {
+        ++stop;
     }
-    pos_ = end;
-    std::size_t restEnd = end;
+    pos_ = stop;
+    std::size_t restEnd = stop;
     while (restEnd > restStart && isBlank(chars[restEnd - 1])) {
         --restEnd;
     }
     fieldEnd =
         quoted ? std::copy(chars + restStart, chars + restEnd, chars + fieldEnd) - chars : restEnd;
 
-    if (pos_ < size && chars[pos_] == U',') {
+    if (pos_ >= size) {
+        end = FieldEnd::kFileEnd;
+    } else if (chars[pos_] == U',') {
         ++pos_;
-        atLineStart_ = false;
+        end = FieldEnd::kComma;
     } else {
         consumeLineEnd();
-        atLineStart_ = true;
+        end = FieldEnd::kLineEnd;
     }
     return TextView(chars + fieldStart, fieldEnd - fieldStart);
 }

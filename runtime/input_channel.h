@@ -16,12 +16,12 @@ namespace zipsearch {
 
 // Sequential input of comma-separated code page 932 text, one file at a time.
 //
-// Fields are separated by a comma or a line end (CR LF, a lone LF or a lone
-// CR). A field in double quotes may hold commas and line ends, and "" inside
-// it stands for one quote. Blanks and tabs around a field are dropped; other
-// spaces, such as the ideographic space, belong to the field. Blank lines
-// between records are skipped, so a hand-edited file with an extra line end
-// reads the same.
+// A record is one line: its fields are separated by commas, and the line
+// ends with CR LF, a lone LF, a lone CR or the end of the file. A field in
+// double quotes may hold commas and line ends, and "" inside it stands for
+// one quote. Blanks and tabs around a field are dropped; other spaces, such
+// as the ideographic space, belong to the field. Blank lines between records
+// are skipped, so a hand-edited file with an extra line end reads the same.
 //
 // Every failure is a Failure naming the file and, where there is one, the
 // line. A failing operation closes the file, and so does the channel's end,
@@ -42,24 +42,17 @@ public:
     }
 
     // Reads the next record's fields in order into texts, or into views of the
-    // decoded file (see release()). Fails, and closes the file, when the data
-    // end first.
+    // decoded file (see release()). Fails, and closes the file, when its line
+    // holds another number of fields.
     template <typename... Fields>
     void readRecord(Fields&... fields) {
         skipBlankLines();
         std::array<TextView, sizeof...(Fields)> line;
-        if (readPlainLine(line)) {
-            std::size_t i = 0;
-            ((fields = line[i++]), ...);
-            return;
+        if (!readPlainLine(line)) {
+            readLine(line);
         }
-        try {
-            const std::int64_t recordLine = line_;
-            ((fields = nextField(recordLine)), ...);
-        } catch (...) {
-            close();
-            throw;
-        }
+        std::size_t i = 0;
+        ((fields = line[i++]), ...);
     }
 
     void close();
@@ -76,13 +69,13 @@ public:
 private:
     // The common case in one pass: a whole line of exactly N unquoted fields
     // with no blanks or tabs. Reads nothing and returns false for any other
-    // line, which nextField() then takes field by field. Inline and sized at
+    // line, which readLine() then takes field by field. Inline and sized at
     // compile time, as every record of a search goes through it.
     template <std::size_t N>
     bool readPlainLine(std::array<TextView, N>& fields) {
         const char32_t* const chars = data_->data();
         const std::size_t size = data_->size();
-        if (!atLineStart_ || pos_ >= size) {
+        if (pos_ >= size) {
             return false;
         }
         std::size_t fieldStart = pos_;
@@ -113,11 +106,16 @@ private:
         }
     }
 
-    // The next field, as a view into the decoded file.
-    TextView nextField(std::int64_t recordLine);
+    // Any line, field by field; fails unless it holds fields.size() fields.
+    void readLine(std::span<TextView> fields);
+
+    enum class FieldEnd { kComma, kLineEnd, kFileEnd };
+
+    // The next field, as a view into the decoded file, and what ended it.
+    TextView nextField(std::int64_t recordLine, FieldEnd& end);
     void skipBlankLines() {
         // The usual case: the line starts with its first field.
-        if (atLineStart_ && !(pos_ < data_->size() && (*data_)[pos_] > U' ')) {
+        if (!(pos_ < data_->size() && (*data_)[pos_] > U' ')) {
             skipBlankLinesFrom();
         }
     }
@@ -131,7 +129,6 @@ private:
     std::unique_ptr<Text> data_;  // on the heap, so views survive release()
     std::size_t pos_ = 0;
     std::int64_t line_ = 1;
-    bool atLineStart_ = true;
 };
 
 }  // namespace zipsearch

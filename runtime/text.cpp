@@ -10,13 +10,6 @@ TextView right(TextView text, std::size_t n) {
     return n >= text.size() ? text : text.substr(text.size() - n);
 }
 
-TextView mid(TextView text, std::size_t p, std::size_t n) {
-    if (p == 0 || p > text.size()) {
-        return {};
-    }
-    return text.substr(p - 1, n);
-}
-
 char* putUtf8(char* out, char32_t c) {
     if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
         c = U'\uFFFD';

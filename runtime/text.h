@@ -19,10 +19,6 @@ TextView left(TextView text, std::size_t n);
 // The last n characters (all of them when the text is shorter).
 TextView right(TextView text, std::size_t n);
 
-// Up to n characters from position p, counted from 1; fewer at the end of the
-// text, none when p lies beyond it.
-TextView mid(TextView text, std::size_t p, std::size_t n);
-
 std::string toUtf8(TextView text);
 
 // The most bytes one character takes in UTF-8.

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "lookup/lookup_failures.h"
 #include "runtime/conversions.h"
-#include "runtime/failure.h"
 #include "tests/test_support.h"
 
 namespace zipsearch {
@@ -77,6 +77,29 @@ TEST_P(BrokenDataTest, OneErrorReportNamingTheFileThenTheNextSearchWorks) {
 
 void writeIndex(const TempDir& d, const std::string& entry) {
     d.writeCp932("pref.txt", entry + "京都府,26kyoto,1\r\n");
+}
+
+// A hand-edited data file whose second line is written wrong, under a count
+// with room to spare, so that a line read as part of another record would
+// shift every record after it.
+BrokenData wrongDataLine(const char* name, const char* line, int number, const char* named) {
+    return {name,
+            [line](const TempDir& d) {
+                writeIndex(d, "長野県,20nagano,9\r\n");
+                d.writeCp932("20nagano.txt", std::string("3800801,長野県,長野市,箱清水\r\n") +
+                                                 line + "\r\n3994301,長野県,上伊那郡箕輪町,\r\n");
+            },
+            number, named};
+}
+
+// The same for the index's second line.
+BrokenData wrongIndexLine(const char* name, const char* line, const char* named) {
+    return {name,
+            [line](const TempDir& d) {
+                d.writeCp932("pref.txt", std::string("京都府,26kyoto,1\r\n") + line +
+                                             "\r\n長野県,20nagano,3\r\n");
+            },
+            failures::kWrongFieldCount, named};
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -151,7 +174,29 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const TempDir& d) {
                        d.writeBytes("20nagano.txt", std::string(10 * 1024 * 1024, 'A') + "\r\n");
                    },
-                   failures::kEndsInsideRecord, "20nagano.txt」の1行目"},
+                   failures::kWrongFieldCount, "20nagano.txt」の1行目の項目が1個です"},
+        wrongDataLine("dataFieldTooMany", "3800802,長野県,長野市,上松,旧町名",
+                      failures::kWrongFieldCount, "20nagano.txt」の2行目の項目が5個です"),
+        wrongDataLine("dataFieldTooFew", "3800802,長野県,長野市", failures::kWrongFieldCount,
+                      "20nagano.txt」の2行目の項目が3個です"),
+        wrongDataLine("dataTrailingComma", "3800802,長野県,長野市,上松,",
+                      failures::kWrongFieldCount, "20nagano.txt」の2行目の項目が5個です"),
+        wrongDataLine("dataTwoRecordsOnOneLine",
+                      "3800802,長野県,長野市,上松,3800803,長野県,長野市,東町",
+                      failures::kWrongFieldCount, "20nagano.txt」の2行目の項目が8個です"),
+        wrongDataLine("dataRecordOverTwoLines", "3800802,長野県\r\n長野市,上松",
+                      failures::kWrongFieldCount, "20nagano.txt」の2行目の項目が2個です"),
+        wrongDataLine("zipOfThreeDigits", "380,長野県,長野市,上松", failures::kInvalidZip,
+                      "20nagano.txt」の2行目：郵便番号「380」が7桁の数字ではありません"),
+        wrongDataLine("zipWithALetter", "380080A,長野県,長野市,上松", failures::kInvalidZip,
+                      "20nagano.txt」の2行目：郵便番号「380080A」"),
+        wrongDataLine("zipOfFullWidthDigits", "３８００８０２,長野県,長野市,上松",
+                      failures::kInvalidZip, "20nagano.txt」の2行目：郵便番号「３８００８０２」"),
+        wrongIndexLine("indexFieldTooMany", "長野県,20nagano,3,x",
+                       "pref.txt」の2行目の項目が4個です"),
+        wrongIndexLine("indexFieldTooFew", "長野県,20nagano", "pref.txt」の2行目の項目が2個です"),
+        wrongIndexLine("indexTwoRecordsOnOneLine", "長野県,20nagano,3,京都府,26kyoto,1",
+                       "pref.txt」の2行目の項目が6個です"),
         BrokenData{
             "indexInUtf8WithByteOrderMark",
             [](const TempDir& d) { d.writeBytes("pref.txt", "\xEF\xBB\xBF長野県,20nagano,3\r\n"); },

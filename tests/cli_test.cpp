@@ -35,12 +35,14 @@ protected:
                         "3994301,長野県,上伊那郡箕輪町,\r\n");
     }
 
-    CliRun run(const std::string& program, const std::vector<std::string>& args) {
+    // Runs the program with standard output in a file, or in the file named.
+    CliRun run(const std::string& program, const std::vector<std::string>& args,
+               const std::string& output = {}) {
         std::string command = "'" + program + "'";
         for (const std::string& arg : args) {
             command += " '" + arg + "'";
         }
-        command += " >'" + (scratch.path() / "out").string() + "' 2>'" +
+        command += " >'" + (output.empty() ? (scratch.path() / "out").string() : output) + "' 2>'" +
                    (scratch.path() / "err").string() + "'";
         const int status = std::system(command.c_str());
         return {WEXITSTATUS(status), slurp(scratch.path() / "out"), slurp(scratch.path() / "err")};
@@ -78,6 +80,14 @@ TEST_F(CliTest, FailureAndWrongArgumentsExitTwo) {
         EXPECT_EQ(usage.status, 2);
         EXPECT_NE(usage.err.find("usage: zipsearch-cli"), std::string::npos);
     }
+}
+
+TEST_F(CliTest, AFailedWriteIsAFailure) {
+    const CliRun r = run(ZIPSEARCH_CLI, {"--data", data.string(), "長野県", "長野市"}, "/dev/full");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err,
+              "検索結果: 2件のデータが見つかりました。\n"
+              "zipsearch-cli: 標準出力に書き込めません: No space left on device\n");
 }
 
 TEST_F(CliTest, ReadsDataBesideItselfByDefault) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/failure.h"
+#include "lookup/lookup_failures.h"
 #include "tests/test_support.h"
 
 namespace zipsearch {

@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         SyntaxCase{"blankLinesSkipped", "\r\na,b,c\r\n\r\n  \r\nd,e,f\r\n\r\n", {"a|b|c", "d|e|f"}},
         SyntaxCase{"blanksAroundFieldsDropped", " a , b\t,\" c \" \r\n", {"a|b| c "}},
         SyntaxCase{"ideographicSpaceKept", "　a,b　,c\r\n", {"　a|b　|c"}},
-        SyntaxCase{"lineEndSeparatesFields", "a,b\r\nc\r\nd,e,f\r\n", {"a|b|c", "d|e|f"}},
+        SyntaxCase{"lineEndInsideQuotes", "a,\"b\r\nc\",d\r\ne,f,g\r\n", {"a|b\r\nc|d", "e|f|g"}},
         SyntaxCase{"quoteInsideUnquotedField", "a\"b,c,d\r\n", {"a\"b|c|d"}},
         SyntaxCase{"patternCharacters", "[x,?*#,]\r\n", {"[x|?*#|]"}}, SyntaxCase{"empty", "", {}}),
     [](const auto& info) { return info.param.name; });
@@ -148,7 +148,10 @@ TEST_F(InputChannelFailure, NamesTheFileAndTheLine) {
         int number;
         const char32_t* line;
     } cases[] = {
-        {"a,b,c\r\nd,e\r\n", failures::kEndsInsideRecord, U"の2行目"},
+        {"a,b,c\r\nd,e\r\nf,g,h\r\n", failures::kWrongFieldCount, U"の2行目の項目が2個です"},
+        {"a,b,c\r\nd,e,f,g\r\n", failures::kWrongFieldCount, U"の2行目の項目が4個です"},
+        {"a,b,c\r\nd,e", failures::kEndsInsideRecord, U"の2行目"},
+        {"a,\"b\r\nc\",d\r\ne,f\r\n", failures::kWrongFieldCount, U"の3行目の項目が2個です"},
         {"a,b,c\r\n\"d,e,f\r\n", failures::kUnterminatedQuote, U"の2行目"},
         {"a,b,c\r\na,b,c\r\n\x81\x7f,b,c\r\n", failures::kUndecodableBytes, U"の3行目"},
         {"a,b,c\nd,e,\x85\x40\n", failures::kUndecodableBytes, U"の2行目"},

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "lookup/lookup_failures.h"
 #include "runtime/conversions.h"
-#include "runtime/failure.h"
 #include "tests/test_support.h"
 
 namespace zipsearch {

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "lookup/result_line.h"
+
 namespace zipsearch::testing {
 
 TempDir::TempDir() {
@@ -57,7 +59,14 @@ Text RecordingPresenter::keyword() {
     return fromUtf8(keyword_);
 }
 
-void RecordingPresenter::showResult(const Text& resultText) {
+void RecordingPresenter::showResult(std::span<const ZipRecord* const> records) {
+    Text resultText;
+    for (const ZipRecord* record : records) {
+        for (const TextView part : resultLineParts(*record)) {
+            resultText += part;
+        }
+        resultText += U"\r\n";
+    }
     events.push_back("result " + toUtf8(resultText));
 }
 

@@ -40,7 +40,8 @@ inline std::string toCp932(std::string_view utf8) {
 
 // Records every call a run makes, in order, as readable lines:
 //   "prefecture" / "keyword" for reads, "message <title>|<prompt>" and
-//   "result <text>" (UTF-8, CR LF kept as "\r\n").
+//   "result <lines>" (UTF-8, each line ending in CR LF, as the window's
+//   result text has them).
 class RecordingPresenter : public LookupSource, public ResultSink, public MessageSink {
 public:
     RecordingPresenter(std::string prefectureText, std::string keyword)
@@ -48,7 +49,7 @@ public:
 
     Text prefectureText() override;
     Text keyword() override;
-    void showResult(const Text& resultText) override;
+    void showResult(std::span<const ZipRecord* const> records) override;
     void showMessage(const Text& prompt, const Text& title) override;
 
     LookupOutcome run(const std::string& directory) {

@@ -16,10 +16,6 @@ TEST(TextOperations, CountCodePointsNotBytesOrUtf16Halves) {
     EXPECT_EQ(left(text, 10), text);
     EXPECT_EQ(right(text, 4), U"家ABC");
     EXPECT_EQ(right(text, 10), text);
-    EXPECT_EQ(mid(text, 2, 2), U"野家");
-    EXPECT_EQ(mid(text, 5, 10), U"BC");
-    EXPECT_EQ(mid(text, 7, 1), U"");
-    EXPECT_EQ(mid(text, 3, 0), U"");
     EXPECT_EQ(fromUtf8(toUtf8(text)), text);
     EXPECT_EQ(toUtf8(text).size(), 4u + 3 + 3 + 3);
 }

@@ -25,6 +25,11 @@ public:
     QStringList shown;
 };
 
+template <typename Control>
+Control* control(const frmZip& window, const char* name) {
+    return window.findChild<Control*>(name, Qt::FindDirectChildrenOnly);
+}
+
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -35,9 +40,24 @@ protected:
                         "3994301,長野県,上伊那郡箕輪町,\r\n");
         data.writeCp932("26kyoto.txt", "6008216,京都府,京都市下京区,東塩小路町\r\n");
         window = std::make_unique<frmZip>(data.string(), &messages);
+        Label1 = control<QLabel>(*window, "Label1");
+        Label2 = control<QLabel>(*window, "Label2");
+        Label3 = control<QLabel>(*window, "Label3");
+        Label4 = control<QLabel>(*window, "Label4");
+        Text1 = control<QLineEdit>(*window, "Text1");
+        Text2 = control<QLineEdit>(*window, "Text2");
+        Text3 = control<QPlainTextEdit>(*window, "Text3");
+        Command1 = control<QPushButton>(*window, "Command1");
+        Command2 = control<QPushButton>(*window, "Command2");
+        Command3 = control<QPushButton>(*window, "Command3");
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        for (const QWidget* control :
+             std::initializer_list<const QWidget*>{Label1, Label2, Label3, Label4, Text1, Text2,
+                                                   Text3, Command1, Command2, Command3}) {
+            ASSERT_NE(control, nullptr);
+        }
     }
 
     // Japanese reaches a box the way an input method delivers it: composed
@@ -55,6 +75,11 @@ protected:
     TempDir data;
     RecordingMessages messages;
     std::unique_ptr<frmZip> window;
+    // The controls, found by their names as a user's tools would find them.
+    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr;
+    QLineEdit *Text1 = nullptr, *Text2 = nullptr;
+    QPlainTextEdit* Text3 = nullptr;
+    QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr;
 };
 
 TEST_F(WindowTest, LaysOutEveryControlAsDesigned) {
@@ -71,19 +96,19 @@ TEST_F(WindowTest, LaysOutEveryControlAsDesigned) {
         QRect geometry;
         QString text;
     } controls[] = {
-        {window->Label1,
+        {Label1,
          {48, 8, 401, 41},
          QStringLiteral("下のテキストボックスに都道府県名を入力してください。（都・道・府・県まで入"
                         "力　　ex．長野県、京都府など)")},
-        {window->Label3, {16, 64, 113, 33}, QStringLiteral("1.都道府県名")},
-        {window->Text1, {128, 56, 105, 25}, QString()},
-        {window->Label2, {264, 64, 129, 25}, QStringLiteral("2.検索キーワード")},
-        {window->Text2, {400, 56, 161, 25}, QString()},
-        {window->Command1, {48, 96, 185, 25}, QStringLiteral("郵便番号検索クリック")},
-        {window->Command2, {256, 96, 89, 25}, QStringLiteral("CLEAR")},
-        {window->Command3, {368, 96, 89, 25}, QStringLiteral("END")},
-        {window->Text3, {8, 128, 561, 321}, QString()},
-        {window->Label4,
+        {Label3, {16, 64, 113, 33}, QStringLiteral("1.都道府県名")},
+        {Text1, {128, 56, 105, 25}, QString()},
+        {Label2, {264, 64, 129, 25}, QStringLiteral("2.検索キーワード")},
+        {Text2, {400, 56, 161, 25}, QString()},
+        {Command1, {48, 96, 185, 25}, QStringLiteral("郵便番号検索クリック")},
+        {Command2, {256, 96, 89, 25}, QStringLiteral("CLEAR")},
+        {Command3, {368, 96, 89, 25}, QStringLiteral("END")},
+        {Text3, {8, 128, 561, 321}, QString()},
+        {Label4,
          {16, 464, 545, 25},
          QStringLiteral("* "
                         "予想以上にデータ数が少なかったり、検索できない場合はキーワードの末尾に空白"
@@ -108,34 +133,32 @@ TEST_F(WindowTest, LaysOutEveryControlAsDesigned) {
 }
 
 TEST_F(WindowTest, AsksForTheJapaneseFontAndGetsAFaceThatHasIt) {
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             window->Label1, window->Label2, window->Label3, window->Text1, window->Text2,
-             window->Command1, window->Command2, window->Command3}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{Label1, Label2, Label3, Text1, Text2,
+                                                      Command1, Command2, Command3}) {
         EXPECT_EQ(w->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
         EXPECT_TRUE(w->font().bold());
         EXPECT_EQ(w->font().pointSizeF(), 12.0);
     }
-    EXPECT_EQ(window->Text3->font().pointSizeF(), 11.25);
-    EXPECT_TRUE(window->Text3->font().bold());
-    EXPECT_EQ(window->Label4->font(), window->font());
+    EXPECT_EQ(Text3->font().pointSizeF(), 11.25);
+    EXPECT_TRUE(Text3->font().bold());
+    EXPECT_EQ(Label4->font(), window->font());
     // A machine without the Windows font gets a metric-compatible face.
-    EXPECT_EQ(QFontInfo(window->Label1->font()).family(), QStringLiteral("IPAPGothic"));
+    EXPECT_EQ(QFontInfo(Label1->font()).family(), QStringLiteral("IPAPGothic"));
 }
 
 TEST_F(WindowTest, StartsWithButtonsDisabledAndFocusInTheprefectureBox) {
-    EXPECT_FALSE(window->Command1->isEnabled());
-    EXPECT_FALSE(window->Command2->isEnabled());
-    EXPECT_TRUE(window->Command3->isEnabled());
-    EXPECT_EQ(QApplication::focusWidget(), window->Text1);
-    EXPECT_TRUE(window->Text3->isReadOnly());
+    EXPECT_FALSE(Command1->isEnabled());
+    EXPECT_FALSE(Command2->isEnabled());
+    EXPECT_TRUE(Command3->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), Text1);
+    EXPECT_TRUE(Text3->isReadOnly());
 }
 
 TEST_F(WindowTest, TabWalksTheControlsInOrder) {
-    type(window->Text1, "長野県");
-    type(window->Text2, "箱清水");
-    window->Text1->setFocus();
-    const std::vector<QWidget*> order{window->Text2,    window->Command1, window->Command2,
-                                      window->Command3, window->Text3,    window->Text1};
+    type(Text1, "長野県");
+    type(Text2, "箱清水");
+    Text1->setFocus();
+    const std::vector<QWidget*> order{Text2, Command1, Command2, Command3, Text3, Text1};
     for (QWidget* expected : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), expected)
@@ -144,116 +167,116 @@ TEST_F(WindowTest, TabWalksTheControlsInOrder) {
 }
 
 TEST_F(WindowTest, EnterWalkEndsInASearch) {
-    type(window->Text1, "長野県");
-    enter(window->Text1);
-    EXPECT_EQ(QApplication::focusWidget(), window->Text2);
-    type(window->Text2, "箱清水");
-    enter(window->Text2);
-    EXPECT_EQ(QApplication::focusWidget(), window->Command1);
-    QTest::keyClick(window->Command1, Qt::Key_Enter);  // the keypad's Enter
+    type(Text1, "長野県");
+    enter(Text1);
+    EXPECT_EQ(QApplication::focusWidget(), Text2);
+    type(Text2, "箱清水");
+    enter(Text2);
+    EXPECT_EQ(QApplication::focusWidget(), Command1);
+    QTest::keyClick(Command1, Qt::Key_Enter);  // the keypad's Enter
     EXPECT_EQ(messages.shown, QStringList{"検索結果|1件のデータが見つかりました。"});
-    EXPECT_EQ(window->Text3->toPlainText(), "〒380-0801 住所 : 長野県長野市箱清水\n");
+    EXPECT_EQ(Text3->toPlainText(), "〒380-0801 住所 : 長野県長野市箱清水\n");
 }
 
 TEST_F(WindowTest, EnterInKeywordBoxStaysWhileSearchIsDisabled) {
-    type(window->Text2, "箱清水");
-    enter(window->Text2);
-    EXPECT_EQ(QApplication::focusWidget(), window->Text2);
+    type(Text2, "箱清水");
+    enter(Text2);
+    EXPECT_EQ(QApplication::focusWidget(), Text2);
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
 TEST_F(WindowTest, ChangeRulesOnlyEverEnable) {
     // Keyword first: the search button comes on with the first prefecture character.
-    type(window->Text2, "箱");
-    EXPECT_FALSE(window->Command1->isEnabled());
-    EXPECT_FALSE(window->Command2->isEnabled());
-    type(window->Text1, "長");
-    EXPECT_TRUE(window->Command1->isEnabled());
-    EXPECT_TRUE(window->Command2->isEnabled());
+    type(Text2, "箱");
+    EXPECT_FALSE(Command1->isEnabled());
+    EXPECT_FALSE(Command2->isEnabled());
+    type(Text1, "長");
+    EXPECT_TRUE(Command1->isEnabled());
+    EXPECT_TRUE(Command2->isEnabled());
     // Emptying a box disables nothing.
-    window->Text2->clear();
-    window->Text1->clear();
-    EXPECT_TRUE(window->Command1->isEnabled());
-    EXPECT_TRUE(window->Command2->isEnabled());
+    Text2->clear();
+    Text1->clear();
+    EXPECT_TRUE(Command1->isEnabled());
+    EXPECT_TRUE(Command2->isEnabled());
 }
 
 TEST_F(WindowTest, OnlyThePrefectureBoxEnablesClearButNotSearch) {
-    type(window->Text1, " ");  // blanks are text
-    EXPECT_FALSE(window->Command1->isEnabled());
-    EXPECT_TRUE(window->Command2->isEnabled());
+    type(Text1, " ");  // blanks are text
+    EXPECT_FALSE(Command1->isEnabled());
+    EXPECT_TRUE(Command2->isEnabled());
 }
 
 TEST_F(WindowTest, NoHitsLeaveTheResultBoxAsItWas) {
-    type(window->Text1, "長野県");
-    type(window->Text2, "長野市");
-    window->Command1->click();
-    const QString before = window->Text3->toPlainText();
+    type(Text1, "長野県");
+    type(Text2, "長野市");
+    Command1->click();
+    const QString before = Text3->toPlainText();
     EXPECT_EQ(before.count('\n'), 2);
     clearShown();
 
-    window->Text2->setText("東京");
-    window->Command1->click();
+    Text2->setText("東京");
+    Command1->click();
     EXPECT_EQ(messages.shown, (QStringList{"検索結果|0件のデータが見つかりました。",
                                            "郵便番号検索|見つかりません。"}));
-    EXPECT_EQ(window->Text3->toPlainText(), before);
+    EXPECT_EQ(Text3->toPlainText(), before);
 }
 
 TEST_F(WindowTest, FailedSearchReportsOnceAndTheWindowStaysUsable) {
-    type(window->Text1, "長野県");
-    type(window->Text2, "箱清水");
-    window->Command1->click();
-    const QString before = window->Text3->toPlainText();
+    type(Text1, "長野県");
+    type(Text2, "箱清水");
+    Command1->click();
+    const QString before = Text3->toPlainText();
     clearShown();
 
     std::filesystem::remove(data.path() / "20nagano.txt");
-    window->Command1->click();
+    Command1->click();
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_TRUE(messages.shown[0].startsWith("郵便番号検索|101\r\nファイル「"))
         << messages.shown[0].toStdString();
-    EXPECT_EQ(window->Text3->toPlainText(), before);
+    EXPECT_EQ(Text3->toPlainText(), before);
     clearShown();
 
-    window->Text1->setText("京都府");
-    window->Text2->setText("東塩小路");
-    window->Command1->click();
-    EXPECT_EQ(window->Text3->toPlainText(), "〒600-8216 住所 : 京都府京都市下京区東塩小路町\n");
+    Text1->setText("京都府");
+    Text2->setText("東塩小路");
+    Command1->click();
+    EXPECT_EQ(Text3->toPlainText(), "〒600-8216 住所 : 京都府京都市下京区東塩小路町\n");
 }
 
 TEST_F(WindowTest, ClearEmptiesEveryBoxAndDisablesTheButtons) {
-    type(window->Text1, "長野県");
-    type(window->Text2, "箱清水");
-    window->Command1->click();
-    window->Command2->setFocus();
-    QTest::keyClick(window->Command2, Qt::Key_Return);
-    EXPECT_EQ(window->Text1->text(), QString());
-    EXPECT_EQ(window->Text2->text(), QString());
-    EXPECT_EQ(window->Text3->toPlainText(), QString());
-    EXPECT_EQ(QApplication::focusWidget(), window->Text1);
-    EXPECT_FALSE(window->Command1->isEnabled());
-    EXPECT_FALSE(window->Command2->isEnabled());
+    type(Text1, "長野県");
+    type(Text2, "箱清水");
+    Command1->click();
+    Command2->setFocus();
+    QTest::keyClick(Command2, Qt::Key_Return);
+    EXPECT_EQ(Text1->text(), QString());
+    EXPECT_EQ(Text2->text(), QString());
+    EXPECT_EQ(Text3->toPlainText(), QString());
+    EXPECT_EQ(QApplication::focusWidget(), Text1);
+    EXPECT_FALSE(Command1->isEnabled());
+    EXPECT_FALSE(Command2->isEnabled());
 }
 
 TEST_F(WindowTest, ReactivationAfterAMessageBoxKeepsTheButtons) {
-    type(window->Text1, "長野県");
-    type(window->Text2, "箱清水");
+    type(Text1, "長野県");
+    type(Text2, "箱清水");
     QEvent deactivate(QEvent::WindowDeactivate);
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(window.get(), &deactivate);
     QApplication::sendEvent(window.get(), &activate);
-    EXPECT_TRUE(window->Command1->isEnabled());
-    EXPECT_TRUE(window->Command2->isEnabled());
+    EXPECT_TRUE(Command1->isEnabled());
+    EXPECT_TRUE(Command2->isEnabled());
 }
 
 TEST_F(WindowTest, EndClosesTheWindow) {
-    window->Command3->click();
+    Command3->click();
     EXPECT_FALSE(window->isVisible());
 }
 
 TEST(WindowStart, ButtonsAreOffEvenWhereTheDesktopNeverActivatesTheWindow) {
     frmZip window("/nonexistent");
     window.show();  // shown but never activated, as without a window manager
-    EXPECT_FALSE(window.Command1->isEnabled());
-    EXPECT_FALSE(window.Command2->isEnabled());
+    EXPECT_FALSE(control<QPushButton>(window, "Command1")->isEnabled());
+    EXPECT_FALSE(control<QPushButton>(window, "Command2")->isEnabled());
 }
 
 TEST(WindowMessageBoxes, AreModalWithOkOnlyNoIconAndTheTitle) {
@@ -263,8 +286,8 @@ TEST(WindowMessageBoxes, AreModalWithOkOnlyNoIconAndTheTitle) {
     frmZip window(data.string());
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    window.Text1->setText("長野県");
-    window.Text2->setText("箱清水");
+    control<QLineEdit>(window, "Text1")->setText("長野県");
+    control<QLineEdit>(window, "Text2")->setText("箱清水");
 
     QStringList seen;
     std::function<void()> answer = [&] {
@@ -280,9 +303,10 @@ TEST(WindowMessageBoxes, AreModalWithOkOnlyNoIconAndTheTitle) {
         box->button(QMessageBox::Ok)->click();
     };
     QTimer::singleShot(0, answer);
-    window.Command1->click();
+    auto* const command1 = control<QPushButton>(window, "Command1");
+    command1->click();
     EXPECT_EQ(seen, QStringList{"検索結果|1件のデータが見つかりました。"});
-    EXPECT_TRUE(window.Command1->isEnabled());
+    EXPECT_TRUE(command1->isEnabled());
 }
 
 }  // namespace

@@ -11,6 +11,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "lookup/lookup_run.h"
+#include "lookup/result_line.h"
+#include "lookup/version.h"
 #include "window/modal_message_boxes.h"
 #include "window/zip_mark.xpm"
 
@@ -59,47 +62,52 @@ frmZip::frmZip(std::string dataDirectory, zipsearch::MessageSink* messages, QWid
       ownMessages_(messages == nullptr ? std::make_unique<ModalMessageBoxes>(this) : nullptr),
       messages_(messages == nullptr ? ownMessages_.get() : messages) {
     registerJapaneseFontSubstitutes();
-    setWindowTitle(QStringLiteral("郵便番号検索 ver.0.1.2 by velkaro"));
+    setWindowTitle(QStringLiteral("郵便番号検索 ver.%1 by velkaro").arg(zipsearch::kVersion));
     setWindowIcon(QIcon(QPixmap(kZipMarkXpm)));
     setFont(japaneseFont(9, false));
     setFixedSize(px(8730), px(7530));
     move(px(2640), px(2025));
 
     const QFont bold12 = japaneseFont(12, true);
-    auto label = [this, &bold12](const QString& caption) {
+    auto label = [this, &bold12](const char* name, const QString& caption) {
         auto* label = new QLabel(caption, this);
+        label->setObjectName(name);
         label->setFont(bold12);
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         return label;
     };
-    auto button = [this, &bold12](const QString& caption) {
+    auto button = [this, &bold12](const char* name, const QString& caption) {
         auto* button = new QPushButton(caption, this);
+        button->setObjectName(name);
         button->setFont(bold12);
         button->setAutoDefault(false);
         button->setFocusPolicy(Qt::StrongFocus);
         button->installEventFilter(this);
         return button;
     };
-    auto lineEdit = [this, &bold12]() {
+    auto lineEdit = [this, &bold12](const char* name) {
         auto* edit = new QLineEdit(this);
+        edit->setObjectName(name);
         edit->setFont(bold12);
         edit->installEventFilter(this);
         return edit;
     };
 
     Label1 =
-        label(QStringLiteral("下のテキストボックスに都道府県名を入力してください。（都・道・府・県"
+        label("Label1",
+              QStringLiteral("下のテキストボックスに都道府県名を入力してください。（都・道・府・県"
                              "まで入力　　ex．長野県、京都府など)"));
-    Label3 = label(QStringLiteral("1.都道府県名"));
-    Text1 = lineEdit();
-    Label2 = label(QStringLiteral("2.検索キーワード"));
-    Text2 = lineEdit();
-    Command1 = button(QStringLiteral("郵便番号検索クリック"));
-    Command2 = button(QStringLiteral("CLEAR"));
-    Command3 = button(QStringLiteral("END"));
+    Label3 = label("Label3", QStringLiteral("1.都道府県名"));
+    Text1 = lineEdit("Text1");
+    Label2 = label("Label2", QStringLiteral("2.検索キーワード"));
+    Text2 = lineEdit("Text2");
+    Command1 = button("Command1", QStringLiteral("郵便番号検索クリック"));
+    Command2 = button("Command2", QStringLiteral("CLEAR"));
+    Command3 = button("Command3", QStringLiteral("END"));
 
     Text3 = new QPlainTextEdit(this);
+    Text3->setObjectName("Text3");
     Text3->setFont(japaneseFont(11.25, true));
     Text3->setReadOnly(true);
     Text3->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -113,6 +121,7 @@ frmZip::frmZip(std::string dataDirectory, zipsearch::MessageSink* messages, QWid
                                   "予想以上にデータ数が少なかったり、検索できない場合はキーワードの"
                                   "末尾に空白が入力されていないかチェックしてください。"),
                    this);
+    Label4->setObjectName("Label4");
     Label4->setWordWrap(true);
     Label4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -233,6 +242,14 @@ zipsearch::Text frmZip::keyword() {
     return Text2->text().toStdU32String();
 }
 
-void frmZip::showResult(const zipsearch::Text& resultText) {
-    Text3->setPlainText(QString::fromStdU32String(zipsearch::withUnixLineEnds(resultText)));
+void frmZip::showResult(std::span<const zipsearch::ZipRecord* const> records) {
+    // Qt's text ends a line with LF alone.
+    std::u32string lines;
+    for (const zipsearch::ZipRecord* record : records) {
+        for (const zipsearch::TextView part : zipsearch::resultLineParts(*record)) {
+            lines += part;
+        }
+        lines += U'\n';
+    }
+    Text3->setPlainText(QString::fromStdU32String(lines));
 }

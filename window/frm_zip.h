@@ -2,10 +2,10 @@
 
 #include <QWidget>
 #include <memory>
+#include <span>
 #include <string>
 
-#include "lookup/lookup_run.h"
-#include "runtime/message_box.h"
+#include "lookup/presenter.h"
 
 class QLabel;
 class QLineEdit;
@@ -14,7 +14,8 @@ class QPushButton;
 
 // The search window: a prefecture box, a keyword box, search, CLEAR and END,
 // and the result box. The search itself is LookupRun's; the window only
-// supplies the two texts and presents what the run shows.
+// supplies the two texts and presents what the run shows. Each control
+// carries its name (Text1, Command1, ...) as its object name.
 class frmZip : public QWidget, private zipsearch::LookupSource, private zipsearch::ResultSink {
     Q_OBJECT
 
@@ -24,17 +25,6 @@ public:
     explicit frmZip(std::string dataDirectory, zipsearch::MessageSink* messages = nullptr,
                     QWidget* parent = nullptr);
     ~frmZip() override;
-
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
-    QLabel* Label4;
-    QLineEdit* Text1;
-    QLineEdit* Text2;
-    QPlainTextEdit* Text3;
-    QPushButton* Command1;
-    QPushButton* Command2;
-    QPushButton* Command3;
 
 protected:
     bool event(QEvent* event) override;
@@ -52,7 +42,18 @@ private:
 
     zipsearch::Text prefectureText() override;
     zipsearch::Text keyword() override;
-    void showResult(const zipsearch::Text& resultText) override;
+    void showResult(std::span<const zipsearch::ZipRecord* const> records) override;
+
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* Label4;
+    QLineEdit* Text1;
+    QLineEdit* Text2;
+    QPlainTextEdit* Text3;
+    QPushButton* Command1;
+    QPushButton* Command2;
+    QPushButton* Command3;
 
     std::string dataDirectory_;
     std::unique_ptr<zipsearch::MessageSink> ownMessages_;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/message_box.h"
+#include "lookup/presenter.h"
 
 class QWidget;
 

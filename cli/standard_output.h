@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "runtime/text.h"
+
+namespace zipsearch {
+
+// The command line's standard output: text goes out as UTF-8 through a
+// buffer, and every write is checked, the final one and the close included,
+// so that a full disk is never reported as success. A closed pipe ends the
+// program quietly through SIGPIPE, as with other Unix tools.
+class StandardOutput {
+public:
+    StandardOutput() = default;
+    StandardOutput(const StandardOutput&) = delete;
+    StandardOutput& operator=(const StandardOutput&) = delete;
+
+    void put(TextView text) {
+        for (const char32_t c : text) {
+            if (used_ > sizeof buffer_ - kMaxUtf8Length) {
+                flush();
+            }
+            used_ = static_cast<std::size_t>(putUtf8(buffer_ + used_, c) - buffer_);
+        }
+    }
+    void put(char c) {
+        if (used_ == sizeof buffer_) {
+            flush();
+        }
+        buffer_[used_++] = c;
+    }
+    void put(std::string_view bytes);
+
+    // Writes what the buffer holds; after a failed write nothing more is
+    // written.
+    void flush();
+
+    // Flushes and closes standard output. Empty when every write went
+    // through; otherwise what went wrong, for the user.
+    std::string finish();
+
+private:
+    char buffer_[1 << 14];
+    std::size_t used_ = 0;
+    int error_ = 0;  // errno of the first failed write
+};
+
+}  // namespace zipsearch
