@@ -1,29 +1,56 @@
 #!/usr/bin/env bash
 # Times the command-line search against the Unix pipeline a user would
-# otherwise run on the same file, and measures the search's peak memory.
-# Installs hyperfine and GNU time where they are missing (Debian, as root).
+# otherwise run on the same file, two ways, and measures the search's peak
+# memory. Installs hyperfine and GNU time where they are missing (Debian, as
+# root). Each comparison runs in rounds, the two sides back to back, and
+# reports the median of the rounds' ratios: this machine's speed drifts
+# within a run, and two sides measured together drift together.
 #
-#   bench/compare.sh [BUILD_DIR]
+#   bench/compare.sh [BUILD_DIR] [ROUNDS]
+#
+#   direct  hyperfine runs the search and the pipeline 20 times each, both
+#           through its shell, whose own start it measures and subtracts;
+#   loop    40 searches in a shell loop, then 40 pipelines, as scripts call
+#           them;
+#   start   the command line's start (its usage message) against /bin/true,
+#           without a shell.
 set -euo pipefail
 build=${1:-build}
+rounds=${2:-15}
 bash "$(dirname "$0")/../scripts/install-packages.sh" hyperfine time python3
 bin=$(cd "$build/bin" && pwd)
-data=$bin/01hokkaido.txt
 export LC_ALL=C.UTF-8
-results=$(mktemp)
-trap 'rm -f "$results"' EXIT
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
 
-# Both through hyperfine's shell, whose own start-up it measures and subtracts.
-hyperfine --warmup 10 --min-runs 100 --style none --export-json "$results" \
-    "$bin/zipsearch-cli 北海道 札幌 >/dev/null 2>&1" \
-    "iconv -f CP932 -t UTF-8 $data | grep -F 札幌 >/dev/null" 2>/dev/null
-python3 - "$results" <<'PY'
-import json, sys
-results = json.load(open(sys.argv[1]))["results"]
-ours, pipeline = (r["median"] * 1000 for r in results)
-print(f"zipsearch-cli 北海道 札幌          {ours:7.2f} ms (median)")
-print(f"iconv -f CP932 | grep -F 札幌      {pipeline:7.2f} ms (median)")
-print(f"pipeline time / zipsearch-cli time {pipeline / ours:7.2f}")
+python3 - "$bin" "$rounds" "$scratch" <<'PY'
+import json, statistics, subprocess, sys
+
+bin_dir, rounds, scratch = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+search = f"{bin_dir}/zipsearch-cli 北海道 札幌 >/dev/null 2>&1"
+pipeline = f"iconv -f CP932 -t UTF-8 {bin_dir}/01hokkaido.txt | grep -F 札幌 >/dev/null"
+loop = "for i in $(seq 40); do {}; done"
+
+def medians(*commands, runs=20, shell=True):
+    """Median seconds of each command, from one hyperfine run."""
+    result = f"{scratch}/round.json"
+    options = [] if shell else ["-N"]
+    subprocess.run(["hyperfine", *options, "--ignore-failure", "--warmup", "3", "--runs", str(runs),
+                    "--style", "none", "--export-json", result, *commands],
+                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return [r["median"] for r in json.load(open(result))["results"]]
+
+def compare(name, ours, theirs, **options):
+    pairs = [medians(ours, theirs, **options) for _ in range(rounds)]
+    ratio = statistics.median(b / a for a, b in pairs)
+    a = statistics.median(a for a, _ in pairs) * 1000
+    b = statistics.median(b for _, b in pairs) * 1000
+    print(f"{name:6} ours {a:8.2f} ms, theirs {b:8.2f} ms: theirs / ours {ratio:5.2f}")
+
+print(f"medians over {rounds} rounds")
+compare("direct", search, pipeline)
+compare("loop", loop.format(search), loop.format(pipeline), runs=3)
+compare("start", f"{bin_dir}/zipsearch-cli", "/bin/true", shell=False)
 PY
 peak=$(/usr/bin/time -v "$bin/zipsearch-cli" 北海道 札幌 2>&1 >/dev/null |
     sed -n 's/.*Maximum resident set size (kbytes): //p')

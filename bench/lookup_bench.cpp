@@ -4,6 +4,9 @@
 //                  else: every search does at least this, as none is cached;
 //   LookupRun      whole searches with a keyword that hits about one record
 //                  in ten (札幌), one that hits none, and an empty keyword;
+//   iconv          the floor and the 札幌 search decoding through the
+//                  platform's converter at run time, as the search once did,
+//                  against the decoding table made from it at build time;
 //   result box     the window's search button listing every 北海道 line,
 //                  painted (offscreen).
 // Last, one line per case gives its time divided by the floor's.
@@ -37,7 +40,7 @@ using namespace zipsearch;
 
 class DiscardingSinks : public ResultSink, public MessageSink {
 public:
-    void showResult(std::span<const ZipRecord* const> records) override { lines = records.size(); }
+    void showResult(std::span<const ZipRecord> records) override { lines = records.size(); }
     void showMessage(const Text& prompt, const Text& title) override {
         messages += prompt.size() + title.size();
     }
@@ -65,8 +68,7 @@ void reportFaults(benchmark::State& state, long start) {
 }
 
 // What every search does at least: read and decode both files.
-void readFloor(const std::string& appDir) {
-    InputChannel channel;
+void readFloor(const std::string& appDir, InputChannel&& channel = InputChannel()) {
     channel.open(indexPath(appDir));
     channel.close();
     channel.open(appDir + "01hokkaido.txt");
@@ -82,6 +84,14 @@ void Floor(benchmark::State& state) {
     reportFaults(state, faults);
 }
 BENCHMARK(Floor)->Unit(benchmark::kMillisecond);
+
+void FloorThroughIconv(benchmark::State& state) {
+    const std::string appDir = appDirOf(dataDirectory());
+    for (auto _ : state) {
+        readFloor(appDir, InputChannel(std::make_unique<Cp932ThroughIconv>()));
+    }
+}
+BENCHMARK(FloorThroughIconv)->Unit(benchmark::kMillisecond);
 
 double median(std::vector<double> values) {
     if (values.empty()) {
@@ -128,6 +138,34 @@ BENCHMARK_CAPTURE(LookupRunHokkaido, every_record, U"")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// The 札幌 search with the decoding table, timed right after the same search
+// through the platform's converter; "x_iconv" is the median of the ratios.
+void LookupRunTableVersusIconv(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    DiscardingSinks sinks;
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        InputChannel throughIconv(std::make_unique<Cp932ThroughIconv>());
+        FixedSource iconvSource(U"北海道", U"札幌");
+        const LookupOutcome iconvOutcome =
+            LookupRun(dataDirectory(), iconvSource, sinks, sinks, throughIconv);
+        const Clock::time_point tableStart = Clock::now();
+        FixedSource source(U"北海道", U"札幌");
+        const LookupOutcome outcome = LookupRun(dataDirectory(), source, sinks, sinks);
+        const Clock::time_point end = Clock::now();
+        if (outcome != LookupOutcome::kFound || iconvOutcome != LookupOutcome::kFound) {
+            state.SkipWithError("the search failed: is the national data beside the program?");
+            break;
+        }
+        const std::chrono::duration<double> table = end - tableStart;
+        state.SetIterationTime(table.count());
+        ratios.push_back(table / (tableStart - start));
+    }
+    state.counters["x_iconv"] = median(ratios);
+}
+BENCHMARK(LookupRunTableVersusIconv)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 class NullMessages : public MessageSink {
 public:
     void showMessage(const Text&, const Text&) override {}
@@ -166,12 +204,16 @@ public:
                 if (const auto ratio = run.counters.find("x_floor"); ratio != run.counters.end()) {
                     ratios[name] = ratio->second.value;
                 }
+                if (const auto ratio = run.counters.find("x_iconv"); ratio != run.counters.end()) {
+                    iconvRatios[name] = ratio->second.value;
+                }
             }
         }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;  // milliseconds
     std::map<std::string, double> ratios;
+    std::map<std::string, double> iconvRatios;
 };
 
 }  // namespace
@@ -211,6 +253,10 @@ int main(int argc, char** argv) {
         const double ratio =
             paired != reporter.ratios.end() ? paired->second : time / floor->second;
         std::printf("  %-40s %6.2f x  (%.3f ms)\n", name.c_str(), ratio, time);
+    }
+    for (const auto& [name, ratio] : reporter.iconvRatios) {
+        std::printf("Time divided by the same search's through iconv:\n  %-40s %6.2f x\n",
+                    name.c_str(), ratio);
     }
     return 0;
 }

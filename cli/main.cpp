@@ -29,9 +29,9 @@ class ResultLines : public ResultSink {
 public:
     explicit ResultLines(StandardOutput& out) : out_(out) {}
 
-    void showResult(std::span<const ZipRecord* const> records) override {
-        for (const ZipRecord* record : records) {
-            for (const TextView part : resultLineParts(*record)) {
+    void showResult(std::span<const ZipRecord> records) override {
+        for (const ZipRecord& record : records) {
+            for (const FileTextView part : resultLineParts(record)) {
                 out_.put(part);
             }
             out_.put('\n');

@@ -18,8 +18,8 @@ public:
     StandardOutput(const StandardOutput&) = delete;
     StandardOutput& operator=(const StandardOutput&) = delete;
 
-    void put(TextView text) {
-        for (const char32_t c : text) {
+    void put(FileTextView text) {
+        for (const char16_t c : text) {
             if (used_ > sizeof buffer_ - kMaxUtf8Length) {
                 flush();
             }

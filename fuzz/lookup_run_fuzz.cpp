@@ -19,13 +19,13 @@ public:
         : prefecture_(std::move(prefecture)), keyword_(std::move(keyword)) {}
     Text prefectureText() override { return prefecture_; }
     Text keyword() override { return keyword_; }
-    void showResult(std::span<const ZipRecord* const> records) override {
+    void showResult(std::span<const ZipRecord> records) override {
         ++results;
         if (records.empty()) {
             std::abort();
         }
-        for (const ZipRecord* record : records) {
-            if (record->zip.size() != 7) {
+        for (const ZipRecord& record : records) {
+            if (record.zip.size() != 7) {
                 std::abort();
             }
         }

@@ -1,6 +1,10 @@
 #include "lookup/data_files.h"
 
+#include <limits>
+
 #include "lookup/lookup_failures.h"
+#include "runtime/conversions.h"
+#include "runtime/prepare_to_write.h"
 
 namespace zipsearch {
 
@@ -43,6 +47,31 @@ void readRecords(InputChannel& channel, const std::string& path, std::size_t slo
 
 }  // namespace
 
+ZipTable::ZipTable(std::size_t capacity)
+    : capacity_(capacity), records_(std::make_unique_for_overwrite<Places[]>(capacity)) {
+    prepareToWrite(records_.get(), capacity * sizeof(Places));
+}
+
+void ZipTable::add(const char16_t* text, const ZipRecord& record) {
+    // A decoded file holds a character for each of its bytes at most, and
+    // its size was read as a number of bytes: places past 32 bits would need
+    // a file of 4 GiB.
+    const auto place = [text](FileTextView field) {
+        const auto offset = static_cast<std::uint64_t>(field.data() - text);
+        if (offset + field.size() > std::numeric_limits<std::uint32_t>::max()) {
+            throwOverflow(U"データファイルの大きさ");
+        }
+        return static_cast<std::uint32_t>(offset);
+    };
+    records_[size_++] = {place(record.zip),
+                         place(record.addr1),
+                         static_cast<std::uint32_t>(record.addr1.size()),
+                         place(record.addr2),
+                         static_cast<std::uint32_t>(record.addr2.size()),
+                         place(record.addr3),
+                         static_cast<std::uint32_t>(record.addr3.size())};
+}
+
 PrefTable loadPrefTable(InputChannel& channel, const std::string& path) {
     PrefTable table;
     readRecords(channel, path, table.size(), [&channel, &table](std::size_t slot) {
@@ -56,12 +85,12 @@ PrefTable loadPrefTable(InputChannel& channel, const std::string& path) {
 
 namespace {
 
-bool isPostalCode(TextView zip) {
-    if (zip.size() != 7) {
+bool isPostalCode(FileTextView zip) {
+    if (zip.size() != ZipTable::kZipLength) {
         return false;
     }
-    for (const char32_t c : zip) {
-        if (c < U'0' || c > U'9') {
+    for (const char16_t c : zip) {
+        if (c < u'0' || c > u'9') {
             return false;
         }
     }
@@ -80,7 +109,7 @@ void loadZipTable(InputChannel& channel, const std::string& path, ZipTable& tabl
             channel.close();
             throw failure;
         }
-        table.add(record);
+        table.add(channel.text(), record);
     });
     table.hold(channel.release());
 }

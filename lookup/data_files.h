@@ -36,27 +36,48 @@ inline constexpr std::size_t kPrefSlots = 47;
 using PrefTable = std::array<PrefEntry, kPrefSlots>;
 
 // Room for as many records as the index entry's count says, set once per
-// run; records fill it in file order. The records are views into the data
-// file's decoded text, which the table holds: a table is filled once and
-// dropped whole.
+// run; records fill it in file order. The table holds the data file's
+// decoded text, and each record as the places of its fields in it, half the
+// memory of four views: a search in a new process pays for every page it
+// touches.
 class ZipTable {
 public:
-    explicit ZipTable(std::size_t capacity) : capacity_(capacity) { records_.reserve(capacity); }
+    explicit ZipTable(std::size_t capacity);
 
     std::size_t capacity() const { return capacity_; }
-    void add(const ZipRecord& record) { records_.push_back(record); }
+
+    // Adds a record whose fields are views into text, the decoded file that
+    // hold() hands over once the table is filled.
+    void add(const char16_t* text, const ZipRecord& record);
+    void hold(std::unique_ptr<char16_t[]> fileText) { fileText_ = std::move(fileText); }
 
     // The records filled so far.
-    auto begin() const { return records_.begin(); }
-    auto end() const { return records_.end(); }
+    std::size_t size() const { return size_; }
+    ZipRecord operator[](std::size_t i) const {
+        const Places& r = records_[i];
+        const char16_t* const text = fileText_.get();
+        return {FileTextView(text + r.zip, kZipLength), FileTextView(text + r.addr1, r.addr1Length),
+                FileTextView(text + r.addr2, r.addr2Length),
+                FileTextView(text + r.addr3, r.addr3Length)};
+    }
 
-    // Keeps the decoded file that the records' views point into.
-    void hold(std::unique_ptr<const Text> fileText) { fileText_ = std::move(fileText); }
+    static constexpr std::size_t kZipLength = 7;
 
 private:
+    struct Places {
+        std::uint32_t zip;
+        std::uint32_t addr1;
+        std::uint32_t addr1Length;
+        std::uint32_t addr2;
+        std::uint32_t addr2Length;
+        std::uint32_t addr3;
+        std::uint32_t addr3Length;
+    };
+
     std::size_t capacity_;
-    std::unique_ptr<const Text> fileText_;
-    std::vector<ZipRecord> records_;
+    std::size_t size_ = 0;
+    std::unique_ptr<char16_t[]> fileText_;
+    std::unique_ptr<Places[]> records_;
 };
 
 // Both loaders read every record of the file in order and fail when it holds

@@ -7,7 +7,6 @@
 #include "lookup/lookup_failures.h"
 #include "lookup/matching.h"
 #include "runtime/conversions.h"
-#include "runtime/input_channel.h"
 
 namespace zipsearch {
 namespace {
@@ -37,16 +36,15 @@ ChosenFile chooseDataFile(const std::string& appDir, const PrefTable& prefTable,
 }
 
 LookupOutcome run(const std::string& applicationDirectory, LookupSource& source,
-                  ResultSink& results, MessageSink& messages) {
+                  ResultSink& results, MessageSink& messages, InputChannel& channel) {
     const std::string appDir = appDirOf(applicationDirectory);
-    InputChannel channel;
     const PrefTable prefTable = loadPrefTable(channel, indexPath(appDir));
     const ChosenFile chosen = chooseDataFile(appDir, prefTable, source.prefectureText());
 
     ZipTable zipTable(static_cast<std::size_t>(chosen.count));
     loadZipTable(channel, chosen.path, zipTable);
 
-    const std::vector<const ZipRecord*> found = findMatches(zipTable, source.keyword());
+    const std::vector<ZipRecord> found = findMatches(zipTable, source.keyword());
 
     // The table holds at most 32,767 records and a record is found at most
     // once, so the count never overflows the hit counter.
@@ -67,9 +65,15 @@ Text ErrorReport(int number, TextView description) {
 
 LookupOutcome LookupRun(const std::string& applicationDirectory, LookupSource& source,
                         ResultSink& results, MessageSink& messages) {
+    InputChannel channel;
+    return LookupRun(applicationDirectory, source, results, messages, channel);
+}
+
+LookupOutcome LookupRun(const std::string& applicationDirectory, LookupSource& source,
+                        ResultSink& results, MessageSink& messages, InputChannel& channel) {
     Text report;
     try {
-        return run(applicationDirectory, source, results, messages);
+        return run(applicationDirectory, source, results, messages, channel);
     } catch (const Failure& failure) {
         report = ErrorReport(failure.number(), failure.description());
     } catch (const std::exception& error) {

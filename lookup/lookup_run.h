@@ -3,6 +3,7 @@
 #include <string>
 
 #include "lookup/presenter.h"
+#include "runtime/input_channel.h"
 #include "runtime/text.h"
 
 namespace zipsearch {
@@ -19,6 +20,11 @@ enum class LookupOutcome { kFound, kNotFound, kFailed };
 // it was.
 LookupOutcome LookupRun(const std::string& applicationDirectory, LookupSource& source,
                         ResultSink& results, MessageSink& messages);
+
+// The same run, reading its files through the channel given, such as one
+// that decodes through another decoder, to compare the two.
+LookupOutcome LookupRun(const std::string& applicationDirectory, LookupSource& source,
+                        ResultSink& results, MessageSink& messages, InputChannel& channel);
 
 // The text of the error report message for a failure.
 Text ErrorReport(int number, TextView description);

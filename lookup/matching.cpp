@@ -1,8 +1,12 @@
 #include "lookup/matching.h"
 
+#include <cstdint>
+#include <optional>
+
 #include "lookup/lookup_failures.h"
 #include "runtime/conversions.h"
 #include "runtime/like.h"
+#include "runtime/prepare_to_write.h"
 
 namespace zipsearch {
 
@@ -26,15 +30,15 @@ const PrefEntry* choosePrefecture(const PrefTable& table, TextView prefectureTex
 namespace {
 
 // True when the keyword stands at position start of addr2 followed by addr3.
-bool occursAt(TextView addr2, TextView addr3, std::size_t start, TextView keyword) {
-    const TextView inAddr2 = addr2.substr(start, keyword.size());
+bool occursAt(FileTextView addr2, FileTextView addr3, std::size_t start, FileTextView keyword) {
+    const FileTextView inAddr2 = addr2.substr(start, keyword.size());
     return keyword.starts_with(inAddr2) && addr3.starts_with(keyword.substr(inAddr2.size()));
 }
 
 // True when the keyword occurs in Addr2 directly followed by Addr3.
-bool addressMatches(const ZipRecord& record, TextView keyword) {
-    const TextView addr2 = record.addr2;
-    const TextView addr3 = record.addr3;
+bool addressMatches(const ZipRecord& record, FileTextView keyword) {
+    const FileTextView addr2 = record.addr2;
+    const FileTextView addr3 = record.addr3;
     if (addr2.empty() && addr3.empty()) {
         return false;
     }
@@ -43,7 +47,7 @@ bool addressMatches(const ZipRecord& record, TextView keyword) {
     }
     // One pass over the two parts as if joined, trying only where the
     // keyword's first character stands.
-    const char32_t first = keyword.front();
+    const char16_t first = keyword.front();
     for (std::size_t i = 0; i < addr2.size(); ++i) {
         if (addr2[i] == first && occursAt(addr2, addr3, i, keyword)) {
             return true;
@@ -57,15 +61,39 @@ bool addressMatches(const ZipRecord& record, TextView keyword) {
     return false;
 }
 
+// The keyword in the units of file text; nothing when it holds a character
+// that file text cannot (one beyond the Basic Multilingual Plane), as it
+// then occurs in no address.
+std::optional<std::u16string> asFileText(TextView keyword) {
+    std::u16string units;
+    for (const char32_t c : keyword) {
+        if (c > 0xFFFF) {
+            return std::nullopt;
+        }
+        units += static_cast<char16_t>(c);
+    }
+    return units;
+}
+
 }  // namespace
 
-std::vector<const ZipRecord*> findMatches(const ZipTable& table, TextView keyword) {
-    std::vector<const ZipRecord*> found;
-    for (const ZipRecord& record : table) {
+std::vector<ZipRecord> findMatches(const ZipTable& table, TextView keyword) {
+    const std::optional<std::u16string> units = asFileText(keyword);
+    // Places first, four bytes a record found, then the records in memory of
+    // their exact size: fewer fresh pages than a growing list of records.
+    std::vector<std::uint32_t> places;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const ZipRecord record = table[i];
         toInt16(record.addr2.size() + record.addr3.size(), U"住所の文字数");
-        if (addressMatches(record, keyword)) {
-            found.push_back(&record);
+        if (units && addressMatches(record, *units)) {
+            places.push_back(static_cast<std::uint32_t>(i));
         }
+    }
+    std::vector<ZipRecord> found;
+    found.reserve(places.size());
+    prepareToWrite(found.data(), places.size() * sizeof(ZipRecord));
+    for (const std::uint32_t i : places) {
+        found.push_back(table[i]);
     }
     return found;
 }

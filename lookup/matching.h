@@ -19,6 +19,6 @@ const PrefEntry* choosePrefecture(const PrefTable& table, TextView prefectureTex
 // keyword character for character, in table order. A record with neither
 // never matches; an empty keyword matches every other record. Fails with an
 // overflow when a search text is longer than its 16-bit length allows.
-std::vector<const ZipRecord*> findMatches(const ZipTable& table, TextView keyword);
+std::vector<ZipRecord> findMatches(const ZipTable& table, TextView keyword);
 
 }  // namespace zipsearch

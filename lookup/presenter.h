@@ -43,7 +43,7 @@ private:
 class ResultSink {
 public:
     virtual ~ResultSink() = default;
-    virtual void showResult(std::span<const ZipRecord* const> records) = 0;
+    virtual void showResult(std::span<const ZipRecord> records) = 0;
 };
 
 // Where modal message boxes go: the window shows them and waits for OK, the

@@ -8,11 +8,13 @@
 namespace zipsearch {
 
 // A found record as the user reads it: "〒", the code's first three
-// characters, "-", its last four, " 住所 : ", then Addr1, Addr2 and Addr3.
-// Each presenter ends the line its own way.
-inline std::array<TextView, 8> resultLineParts(const ZipRecord& record) {
-    return {U"〒",       left(record.zip, 3), U"-",         right(record.zip, 4),
-            U" 住所 : ", record.addr1,        record.addr2, record.addr3};
+// characters, "-", its last four (a code has seven), " 住所 : ", then Addr1,
+// Addr2 and Addr3. Each presenter ends the line its own way.
+inline std::array<FileTextView, 8> resultLineParts(const ZipRecord& record) {
+    return {u"〒",        record.zip.substr(0, 3),
+            u"-",         record.zip.substr(3),
+            u" 住所 : ",  record.addr1,
+            record.addr2, record.addr3};
 }
 
 }  // namespace zipsearch

@@ -7,10 +7,10 @@ namespace zipsearch {
 // One record of a prefecture's data file, as views into the file's decoded
 // text: the seven-digit code and the three parts of the address.
 struct ZipRecord {
-    TextView zip;
-    TextView addr1;
-    TextView addr2;
-    TextView addr3;
+    FileTextView zip;
+    FileTextView addr1;
+    FileTextView addr2;
+    FileTextView addr3;
 };
 
 }  // namespace zipsearch

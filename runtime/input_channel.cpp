@@ -1,81 +1,68 @@
 #include "runtime/input_channel.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 
 #include "runtime/failure.h"
+#include "runtime/input_file.h"
+#include "runtime/prepare_to_write.h"
 
 namespace zipsearch {
 namespace {
 
-bool isBlank(char32_t c) {
-    return c == U' ' || c == U'\t';
+bool isBlank(char16_t c) {
+    return c == u' ' || c == u'\t';
 }
 
-// Opens a regular file: a folder, a device or a pipe (which could keep a
-// search waiting for a writer) is unreadable before it is opened.
-std::ifstream openRegularFile(const std::string& path, std::uintmax_t& size) {
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (status.type() == std::filesystem::file_type::not_found) {
-        throw failures::fileNotFound(path);
-    }
-    if (error || status.type() != std::filesystem::file_type::regular) {
-        throw failures::fileUnreadable(path);
-    }
-    size = std::filesystem::file_size(path, error);
-    std::ifstream file(path, std::ios::binary);
-    if (error || !file) {
-        throw failures::fileUnreadable(path);
-    }
-    return file;
-}
-
-// Reads the file a piece at a time and decodes each piece as it comes, so
-// that its bytes are never held whole: a search touches less memory.
-void decodeFile(const std::string& path, TextDecoder& decoder, Text& text) {
-    std::uintmax_t size = 0;
-    std::ifstream file = openRegularFile(path, size);
-    // Every character takes at least one byte: the most the text can need.
-    text.reserve(static_cast<std::size_t>(size));
+// Reads the file a piece at a time and decodes each piece as it comes,
+// straight into the text the records will point into, so that its bytes are
+// never held whole: a search touches less memory.
+std::unique_ptr<char16_t[]> decodeFile(const std::string& path, Cp932PieceDecoder& decoder,
+                                       std::size_t& length) {
+    InputFile file(path);
+    const std::uint64_t size = file.size();
+    // Every character takes at least one byte: the most the text can need,
+    // and one more for the NUL that ends it. Left uninitialised, as the
+    // decoder writes every character the text keeps.
+    auto text = std::make_unique_for_overwrite<char16_t[]>(static_cast<std::size_t>(size) + 1);
+    length = 0;
     decoder.restart();
     char buffer[1 << 15];
     std::size_t carried = 0;  // a character cut off at the end of the last piece
     for (bool first = true;; first = false) {
-        file.read(buffer + carried, static_cast<std::streamsize>(sizeof buffer - carried));
-        if (file.bad()) {
-            throw failures::fileUnreadable(path);
-        }
-        const bool lastPiece = file.eof();
-        const std::string_view bytes(buffer, carried + static_cast<std::size_t>(file.gcount()));
+        const std::size_t room = sizeof buffer - carried;
+        const std::size_t filled = file.read(buffer + carried, room);
+        const bool lastPiece = filled < room;
+        const std::string_view bytes(buffer, carried + filled);
         // Editors that save UTF-8 mark it so; decoded as code page 932 it
         // would give garbled names rather than a clear message.
         if (first && bytes.starts_with("\xEF\xBB\xBF")) {
             throw failures::savedAsUtf8(path);
         }
-        const TextDecoder::Step step = decoder.decodeSome(bytes, text);
-        if (step.badByte || (lastPiece && step.decoded < bytes.size())) {
-            throw failures::undecodableBytes(path, lineOfOffset(TextView(text), text.size()));
+        // A file that grew since its size was taken is read as far as its
+        // size went.
+        const std::string_view fits = bytes.substr(0, static_cast<std::size_t>(size) - length);
+        prepareToWrite(text.get() + length, fits.size() * sizeof(char16_t));
+        const TextDecoder::Step step = decoder.decodeSome(fits, text.get() + length);
+        length += step.written;
+        if (step.badByte || (lastPiece && step.decoded < fits.size())) {
+            throw failures::undecodableBytes(
+                path, lineOfOffset(FileTextView(text.get(), length), length));
         }
-        if (lastPiece) {
-            return;
+        if (lastPiece || fits.size() < bytes.size()) {
+            text[length] = u'\0';
+            return text;
         }
         carried = bytes.size() - step.decoded;
         std::copy(bytes.begin() + step.decoded, bytes.end(), buffer);
     }
 }
-
 }  // namespace
 
 void InputChannel::open(const std::string& path) {
     if (open_) {
         throw failures::channelInUse(path);
     }
-    auto text = std::make_unique<Text>();
-    decodeFile(path, decoder_, *text);
-    data_ = std::move(text);
+    data_ = decodeFile(path, *decoder_, size_);
     path_ = path;
     pos_ = 0;
     line_ = 1;
@@ -86,18 +73,19 @@ void InputChannel::close() {
     release();
 }
 
-std::unique_ptr<const Text> InputChannel::release() {
+std::unique_ptr<char16_t[]> InputChannel::release() {
     open_ = false;
     pos_ = 0;
+    size_ = 0;
     return std::move(data_);
 }
 
 void InputChannel::consumeLineEnd() {
-    const Text& data = *data_;
-    if (pos_ >= data.size()) {
+    const char16_t* const data = data_.get();
+    if (pos_ >= size_) {
         return;
     }
-    if (data[pos_] == U'\r' && pos_ + 1 < data.size() && data[pos_ + 1] == U'\n') {
+    if (data[pos_] == u'\r' && data[pos_ + 1] == u'\n') {
         ++pos_;
     }
     ++pos_;
@@ -105,20 +93,19 @@ void InputChannel::consumeLineEnd() {
 }
 
 void InputChannel::skipBlanks() {
-    const Text& data = *data_;
-    while (pos_ < data.size() && isBlank(data[pos_])) {
+    while (pos_ < size_ && isBlank(data_[pos_])) {
         ++pos_;
     }
 }
 
 void InputChannel::skipBlankLinesFrom() {
-    const Text& data = *data_;
+    const char16_t* const data = data_.get();
     for (;;) {
         std::size_t end = pos_;
-        while (end < data.size() && isBlank(data[end])) {
+        while (end < size_ && isBlank(data[end])) {
             ++end;
         }
-        if (end >= data.size() || (data[end] != U'\r' && data[end] != U'\n')) {
+        if (end >= size_ || (data[end] != u'\r' && data[end] != u'\n')) {
             return;
         }
         pos_ = end;
@@ -128,18 +115,18 @@ void InputChannel::skipBlankLinesFrom() {
 
 namespace {
 
-bool endsField(char32_t c) {
-    return c == U',' || c == U'\r' || c == U'\n';
+bool endsField(char16_t c) {
+    return c == u',' || c == u'\r' || c == u'\n';
 }
 
 }  // namespace
 
-void InputChannel::readLine(std::span<TextView> fields) {
+void InputChannel::readLine(std::span<FileTextView> fields) {
     const std::int64_t recordLine = line_;
     try {
         std::size_t found = 0;
         for (FieldEnd end = FieldEnd::kComma; end == FieldEnd::kComma; ++found) {
-            const TextView field = nextField(recordLine, end);
+            const FileTextView field = nextField(recordLine, end);
             if (found < fields.size()) {
                 fields[found] = field;
             }
@@ -158,31 +145,30 @@ void InputChannel::readLine(std::span<TextView> fields) {
     }
 }
 
-TextView InputChannel::nextField(std::int64_t recordLine, FieldEnd& end) {
+FileTextView InputChannel::nextField(std::int64_t recordLine, FieldEnd& end) {
     skipBlanks();
-    Text& data = *data_;
-    char32_t* const chars = data.data();
-    const std::size_t size = data.size();
+    char16_t* const chars = data_.get();
+    const std::size_t size = size_;
     const std::size_t fieldStart = pos_;
     std::size_t fieldEnd = pos_;
 
     // A quoted field is unquoted in place: its characters move left over its
     // quotes, so the field stays one view into the data.
-    const bool quoted = pos_ < size && chars[pos_] == U'"';
+    const bool quoted = pos_ < size && chars[pos_] == u'"';
     if (quoted) {
         ++pos_;
         for (;;) {
-            const std::size_t quote = data.find(U'"', pos_);
-            if (quote == Text::npos) {
+            const std::size_t quote = FileTextView(chars, size).find(u'"', pos_);
+            if (quote == FileTextView::npos) {
                 throw failures::unterminatedQuote(path_, recordLine);
             }
             for (std::size_t i = pos_; i < quote; ++i) {
-                line_ += chars[i] == U'\n' || (chars[i] == U'\r' && chars[i + 1] != U'\n');
+                line_ += chars[i] == u'\n' || (chars[i] == u'\r' && chars[i + 1] != u'\n');
             }
             fieldEnd = std::copy(chars + pos_, chars + quote, chars + fieldEnd) - chars;
             pos_ = quote + 1;
-            if (pos_ < size && chars[pos_] == U'"') {
-                chars[fieldEnd++] = U'"';
+            if (pos_ < size && chars[pos_] == u'"') {
+                chars[fieldEnd++] = u'"';
                 ++pos_;
             } else {
                 break;
@@ -205,14 +191,14 @@ TextView InputChannel::nextField(std::int64_t recordLine, FieldEnd& end) {
 
     if (pos_ >= size) {
         end = FieldEnd::kFileEnd;
-    } else if (chars[pos_] == U',') {
+    } else if (chars[pos_] == u',') {
         ++pos_;
         end = FieldEnd::kComma;
     } else {
         consumeLineEnd();
         end = FieldEnd::kLineEnd;
     }
-    return TextView(chars + fieldStart, fieldEnd - fieldStart);
+    return FileTextView(chars + fieldStart, fieldEnd - fieldStart);
 }
 
 }  // namespace zipsearch

@@ -28,6 +28,11 @@ namespace zipsearch {
 // so no failure leaves it open.
 class InputChannel {
 public:
+    // Decodes through the decoding table, or through the decoder given.
+    InputChannel() : InputChannel(std::make_unique<Cp932Decoder>()) {}
+    explicit InputChannel(std::unique_ptr<Cp932PieceDecoder> decoder)
+        : decoder_(std::move(decoder)) {}
+
     // Reads and decodes the whole file. Fails when the channel is already in
     // use, the file is missing or unreadable, or it holds bytes that are not
     // code page 932.
@@ -38,7 +43,7 @@ public:
     // True when no data remain but blank lines.
     bool atEnd() {
         skipBlankLines();
-        return pos_ >= data_->size();
+        return pos_ >= size_;
     }
 
     // Reads the next record's fields in order into texts, or into views of the
@@ -47,19 +52,22 @@ public:
     template <typename... Fields>
     void readRecord(Fields&... fields) {
         skipBlankLines();
-        std::array<TextView, sizeof...(Fields)> line;
+        std::array<FileTextView, sizeof...(Fields)> line;
         if (!readPlainLine(line)) {
             readLine(line);
         }
         std::size_t i = 0;
-        ((fields = line[i++]), ...);
+        (assign(fields, line[i++]), ...);
     }
 
     void close();
 
+    // The decoded file that the views read from it point into.
+    const char16_t* text() const { return data_.get(); }
+
     // Closes the file and hands over its decoded text, which the views read
     // from it point into: a caller that keeps the views keeps this too.
-    std::unique_ptr<const Text> release();
+    std::unique_ptr<char16_t[]> release();
 
     // The line where the next record begins (after atEnd() or readRecord()).
     std::int64_t line() const { return line_; }
@@ -72,9 +80,9 @@ private:
     // line, which readLine() then takes field by field. Inline and sized at
     // compile time, as every record of a search goes through it.
     template <std::size_t N>
-    bool readPlainLine(std::array<TextView, N>& fields) {
-        const char32_t* const chars = data_->data();
-        const std::size_t size = data_->size();
+    bool readPlainLine(std::array<FileTextView, N>& fields) {
+        const char16_t* const chars = data_.get();
+        const std::size_t size = size_;
         if (pos_ >= size) {
             return false;
         }
@@ -84,22 +92,22 @@ private:
             std::uint32_t stops = lowCharacters(chars + block, size - block);
             for (; stops != 0; stops &= stops - 1) {
                 const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(stops));
-                const char32_t c = chars[at];  // the text's terminating NUL at its end
-                if (c == U',') {
+                const char16_t c = chars[at];  // the text's terminating NUL at its end
+                if (c == u',') {
                     if (field + 1 == N) {
                         return false;  // more fields than the record has
                     }
-                    fields[field++] = TextView(chars + fieldStart, at - fieldStart);
+                    fields[field++] = FileTextView(chars + fieldStart, at - fieldStart);
                     fieldStart = at + 1;
-                } else if (c == U'\r' || c == U'\n' || at == size) {
+                } else if (c == u'\r' || c == u'\n' || at == size) {
                     if (field + 1 != N) {
                         return false;  // fewer fields on the line
                     }
-                    fields[field] = TextView(chars + fieldStart, at - fieldStart);
+                    fields[field] = FileTextView(chars + fieldStart, at - fieldStart);
                     pos_ = at;
                     consumeLineEnd();
                     return true;
-                } else if (c == U'"' || c == U' ' || c == U'\t') {
+                } else if (c == u'"' || c == u' ' || c == u'\t') {
                     return false;
                 }
             }
@@ -107,15 +115,18 @@ private:
     }
 
     // Any line, field by field; fails unless it holds fields.size() fields.
-    void readLine(std::span<TextView> fields);
+    void readLine(std::span<FileTextView> fields);
+
+    static void assign(FileTextView& field, FileTextView text) { field = text; }
+    static void assign(Text& field, FileTextView text) { field.assign(text.begin(), text.end()); }
 
     enum class FieldEnd { kComma, kLineEnd, kFileEnd };
 
     // The next field, as a view into the decoded file, and what ended it.
-    TextView nextField(std::int64_t recordLine, FieldEnd& end);
+    FileTextView nextField(std::int64_t recordLine, FieldEnd& end);
     void skipBlankLines() {
         // The usual case: the line starts with its first field.
-        if (!(pos_ < data_->size() && (*data_)[pos_] > U' ')) {
+        if (!(pos_ < size_ && data_[pos_] > u' ')) {
             skipBlankLinesFrom();
         }
     }
@@ -123,10 +134,13 @@ private:
     void skipBlanks();
     void consumeLineEnd();
 
-    Cp932Decoder decoder_;
+    std::unique_ptr<Cp932PieceDecoder> decoder_;
     bool open_ = false;
     std::string path_;
-    std::unique_ptr<Text> data_;  // on the heap, so views survive release()
+    // The decoded file, ending in a NUL; on the heap, so views survive
+    // release().
+    std::unique_ptr<char16_t[]> data_;
+    std::size_t size_ = 0;
     std::size_t pos_ = 0;
     std::int64_t line_ = 1;
 };

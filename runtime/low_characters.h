@@ -2,7 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace zipsearch {
 
@@ -13,29 +16,36 @@ inline constexpr std::size_t kLowCharacterBlock = 16;
 
 // Bit i is set where chars[i], among the next kLowCharacterBlock characters,
 // lies at or below ",". Positions at or past `available` are set too, so a
-// scan stops at the end of the text without reading beyond it.
-inline std::uint32_t lowCharacters(const char32_t* chars, std::size_t available) {
+// scan stops at the end of the text without reading beyond it. Every record
+// of a search goes through here: where the target has SSE2 (every x86-64),
+// a block takes a few instructions.
+inline std::uint32_t lowCharacters(const char16_t* chars, std::size_t available) {
     if (available < kLowCharacterBlock) {
         std::uint32_t bits = 0xFFFFu << available;
         for (std::size_t i = 0; i < available; ++i) {
-            bits |= std::uint32_t{chars[i] <= U','} << i;
+            bits |= std::uint32_t{chars[i] <= u','} << i;
         }
         return bits & 0xFFFFu;
     }
-    // Written with the compiler's vector types, so that any target gets a few
-    // SIMD instructions. Code points lie below 0x110000, so signed lanes
-    // compare them correctly.
-    using Lanes = std::int32_t __attribute__((vector_size(16)));
-    constexpr auto kComma = static_cast<std::int32_t>(U',');
-    Lanes bits{};
-    for (int quarter = 0; quarter < 4; ++quarter) {
-        Lanes lanes;
-        std::memcpy(&lanes, chars + 4 * quarter, sizeof lanes);
-        bits |= (lanes <= kComma) & (Lanes{1, 2, 4, 8} << (4 * quarter));
+#ifdef __SSE2__
+    // Units are unsigned and SSE2 compares signed, so both sides are moved
+    // down by 0x8000 first; the lanes' results are packed to bytes, and their
+    // top bits gathered.
+    const __m128i flip = _mm_set1_epi16(static_cast<short>(0x8000));
+    const __m128i aboveLimit = _mm_set1_epi16(static_cast<short>((u',' + 1) ^ 0x8000));
+    const auto* const units = reinterpret_cast<const __m128i*>(chars);
+    const __m128i first = _mm_xor_si128(_mm_loadu_si128(units), flip);
+    const __m128i second = _mm_xor_si128(_mm_loadu_si128(units + 1), flip);
+    const __m128i low =
+        _mm_packs_epi16(_mm_cmplt_epi16(first, aboveLimit), _mm_cmplt_epi16(second, aboveLimit));
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(low));
+#else
+    std::uint32_t bits = 0;
+    for (std::size_t i = 0; i < kLowCharacterBlock; ++i) {
+        bits |= std::uint32_t{chars[i] <= u','} << i;
     }
-    bits |= __builtin_shufflevector(bits, bits, 2, 3, 0, 1);
-    bits |= __builtin_shufflevector(bits, bits, 1, 0, 3, 2);
-    return static_cast<std::uint32_t>(bits[0]);
+    return bits;
+#endif
 }
 
 }  // namespace zipsearch

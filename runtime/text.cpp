@@ -10,6 +10,14 @@ TextView right(TextView text, std::size_t n) {
     return n >= text.size() ? text : text.substr(text.size() - n);
 }
 
+Text widen(FileTextView text) {
+    return Text(text.begin(), text.end());
+}
+
+std::string toUtf8(FileTextView text) {
+    return toUtf8(widen(text));
+}
+
 char* putUtf8(char* out, char32_t c) {
     if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
         c = U'\uFFFD';

@@ -11,6 +11,14 @@ namespace zipsearch {
 using Text = std::u32string;
 using TextView = std::u32string_view;
 
+// Text read from a code page 932 file, in 16-bit units: every character of
+// the code page lies in the Basic Multilingual Plane, so one unit is one
+// character here too, at half the memory.
+using FileTextView = std::u16string_view;
+
+// The characters of file text as Text.
+Text widen(FileTextView text);
+
 // Parts of a text, as views of it.
 
 // The first n characters (all of them when the text is shorter).
@@ -20,6 +28,7 @@ TextView left(TextView text, std::size_t n);
 TextView right(TextView text, std::size_t n);
 
 std::string toUtf8(TextView text);
+std::string toUtf8(FileTextView text);
 
 // The most bytes one character takes in UTF-8.
 inline constexpr std::size_t kMaxUtf8Length = 4;

@@ -5,7 +5,22 @@
 #include <stdexcept>
 #include <string>
 
+#include "runtime/cp932_table.h"
+
 namespace zipsearch {
+
+TextDecoder::Result TextDecoder::decode(std::string_view bytes) {
+    restart();
+    Result result;
+    // Every character takes at least one byte: the most the text can need.
+    result.text.resize(bytes.size());
+    const Step step = decodeSome(bytes, result.text.data());
+    result.text.resize(step.written);
+    if (step.decoded < bytes.size()) {
+        result.badByteOffset = step.decoded;
+    }
+    return result;
+}
 
 namespace {
 // Where wchar_t is UTF-32, the converter decodes into it in one step rather
@@ -15,53 +30,104 @@ constexpr const char* kUtf32Native = sizeof(wchar_t) == sizeof(char32_t)        
                                                                                   : "UTF-32BE";
 }  // namespace
 
-TextDecoder::TextDecoder(const char* charset) : converter_(iconv_open(kUtf32Native, charset)) {
+IconvDecoder::IconvDecoder(const char* charset) : converter_(iconv_open(kUtf32Native, charset)) {
     if (converter_ == reinterpret_cast<iconv_t>(-1)) {
         throw std::runtime_error(std::string("the platform's converter lacks ") + charset);
     }
 }
 
-TextDecoder::~TextDecoder() {
+IconvDecoder::~IconvDecoder() {
     iconv_close(converter_);
 }
 
-void TextDecoder::restart() {
+void IconvDecoder::restart() {
     iconv(converter_, nullptr, nullptr, nullptr, nullptr);
 }
 
-TextDecoder::Step TextDecoder::decodeSome(std::string_view bytes, Text& text) {
-    // Decoded a piece at a time and appended, so that the text touches only
-    // the memory it fills.
-    char32_t piece[4096];
+namespace {
+
+// Converts with iconv into out, which has room for one unit a byte.
+template <typename Unit>
+TextDecoder::Step convert(iconv_t converter, std::string_view bytes, Unit* out) {
     char* in = const_cast<char*>(bytes.data());
     std::size_t inLeft = bytes.size();
-    Step step;
-    while (inLeft > 0) {
-        char* out = reinterpret_cast<char*>(piece);
-        std::size_t outLeft = sizeof piece;
-        const std::size_t status = iconv(converter_, &in, &inLeft, &out, &outLeft);
-        const int error = errno;
-        text.append(piece, (sizeof piece - outLeft) / sizeof(char32_t));
-        if (status == static_cast<std::size_t>(-1) && error != E2BIG) {
-            step.badByte = error != EINVAL;  // EINVAL: a character cut off at the end
-            break;
-        }
-    }
+    char* outPtr = reinterpret_cast<char*>(out);
+    std::size_t outLeft = bytes.size() * sizeof(Unit);
+    const std::size_t status = iconv(converter, &in, &inLeft, &outPtr, &outLeft);
+    TextDecoder::Step step;
+    // EINVAL: a character cut off at the end of the piece.
+    step.badByte = status == static_cast<std::size_t>(-1) && errno != EINVAL;
     step.decoded = bytes.size() - inLeft;
+    step.written = static_cast<std::size_t>(reinterpret_cast<Unit*>(outPtr) - out);
     return step;
 }
 
-TextDecoder::Result TextDecoder::decode(std::string_view bytes) {
-    restart();
-    Result result;
-    // Every character takes at least one byte: the reserve is the most the
-    // text can need.
-    result.text.reserve(bytes.size());
-    const Step step = decodeSome(bytes, result.text);
-    if (step.decoded < bytes.size()) {
-        result.badByteOffset = step.decoded;
+template <typename Unit>
+TextDecoder::Step decodeCp932(std::string_view bytes, Unit* out) {
+    const auto* const begin = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = begin + bytes.size();
+    const auto* in = begin;
+    Unit* const start = out;
+    TextDecoder::Step step;
+    while (in < end) {
+        const std::uint16_t single = cp932::kSingleByte[*in];
+        if (single < cp932::kLeadByte) [[likely]] {
+            *out++ = single;
+            ++in;
+            continue;
+        }
+        // A pair whose trail byte is in the next piece waits for it.
+        if (single == cp932::kUndecodable || in + 1 == end) {
+            step.badByte = single == cp932::kUndecodable;
+            break;
+        }
+        const std::uint16_t pair = cp932::kDoubleByte[cp932::kLeadRow[in[0]]][in[1]];
+        if (pair == cp932::kUndecodable) {
+            step.badByte = true;
+            break;
+        }
+        *out++ = pair;
+        in += 2;
     }
-    return result;
+    step.decoded = static_cast<std::size_t>(in - begin);
+    step.written = static_cast<std::size_t>(out - start);
+    return step;
+}
+
+// The platform's names for its own byte order of UTF-16, without a mark.
+constexpr const char* kUtf16Native =
+    std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
+
+}  // namespace
+
+TextDecoder::Step IconvDecoder::decodeSome(std::string_view bytes, char32_t* out) {
+    return convert(converter_, bytes, out);
+}
+
+TextDecoder::Step Cp932Decoder::decodeSome(std::string_view bytes, char32_t* out) {
+    return decodeCp932(bytes, out);
+}
+
+TextDecoder::Step Cp932Decoder::decodeSome(std::string_view bytes, char16_t* out) {
+    return decodeCp932(bytes, out);
+}
+
+Cp932ThroughIconv::Cp932ThroughIconv() : converter_(iconv_open(kUtf16Native, "CP932")) {
+    if (converter_ == reinterpret_cast<iconv_t>(-1)) {
+        throw std::runtime_error("the platform's converter lacks CP932");
+    }
+}
+
+Cp932ThroughIconv::~Cp932ThroughIconv() {
+    iconv_close(converter_);
+}
+
+void Cp932ThroughIconv::restart() {
+    iconv(converter_, nullptr, nullptr, nullptr, nullptr);
+}
+
+TextDecoder::Step Cp932ThroughIconv::decodeSome(std::string_view bytes, char16_t* out) {
+    return convert(converter_, bytes, out);
 }
 
 namespace {
@@ -86,6 +152,10 @@ std::int64_t lineOfOffset(std::string_view bytes, std::size_t offset) {
 }
 
 std::int64_t lineOfOffset(TextView text, std::size_t offset) {
+    return countLines(text, offset);
+}
+
+std::int64_t lineOfOffset(std::u16string_view text, std::size_t offset) {
     return countLines(text, offset);
 }
 

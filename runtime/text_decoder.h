@@ -11,18 +11,15 @@
 
 namespace zipsearch {
 
-// Decodes bytes in a named character set through the platform's converter.
+// Decodes bytes of a character set into text, whole or a piece at a time.
 class TextDecoder {
 public:
-    explicit TextDecoder(const char* charset);
-    ~TextDecoder();
-    TextDecoder(const TextDecoder&) = delete;
-    TextDecoder& operator=(const TextDecoder&) = delete;
+    virtual ~TextDecoder() = default;
 
     struct Result {
         Text text;
-        // Offset of the first byte that is not in the character set; text
-        // then holds what came before it.
+        // Offset of the first byte that is not in the character set, or of a
+        // character cut off at the end; text then holds what came before it.
         std::optional<std::size_t> badByteOffset;
     };
 
@@ -30,26 +27,70 @@ public:
 
     // Decoding a text that arrives in pieces: restart(), then decodeSome()
     // with each piece in turn, carrying over the bytes it leaves.
-    void restart();
+    virtual void restart() = 0;
 
     struct Step {
         std::size_t decoded = 0;  // bytes decoded from the front of the piece
+        std::size_t written = 0;  // characters written
         bool badByte = false;     // stopped at a byte not in the character set
     };
 
-    // Appends the characters of bytes to text, up to a byte that is not in
-    // the character set or a character cut off at the end of the piece.
-    Step decodeSome(std::string_view bytes, Text& text);
+    // Writes the characters of bytes to out, which has room for one character
+    // a byte, up to a byte that is not in the character set or a character
+    // cut off at the end of the piece.
+    virtual Step decodeSome(std::string_view bytes, char32_t* out) = 0;
+};
+
+// Any character set the platform's converter knows, by its name.
+class IconvDecoder final : public TextDecoder {
+public:
+    explicit IconvDecoder(const char* charset);
+    ~IconvDecoder() override;
+    IconvDecoder(const IconvDecoder&) = delete;
+    IconvDecoder& operator=(const IconvDecoder&) = delete;
+
+    void restart() override;
+    Step decodeSome(std::string_view bytes, char32_t* out) override;
 
 private:
     iconv_t converter_;
 };
 
-// Japanese Windows text (code page 932: Shift_JIS with the NEC and IBM
-// extensions), decoded so that every character comes out as Windows reads it.
-class Cp932Decoder : public TextDecoder {
+// Code page 932 decoded a piece at a time into 16-bit units, as the input
+// channel holds its files: every character of the code page lies in the
+// Basic Multilingual Plane, so one unit is one character, at half the memory.
+class Cp932PieceDecoder {
 public:
-    Cp932Decoder() : TextDecoder("CP932") {}
+    virtual ~Cp932PieceDecoder() = default;
+    virtual void restart() = 0;
+    // As TextDecoder::decodeSome, into 16-bit units.
+    virtual TextDecoder::Step decodeSome(std::string_view bytes, char16_t* out) = 0;
+};
+
+// Japanese Windows text (code page 932: Shift_JIS with the NEC and IBM
+// extensions), decoded exactly as the platform's converter decodes "CP932",
+// through a table made from it at build time: no converter is loaded at run
+// time, and a character costs a table look-up.
+class Cp932Decoder final : public TextDecoder, public Cp932PieceDecoder {
+public:
+    void restart() override {}
+    Step decodeSome(std::string_view bytes, char32_t* out) override;
+    Step decodeSome(std::string_view bytes, char16_t* out) override;
+};
+
+// The same through the platform's converter at run time, to compare with.
+class Cp932ThroughIconv final : public Cp932PieceDecoder {
+public:
+    Cp932ThroughIconv();
+    ~Cp932ThroughIconv() override;
+    Cp932ThroughIconv(const Cp932ThroughIconv&) = delete;
+    Cp932ThroughIconv& operator=(const Cp932ThroughIconv&) = delete;
+
+    void restart() override;
+    TextDecoder::Step decodeSome(std::string_view bytes, char16_t* out) override;
+
+private:
+    iconv_t converter_;
 };
 
 // The line, counted from 1, that holds the character at offset (or the end,
@@ -58,5 +99,6 @@ public:
 // one byte there and never part of a longer character.
 std::int64_t lineOfOffset(std::string_view bytes, std::size_t offset);
 std::int64_t lineOfOffset(TextView text, std::size_t offset);
+std::int64_t lineOfOffset(std::u16string_view text, std::size_t offset);
 
 }  // namespace zipsearch

@@ -59,11 +59,11 @@ Text RecordingPresenter::keyword() {
     return fromUtf8(keyword_);
 }
 
-void RecordingPresenter::showResult(std::span<const ZipRecord* const> records) {
+void RecordingPresenter::showResult(std::span<const ZipRecord> records) {
     Text resultText;
-    for (const ZipRecord* record : records) {
-        for (const TextView part : resultLineParts(*record)) {
-            resultText += part;
+    for (const ZipRecord& record : records) {
+        for (const FileTextView part : resultLineParts(record)) {
+            resultText += widen(part);
         }
         resultText += U"\r\n";
     }

@@ -49,7 +49,7 @@ public:
 
     Text prefectureText() override;
     Text keyword() override;
-    void showResult(std::span<const ZipRecord* const> records) override;
+    void showResult(std::span<const ZipRecord> records) override;
     void showMessage(const Text& prompt, const Text& title) override;
 
     LookupOutcome run(const std::string& directory) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace zipsearch {
 namespace {
 
@@ -45,6 +47,39 @@ TEST(Cp932Decoder, ReportsTheOffsetOfTheFirstUndecodableByte) {
     }
     // The decoder stays usable after a bad input.
     EXPECT_EQ(decoder.decode("ok").text, U"ok");
+}
+
+// The table is made from the platform's converter at build time: every
+// single byte and every pair, the ones the converter refuses or finds cut
+// short included, decode as the converter decodes them.
+// Both ways the table decodes, into characters and into the 16-bit units
+// the input channel keeps, are compared.
+TEST(Cp932Decoder, AgreesWithThePlatformsConverterOnEveryOneAndTwoByteSequence) {
+    Cp932Decoder table;
+    IconvDecoder converter("CP932");
+    Cp932ThroughIconv converterToUnits;
+    const auto decodeWith = [](auto& decoder, auto unit, std::string_view bytes) {
+        decoder.restart();
+        decltype(unit) out[2] = {};
+        const TextDecoder::Step step = decoder.decodeSome(bytes, out);
+        return std::tuple(step.decoded, step.written, step.badByte, out[0], out[1]);
+    };
+    const auto agree = [&](std::string_view bytes) {
+        return decodeWith(table, char32_t{}, bytes) == decodeWith(converter, char32_t{}, bytes) &&
+               decodeWith(table, char16_t{}, bytes) ==
+                   decodeWith(converterToUnits, char16_t{}, bytes);
+    };
+    int differences = 0;
+    for (unsigned first = 0; first < 256; ++first) {
+        const std::string one(1, static_cast<char>(first));
+        for (unsigned second = 0; second <= 256; ++second) {
+            const std::string bytes = second == 256 ? one : one + static_cast<char>(second);
+            if (!agree(bytes) && ++differences <= 5) {
+                ADD_FAILURE() << std::hex << first << " " << second;
+            }
+        }
+    }
+    EXPECT_EQ(differences, 0);
 }
 
 }  // namespace

@@ -242,14 +242,14 @@ zipsearch::Text frmZip::keyword() {
     return Text2->text().toStdU32String();
 }
 
-void frmZip::showResult(std::span<const zipsearch::ZipRecord* const> records) {
-    // Qt's text ends a line with LF alone.
-    std::u32string lines;
-    for (const zipsearch::ZipRecord* record : records) {
-        for (const zipsearch::TextView part : zipsearch::resultLineParts(*record)) {
-            lines += part;
+void frmZip::showResult(std::span<const zipsearch::ZipRecord> records) {
+    // Qt's text is UTF-16, as the records are, and ends a line with LF alone.
+    QString lines;
+    for (const zipsearch::ZipRecord& record : records) {
+        for (const zipsearch::FileTextView part : zipsearch::resultLineParts(record)) {
+            lines.append(QStringView(part.data(), static_cast<qsizetype>(part.size())));
         }
-        lines += U'\n';
+        lines.append(u'\n');
     }
-    Text3->setPlainText(QString::fromStdU32String(lines));
+    Text3->setPlainText(lines);
 }

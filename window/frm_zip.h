@@ -42,7 +42,7 @@ private:
 
     zipsearch::Text prefectureText() override;
     zipsearch::Text keyword() override;
-    void showResult(std::span<const zipsearch::ZipRecord* const> records) override;
+    void showResult(std::span<const zipsearch::ZipRecord> records) override;
 
     QLabel* Label1;
     QLabel* Label2;

@@ -19,7 +19,7 @@ Text decodeKenAll(const std::string& path) {
     if (bytes.starts_with("\xEF\xBB\xBF")) {
         bytes.remove_prefix(3);
     }
-    TextDecoder utf8("UTF-8");
+    IconvDecoder utf8("UTF-8");
     TextDecoder::Result decoded = utf8.decode(bytes);
     if (!decoded.badByteOffset) {
         return std::move(decoded.text);

@@ -8,7 +8,7 @@ namespace zipsearch::zipdata {
 
 std::vector<PostalRecord> readSkkZipcode(const std::string& path) {
     const std::string bytes = readFileBytes(path);
-    TextDecoder decoder("EUC-JISX0213");
+    IconvDecoder decoder("EUC-JISX0213");
     const TextDecoder::Result decoded = decoder.decode(bytes);
     if (decoded.badByteOffset) {
         failAt(path, lineOfOffset(bytes, *decoded.badByteOffset),

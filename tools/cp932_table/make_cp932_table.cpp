@@ -1,0 +1,145 @@
+// make_cp932_table: writes the code page 932 decoding table as C++ source,
+// asking the platform's converter (iconv "CP932") about every single byte and
+// every lead/trail pair, so that the converter stays the one authority on
+// the character set and nothing is typed in by hand.
+//
+//   make_cp932_table OUTPUT.cpp
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::uint16_t kLeadByte = 0xFFFE;
+constexpr std::uint16_t kUndecodable = 0xFFFF;
+
+// What the converter makes of a sequence given alone: the one character it
+// decodes the whole sequence into, kLeadByte for a sequence it finds cut
+// short, kUndecodable for one it refuses. Anything else it does is beyond
+// what the table can say, and stops the build.
+class Converter {
+public:
+    Converter() : converter_(iconv_open("UTF-32LE", "CP932")) {
+        if (converter_ == reinterpret_cast<iconv_t>(-1)) {
+            fail("the platform's converter has no CP932");
+        }
+    }
+    ~Converter() { iconv_close(converter_); }
+
+    std::uint16_t decode(std::string bytes) {
+        iconv(converter_, nullptr, nullptr, nullptr, nullptr);
+        char* in = bytes.data();
+        std::size_t inLeft = bytes.size();
+        unsigned char out[16];
+        char* outPtr = reinterpret_cast<char*>(out);
+        std::size_t outLeft = sizeof out;
+        const std::size_t status = iconv(converter_, &in, &inLeft, &outPtr, &outLeft);
+        const int error = errno;
+        const std::size_t written = sizeof out - outLeft;
+        if (status == static_cast<std::size_t>(-1)) {
+            if (written == 0 && inLeft == bytes.size()) {
+                if (error == EINVAL) {
+                    return kLeadByte;
+                }
+                if (error == EILSEQ) {
+                    return kUndecodable;
+                }
+            }
+            fail("unexpected answer for " + hex(bytes));
+        }
+        if (written != 4 || inLeft != 0) {
+            fail("not one character for " + hex(bytes));
+        }
+        const std::uint32_t c = out[0] | out[1] << 8 | out[2] << 16 | std::uint32_t{out[3]} << 24;
+        if (c >= kLeadByte) {
+            fail("a character outside the table's range for " + hex(bytes));
+        }
+        return static_cast<std::uint16_t>(c);
+    }
+
+private:
+    [[noreturn]] static void fail(const std::string& what) {
+        std::cerr << "make_cp932_table: " << what << "\n";
+        std::exit(1);
+    }
+    static std::string hex(const std::string& bytes) {
+        std::string text;
+        for (const unsigned char b : bytes) {
+            char digits[4];
+            std::snprintf(digits, sizeof digits, "%02X", b);
+            text += digits;
+        }
+        return text;
+    }
+
+    iconv_t converter_;
+};
+
+void writeRow(std::ostream& out, const std::uint16_t* values) {
+    for (int i = 0; i < 256; ++i) {
+        out << (i % 16 == 0 ? "    " : " ") << "0x" << std::hex << values[i] << std::dec << ",";
+        if (i % 16 == 15) {
+            out << "\n";
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: make_cp932_table OUTPUT.cpp\n";
+        return 2;
+    }
+    Converter converter;
+    std::uint16_t single[256];
+    std::vector<unsigned> leads;
+    for (unsigned b = 0; b < 256; ++b) {
+        single[b] = converter.decode(std::string(1, static_cast<char>(b)));
+        if (single[b] == kLeadByte) {
+            leads.push_back(b);
+        }
+    }
+
+    std::ofstream out(argv[1]);
+    out << "// Generated at build time by make_cp932_table from the platform's converter.\n"
+        << "#include \"runtime/cp932_table.h\"\n\n"
+        << "namespace zipsearch::cp932 {\n\n"
+        << "const std::uint16_t kSingleByte[256] = {\n";
+    writeRow(out, single);
+    out << "};\n\nconst std::uint8_t kLeadRow[256] = {\n";
+    std::uint16_t rows[256] = {};
+    for (std::size_t row = 0; row < leads.size(); ++row) {
+        rows[leads[row]] = static_cast<std::uint16_t>(row);
+    }
+    writeRow(out, rows);
+    out << "};\n\nconst std::uint16_t kDoubleByte[" << leads.size() << "][256] = {\n";
+    for (const unsigned lead : leads) {
+        std::uint16_t pairs[256];
+        for (unsigned trail = 0; trail < 256; ++trail) {
+            const char bytes[] = {static_cast<char>(lead), static_cast<char>(trail)};
+            pairs[trail] = converter.decode(std::string(bytes, 2));
+            if (pairs[trail] == kLeadByte) {
+                std::cerr << "make_cp932_table: a three-byte sequence after " << lead << "\n";
+                return 1;
+            }
+        }
+        out << "  {\n";
+        writeRow(out, pairs);
+        out << "  },\n";
+    }
+    out << "};\n\n}  // namespace zipsearch::cp932\n";
+    out.close();
+    if (!out) {
+        std::cerr << "make_cp932_table: cannot write " << argv[1] << "\n";
+        return 1;
+    }
+    return 0;
+}
