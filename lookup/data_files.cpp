@@ -53,16 +53,16 @@ ZipTable::ZipTable(std::size_t capacity)
 }
 
 void ZipTable::add(const char16_t* text, const ZipRecord& record) {
-    // A decoded file holds a character for each of its bytes at most, and
-    // its size was read as a number of bytes: places past 32 bits would need
-    // a file of 4 GiB.
     const auto place = [text](FileTextView field) {
-        const auto offset = static_cast<std::uint64_t>(field.data() - text);
-        if (offset + field.size() > std::numeric_limits<std::uint32_t>::max()) {
-            throwOverflow(U"データファイルの大きさ");
-        }
-        return static_cast<std::uint32_t>(offset);
+        return static_cast<std::uint32_t>(field.data() - text);
     };
+    // Fields lie in file order, so the last one's end is the furthest place.
+    // A decoded file holds a character for each of its bytes at most: places
+    // past 32 bits would need a file of 4 GiB.
+    if (static_cast<std::uint64_t>(record.addr3.data() - text) + record.addr3.size() >
+        std::numeric_limits<std::uint32_t>::max()) {
+        throwOverflow(U"データファイルの大きさ");
+    }
     records_[size_++] = {place(record.zip),
                          place(record.addr1),
                          static_cast<std::uint32_t>(record.addr1.size()),

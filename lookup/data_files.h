@@ -61,6 +61,14 @@ public:
                 FileTextView(text + r.addr3, r.addr3Length)};
     }
 
+    // A record's search text, Addr2 followed by Addr3.
+    FileTextView addr2(std::size_t i) const {
+        return FileTextView(fileText_.get() + records_[i].addr2, records_[i].addr2Length);
+    }
+    FileTextView addr3(std::size_t i) const {
+        return FileTextView(fileText_.get() + records_[i].addr3, records_[i].addr3Length);
+    }
+
     static constexpr std::size_t kZipLength = 7;
 
 private:

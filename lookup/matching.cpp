@@ -36,9 +36,7 @@ bool occursAt(FileTextView addr2, FileTextView addr3, std::size_t start, FileTex
 }
 
 // True when the keyword occurs in Addr2 directly followed by Addr3.
-bool addressMatches(const ZipRecord& record, FileTextView keyword) {
-    const FileTextView addr2 = record.addr2;
-    const FileTextView addr3 = record.addr3;
+bool addressMatches(FileTextView addr2, FileTextView addr3, FileTextView keyword) {
     if (addr2.empty() && addr3.empty()) {
         return false;
     }
@@ -83,9 +81,10 @@ std::vector<ZipRecord> findMatches(const ZipTable& table, TextView keyword) {
     // their exact size: fewer fresh pages than a growing list of records.
     std::vector<std::uint32_t> places;
     for (std::size_t i = 0; i < table.size(); ++i) {
-        const ZipRecord record = table[i];
-        toInt16(record.addr2.size() + record.addr3.size(), U"住所の文字数");
-        if (units && addressMatches(record, *units)) {
+        const FileTextView addr2 = table.addr2(i);
+        const FileTextView addr3 = table.addr3(i);
+        toInt16(addr2.size() + addr3.size(), U"住所の文字数");
+        if (units && addressMatches(addr2, addr3, *units)) {
             places.push_back(static_cast<std::uint32_t>(i));
         }
     }
