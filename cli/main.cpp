@@ -1,19 +1,23 @@
-// zipsearch-cli: the search from a terminal, for scripts and benchmarks.
+// zipsearch-cli: the search from a terminal and for scripts: the window's
+// search, code to address, the whole country, and many queries in one run.
+// See kUsage, or zipsearch-cli --help.
 //
-//   zipsearch-cli [--data DIR] PREFECTURE KEYWORD
-//
-// Result lines go to standard output (UTF-8, LF), message boxes to standard
-// error as their title and prompt. Exit status: 0 found, 1 none, 2 failure or
-// wrong arguments.
+// Records go to standard output (UTF-8, LF); the messages the window would
+// show go to standard error as their title and prompt. Exit status: 0
+// found, 1 nothing found, 2 failure, a failed write or wrong arguments.
 
 #include <cstdio>
+#include <memory>
+#include <span>
 #include <string>
-#include <string_view>
-#include <vector>
 
+#include "cli/command_line.h"
+#include "cli/queries.h"
+#include "cli/record_writer.h"
 #include "cli/standard_output.h"
+#include "lookup/code_query.h"
 #include "lookup/lookup_run.h"
-#include "lookup/result_line.h"
+#include "lookup/version.h"
 #include "runtime/application_directory.h"
 #include "runtime/text.h"
 
@@ -27,19 +31,16 @@ constexpr int kFailedOrUsage = 2;
 
 class ResultLines : public ResultSink {
 public:
-    explicit ResultLines(StandardOutput& out) : out_(out) {}
+    explicit ResultLines(cli::RecordWriter& writer) : writer_(writer) {}
 
     void showResult(std::span<const ZipRecord> records) override {
         for (const ZipRecord& record : records) {
-            for (const FileTextView part : resultLineParts(record)) {
-                out_.put(part);
-            }
-            out_.put('\n');
+            writer_.write(record);
         }
     }
 
 private:
-    StandardOutput& out_;
+    cli::RecordWriter& writer_;
 };
 
 class StandardErrorMessages : public MessageSink {
@@ -50,39 +51,12 @@ public:
     }
 };
 
-int usage() {
-    std::fputs("usage: zipsearch-cli [--data DIR] PREFECTURE KEYWORD\n", stderr);
+int usageError(const std::string& what) {
+    std::fprintf(stderr, "zipsearch-cli: %s\n%s", what.c_str(), cli::kUsage);
     return kFailedOrUsage;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    std::vector<std::string_view> args(argv + 1, argv + argc);
-    std::string dataDirectory;
-    if (!args.empty() && args.front() == "--data") {
-        if (args.size() < 2) {
-            return usage();
-        }
-        dataDirectory = args[1];
-        args.erase(args.begin(), args.begin() + 2);
-    }
-    if (args.size() != 2) {
-        return usage();
-    }
-    if (dataDirectory.empty()) {
-        dataDirectory = applicationDirectory();
-    }
-
-    StandardOutput out;
-    FixedSource source(fromUtf8(args[0]), fromUtf8(args[1]));
-    ResultLines results(out);
-    StandardErrorMessages messages;
-    const LookupOutcome outcome = LookupRun(dataDirectory, source, results, messages);
-    if (const std::string writeError = out.finish(); !writeError.empty()) {
-        std::fprintf(stderr, "zipsearch-cli: %s\n", writeError.c_str());
-        return kFailedOrUsage;
-    }
+int exitStatus(LookupOutcome outcome) {
     switch (outcome) {
         case LookupOutcome::kFound:
             return kFound;
@@ -92,4 +66,66 @@ int main(int argc, char** argv) {
             break;
     }
     return kFailedOrUsage;
+}
+
+using FilePointer = std::unique_ptr<std::FILE, decltype(&std::fclose)>;
+
+LookupOutcome run(const cli::Request& request, const std::string& directory,
+                  cli::RecordWriter& writer) {
+    StandardErrorMessages messages;
+    switch (request.mode) {
+        case cli::Mode::kCode:
+            return cli::findCode(directory, fromUtf8(request.operands[0]), writer, messages);
+        case cli::Mode::kAll:
+            return cli::findEverywhere(directory, fromUtf8(request.operands[0]), writer, messages);
+        case cli::Mode::kBatch: {
+            if (request.operands.empty() || request.operands[0] == "-") {
+                return cli::runBatch(directory, stdin, writer);
+            }
+            const FilePointer file(std::fopen(request.operands[0].c_str(), "rb"), &std::fclose);
+            if (file == nullptr) {
+                std::fprintf(stderr, "zipsearch-cli: cannot read %s\n",
+                             request.operands[0].c_str());
+                return LookupOutcome::kFailed;
+            }
+            return cli::runBatch(directory, file.get(), writer);
+        }
+        default: {
+            FixedSource source(fromUtf8(request.operands[0]), fromUtf8(request.operands[1]));
+            ResultLines results(writer);
+            return LookupRun(directory, source, results, messages);
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    cli::Request request;
+    try {
+        request = cli::parseCommandLine(std::span<char* const>(argv + 1, argv + argc));
+    } catch (const cli::UsageError& error) {
+        return usageError(error.what());
+    }
+    if (request.mode == cli::Mode::kCode && !codeQuery(fromUtf8(request.operands[0]))) {
+        return usageError("「" + request.operands[0] + "」: " + cli::kCodeForms);
+    }
+
+    StandardOutput out;
+    LookupOutcome outcome = LookupOutcome::kFound;
+    if (request.mode == cli::Mode::kHelp) {
+        out.put(std::string_view(cli::kUsage));
+    } else if (request.mode == cli::Mode::kVersion) {
+        out.put(std::string("zipsearch-cli ") + kVersion + "\n");
+    } else {
+        const std::string directory =
+            request.dataDirectory.empty() ? applicationDirectory() : request.dataDirectory;
+        cli::RecordWriter writer(out, request.format);
+        outcome = run(request, directory, writer);
+    }
+    if (const std::string writeError = out.finish(); !writeError.empty()) {
+        std::fprintf(stderr, "zipsearch-cli: %s\n", writeError.c_str());
+        return kFailedOrUsage;
+    }
+    return exitStatus(outcome);
 }

@@ -27,6 +27,18 @@ std::string dataFilePath(const std::string& appDir, TextView fileStem, std::int6
     return appDir + toUtf8(fileStem) + ".txt";
 }
 
+DataFile dataFileOf(const std::string& appDir, const PrefEntry& entry) {
+    constexpr std::int32_t kMaxCount = 32767;
+    const std::optional<std::int32_t> count = toInt32(entry.count);
+    if (!count) {
+        throw failures::countNotNumber(indexPath(appDir), entry.line, entry.count);
+    }
+    if (*count < 1 || *count > kMaxCount) {
+        throw failures::countOutOfRange(indexPath(appDir), entry.line, entry.count);
+    }
+    return {dataFilePath(appDir, entry.fileStem, entry.line), static_cast<std::size_t>(*count)};
+}
+
 namespace {
 
 // Opens the file and reads its records in order, slot by slot, with

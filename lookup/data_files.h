@@ -35,6 +35,16 @@ inline constexpr std::size_t kPrefSlots = 47;
 // The index's records in file order; entries past the last keep empty texts.
 using PrefTable = std::array<PrefEntry, kPrefSlots>;
 
+// An entry's data file and the room its records need.
+struct DataFile {
+    std::string path;
+    std::size_t count = 0;
+};
+
+// Fails naming the index line when Count is not a number from 1 to 32,767
+// (the table is walked with 16-bit counters) or the stem would leave AppDir.
+DataFile dataFileOf(const std::string& appDir, const PrefEntry& entry);
+
 // Room for as many records as the index entry's count says, set once per
 // run; records fill it in file order. The table holds the data file's
 // decoded text, and each record as the places of its fields in it, half the
@@ -61,6 +71,9 @@ public:
                 FileTextView(text + r.addr3, r.addr3Length)};
     }
 
+    FileTextView zip(std::size_t i) const {
+        return FileTextView(fileText_.get() + records_[i].zip, kZipLength);
+    }
     // A record's search text, Addr2 followed by Addr3.
     FileTextView addr2(std::size_t i) const {
         return FileTextView(fileText_.get() + records_[i].addr2, records_[i].addr2Length);

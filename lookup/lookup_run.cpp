@@ -11,37 +11,18 @@
 namespace zipsearch {
 namespace {
 
-constexpr std::int32_t kMaxCount = 32767;
-
-struct ChosenFile {
-    std::string path;
-    std::int32_t count = 0;
-};
-
-ChosenFile chooseDataFile(const std::string& appDir, const PrefTable& prefTable,
-                          TextView prefectureText) {
-    const std::string index = indexPath(appDir);
-    const PrefEntry* entry = choosePrefecture(prefTable, prefectureText, index);
-    if (entry == nullptr) {
-        throw failures::prefectureNotFound(prefectureText);
-    }
-    const std::optional<std::int32_t> count = toInt32(entry->count);
-    if (!count) {
-        throw failures::countNotNumber(index, entry->line, entry->count);
-    }
-    if (*count < 1 || *count > kMaxCount) {
-        throw failures::countOutOfRange(index, entry->line, entry->count);
-    }
-    return {dataFilePath(appDir, entry->fileStem, entry->line), *count};
-}
-
 LookupOutcome run(const std::string& applicationDirectory, LookupSource& source,
                   ResultSink& results, MessageSink& messages, InputChannel& channel) {
     const std::string appDir = appDirOf(applicationDirectory);
     const PrefTable prefTable = loadPrefTable(channel, indexPath(appDir));
-    const ChosenFile chosen = chooseDataFile(appDir, prefTable, source.prefectureText());
+    const Text prefectureText = source.prefectureText();
+    const PrefEntry* entry = choosePrefecture(prefTable, prefectureText, indexPath(appDir));
+    if (entry == nullptr) {
+        throw failures::prefectureNotFound(prefectureText);
+    }
+    const DataFile chosen = dataFileOf(appDir, *entry);
 
-    ZipTable zipTable(static_cast<std::size_t>(chosen.count));
+    ZipTable zipTable(chosen.count);
     loadZipTable(channel, chosen.path, zipTable);
 
     const std::vector<ZipRecord> found = findMatches(zipTable, source.keyword());

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "lookup/lookup_failures.h"
 #include "runtime/conversions.h"
@@ -73,12 +74,22 @@ std::optional<std::u16string> asFileText(TextView keyword) {
     return units;
 }
 
+// The records at the places given, in memory of their exact size: fewer
+// fresh pages than a list of records growing as they are found.
+std::vector<ZipRecord> recordsAt(const ZipTable& table, std::span<const std::uint32_t> places) {
+    std::vector<ZipRecord> found;
+    found.reserve(places.size());
+    prepareToWrite(found.data(), places.size() * sizeof(ZipRecord));
+    for (const std::uint32_t i : places) {
+        found.push_back(table[i]);
+    }
+    return found;
+}
+
 }  // namespace
 
 std::vector<ZipRecord> findMatches(const ZipTable& table, TextView keyword) {
     const std::optional<std::u16string> units = asFileText(keyword);
-    // Places first, four bytes a record found, then the records in memory of
-    // their exact size: fewer fresh pages than a growing list of records.
     std::vector<std::uint32_t> places;
     for (std::size_t i = 0; i < table.size(); ++i) {
         const FileTextView addr2 = table.addr2(i);
@@ -88,13 +99,17 @@ std::vector<ZipRecord> findMatches(const ZipTable& table, TextView keyword) {
             places.push_back(static_cast<std::uint32_t>(i));
         }
     }
-    std::vector<ZipRecord> found;
-    found.reserve(places.size());
-    prepareToWrite(found.data(), places.size() * sizeof(ZipRecord));
-    for (const std::uint32_t i : places) {
-        found.push_back(table[i]);
+    return recordsAt(table, places);
+}
+
+std::vector<ZipRecord> findByCode(const ZipTable& table, std::u16string_view digits) {
+    std::vector<std::uint32_t> places;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (table.zip(i).starts_with(digits)) {
+            places.push_back(static_cast<std::uint32_t>(i));
+        }
     }
-    return found;
+    return recordsAt(table, places);
 }
 
 }  // namespace zipsearch

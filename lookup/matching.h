@@ -21,4 +21,7 @@ const PrefEntry* choosePrefecture(const PrefTable& table, TextView prefectureTex
 // overflow when a search text is longer than its 16-bit length allows.
 std::vector<ZipRecord> findMatches(const ZipTable& table, TextView keyword);
 
+// The records whose code begins with the digits given, in table order.
+std::vector<ZipRecord> findByCode(const ZipTable& table, std::u16string_view digits);
+
 }  // namespace zipsearch

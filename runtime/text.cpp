@@ -50,6 +50,11 @@ std::string toUtf8(TextView text) {
     return out;
 }
 
+bool isValidUtf8(std::string_view bytes) {
+    // Only ill-formed sequences change on the way through.
+    return toUtf8(fromUtf8(bytes)) == bytes;
+}
+
 Text fromUtf8(std::string_view bytes) {
     Text out;
     out.reserve(bytes.size());

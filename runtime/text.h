@@ -41,6 +41,9 @@ char* putUtf8(char* out, char32_t c);
 // still be named in a message.
 Text fromUtf8(std::string_view bytes);
 
+// True when the bytes are well-formed UTF-8.
+bool isValidUtf8(std::string_view bytes);
+
 // Replaces every CR LF by a lone LF, for presenters that write Unix lines.
 Text withUnixLineEnds(TextView text);
 

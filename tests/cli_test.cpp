@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -35,15 +36,19 @@ protected:
                         "3994301,長野県,上伊那郡箕輪町,\r\n");
     }
 
-    // Runs the program with standard output in a file, or in the file named.
+    // Runs the program with standard output in a file, or in the file named,
+    // and standard input from the file named, if any.
     CliRun run(const std::string& program, const std::vector<std::string>& args,
-               const std::string& output = {}) {
+               const std::string& output = {}, const std::string& input = {}) {
         std::string command = "'" + program + "'";
         for (const std::string& arg : args) {
             command += " '" + arg + "'";
         }
         command += " >'" + (output.empty() ? (scratch.path() / "out").string() : output) + "' 2>'" +
                    (scratch.path() / "err").string() + "'";
+        if (!input.empty()) {
+            command += " <'" + input + "'";
+        }
         const int status = std::system(command.c_str());
         return {WEXITSTATUS(status), slurp(scratch.path() / "out"), slurp(scratch.path() / "err")};
     }
@@ -88,6 +93,141 @@ TEST_F(CliTest, AFailedWriteIsAFailure) {
     EXPECT_EQ(r.err,
               "検索結果: 2件のデータが見つかりました。\n"
               "zipsearch-cli: 標準出力に書き込めません: No space left on device\n");
+}
+
+// Two prefectures that share a code, a code shared by several towns, and
+// fields that hold a comma, a quote, a tab and a line end.
+class CliLookupsTest : public CliTest {
+protected:
+    void SetUp() override {
+        data.writeCp932("pref.txt", "長野県,20nagano,5\r\n岐阜県,21gifu,2\r\n");
+        data.writeCp932("20nagano.txt",
+                        "3800801,長野県,長野市,箱清水\r\n"
+                        "3800801,長野県,長野市,箱清水一丁目\r\n"
+                        "3800803,長野県,長野市,\"東町,\"\"角\"\"\"\r\n"
+                        "3800804,長野県,長野市,\"西町\t\\二丁目\"\r\n"
+                        "3994301,長野県,木曽郡,\"山口\r\n神坂\"\r\n");
+        data.writeCp932("21gifu.txt",
+                        "3994301,岐阜県,中津川市,山口\r\n"
+                        "5000000,岐阜県,岐阜市,\r\n");
+    }
+
+    CliRun lookup(const std::vector<std::string>& args) {
+        std::vector<std::string> all{"--data", data.string()};
+        all.insert(all.end(), args.begin(), args.end());
+        return run(all);
+    }
+};
+
+TEST_F(CliLookupsTest, CodeToAddressInIndexOrderThenFileOrder) {
+    for (const char* code : {"3800801", "380-0801", "〒３８０－０８０１"}) {
+        const CliRun r = lookup({"--code", code});
+        EXPECT_EQ(r.status, 0) << code;
+        EXPECT_EQ(r.out,
+                  "〒380-0801 住所 : 長野県長野市箱清水\n"
+                  "〒380-0801 住所 : 長野県長野市箱清水一丁目\n")
+            << code;
+        EXPECT_EQ(r.err, "検索結果: 2件のデータが見つかりました。\n");
+    }
+    const CliRun both = lookup({"--code", "399-4301"});
+    EXPECT_EQ(both.out,
+              "〒399-4301 住所 : 長野県木曽郡山口\\r\\n神坂\n"
+              "〒399-4301 住所 : 岐阜県中津川市山口\n");
+    EXPECT_EQ(lookup({"--code", "380"}).out.size(), lookup({"--code", "3800"}).out.size());
+
+    const CliRun none = lookup({"--code", "1000001"});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.err,
+              "検索結果: 0件のデータが見つかりました。\n郵便番号検索: 見つかりません。\n");
+
+    for (const char* bad : {"38", "38008011", "380-", "abc", "３８０ー０８０１"}) {
+        const CliRun r = lookup({"--code", bad});
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_NE(r.err.find("a postal code is 3 to 7 digits"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST_F(CliLookupsTest, TheWholeCountryInIndexOrder) {
+    const CliRun r = lookup({"--all", "山口"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out,
+              "〒399-4301 住所 : 長野県木曽郡山口\\r\\n神坂\n"
+              "〒399-4301 住所 : 岐阜県中津川市山口\n");
+    EXPECT_EQ(lookup({"--all", "大阪"}).status, 1);
+}
+
+TEST_F(CliLookupsTest, TsvHoldsEveryFieldExactlyInItsColumn) {
+    const CliRun r = lookup({"--format=tsv", "長野県", "町"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out,
+              "3800803\t長野県\t長野市\t東町,\"角\"\n"
+              "3800804\t長野県\t長野市\t西町\\t\\\\二丁目\n");
+    EXPECT_EQ(lookup({"--format", "tsv", "--code", "3994301"}).out,
+              "3994301\t長野県\t木曽郡\t山口\\r\\n神坂\n"
+              "3994301\t岐阜県\t中津川市\t山口\n");
+}
+
+TEST_F(CliLookupsTest, BatchAnswersEachQueryUnderItsLineNumber) {
+    const std::filesystem::path queries = scratch.path() / "queries.txt";
+    std::ofstream(queries) << "長野県\t箱清水\n"     // 1: found
+                              "3994301\r\n"          // 2: two prefectures
+                              "\n"                   // 3: blank, skipped
+                              "東京都\t銀座\n"       // 4: no such prefecture
+                              "岐阜県\t銀座\n"       // 5: nothing found
+                              "38\n"                 // 6: not a code
+                              "\xff\tx\n"            // 7: not UTF-8
+                              "〒５００－００００";  // 8: last line, no line end
+    const CliRun r = lookup({"--batch", "--format=tsv", queries.string()});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out,
+              "1\t3800801\t長野県\t長野市\t箱清水\n"
+              "1\t3800801\t長野県\t長野市\t箱清水一丁目\n"
+              "2\t3994301\t長野県\t木曽郡\t山口\\r\\n神坂\n"
+              "2\t3994301\t岐阜県\t中津川市\t山口\n"
+              "8\t5000000\t岐阜県\t岐阜市\t\n");
+    EXPECT_NE(r.err.find("line 4: 205 都道府県名「東京都」"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("line 6: neither"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("line 7: not valid UTF-8"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 3) << r.err;
+
+    std::ofstream(queries) << "長野県\t箱清水\n岐阜県\t銀座\n";
+    EXPECT_EQ(lookup({"--batch", queries.string()}).status, 1);
+    std::ofstream(queries) << "長野県\t箱清水\n";
+    const CliRun found =
+        run(ZIPSEARCH_CLI, {"--data", data.string(), "--batch", "-"}, {}, queries.string());
+    EXPECT_EQ(found.status, 0);
+    EXPECT_EQ(found.out,
+              "1\t〒380-0801 住所 : 長野県長野市箱清水\n"
+              "1\t〒380-0801 住所 : 長野県長野市箱清水一丁目\n");
+}
+
+TEST_F(CliLookupsTest, HelpVersionAndUsageErrors) {
+    const CliRun help = lookup({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("usage: zipsearch-cli", 0), 0u);
+    EXPECT_EQ(help.err, "");
+
+    const CliRun version = lookup({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "zipsearch-cli " ZIPSEARCH_VERSION "\n");
+
+    for (const auto& args : std::vector<std::vector<std::string>>{{"--frobnicate", "長野県", "x"},
+                                                                  {"--code"},
+                                                                  {"--all"},
+                                                                  {"--code", "380", "extra"},
+                                                                  {"--code", "380", "--all", "x"},
+                                                                  {"--format=csv", "長野県", "x"},
+                                                                  {"--batch", "a", "b"},
+                                                                  {"長野県", "\xff"}}) {
+        const CliRun r = lookup(args);
+        EXPECT_EQ(r.status, 2) << args.front();
+        EXPECT_NE(r.err.find("usage: zipsearch-cli"), std::string::npos) << args.front();
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_NE(lookup({"長野県", "\xff"}).err.find("not valid UTF-8"), std::string::npos);
+    // "--" lets a keyword begin with "-".
+    EXPECT_EQ(lookup({"--", "長野県", "-x"}).status, 1);
 }
 
 TEST_F(CliTest, ReadsDataBesideItselfByDefault) {

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace zipsearch::cli {
+
+enum class Mode {
+    kSearch,  // PREFECTURE KEYWORD, the window's search
+    kCode,    // --code CODE
+    kAll,     // --all KEYWORD
+    kBatch,   // --batch [FILE]
+    kHelp,
+    kVersion,
+};
+
+enum class Format { kLines, kTsv };
+
+struct Request {
+    Mode mode = Mode::kSearch;
+    std::string dataDirectory;  // empty: the program's own folder
+    Format format = Format::kLines;
+    std::vector<std::string> operands;
+};
+
+// Arguments that do not make a request; what() says what is wrong.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Options may come in any order before the operands; "--" ends them, for a
+// keyword that begins with "-". Operands must be UTF-8.
+Request parseCommandLine(std::span<char* const> arguments);
+
+extern const char kUsage[];
+
+}  // namespace zipsearch::cli

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "cli/record_writer.h"
+#include "lookup/lookup_run.h"
+#include "lookup/presenter.h"
+
+namespace zipsearch::cli {
+
+// The lookups of the command line beyond the window's search. Each writes
+// the records it finds as it goes, then, as the search does, the count
+// message and, when nothing was found, the not-found message; a failure is
+// one error report, number and description, as the search's.
+
+// Every record of every prefecture in the index whose code is or begins with
+// the code's digits, in index order then file order. The code must be one
+// (see codeQuery).
+LookupOutcome findCode(const std::string& directory, TextView code, RecordWriter& writer,
+                       MessageSink& messages);
+
+// The window's keyword test over every prefecture in the index, in order.
+LookupOutcome findEverywhere(const std::string& directory, TextView keyword, RecordWriter& writer,
+                             MessageSink& messages);
+
+// One query a line of input, PREFECTURE<TAB>KEYWORD or a code, each answered
+// as it would be alone, its records written after its line number. A query
+// that fails gets one message on standard error naming its line, and the
+// run goes on; a data file is read and checked once however many queries
+// use it. kFailed when any query failed, else kNotFound when any found
+// nothing.
+LookupOutcome runBatch(const std::string& directory, std::FILE* input, RecordWriter& writer);
+
+// What a code looks like, for a message about one that is not.
+extern const char kCodeForms[];
+
+}  // namespace zipsearch::cli

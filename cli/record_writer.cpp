@@ -1,0 +1,47 @@
+#include "cli/record_writer.h"
+
+#include <string>
+
+#include "lookup/result_line.h"
+
+namespace zipsearch::cli {
+
+void RecordWriter::putField(FileTextView field) {
+    const bool tsv = format_ == Format::kTsv;
+    std::size_t plain = 0;  // start of the run not yet written
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        const char16_t c = field[i];
+        const char* escape = c == u'\r'          ? "\\r"
+                             : c == u'\n'        ? "\\n"
+                             : tsv && c == u'\t' ? "\\t"
+                             : tsv && c == u'\\' ? "\\\\"
+                                                 : nullptr;
+        if (escape != nullptr) {
+            out_.put(field.substr(plain, i - plain));
+            out_.put(std::string_view(escape));
+            plain = i + 1;
+        }
+    }
+    out_.put(field.substr(plain));
+}
+
+void RecordWriter::write(const ZipRecord& record, std::int64_t queryLine) {
+    if (queryLine > 0) {
+        out_.put(std::to_string(queryLine));
+        out_.put('\t');
+    }
+    if (format_ == Format::kTsv) {
+        putField(record.zip);
+        for (const FileTextView field : {record.addr1, record.addr2, record.addr3}) {
+            out_.put('\t');
+            putField(field);
+        }
+    } else {
+        for (const FileTextView part : resultLineParts(record)) {
+            putField(part);
+        }
+    }
+    out_.put('\n');
+}
+
+}  // namespace zipsearch::cli
