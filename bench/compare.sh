@@ -12,8 +12,12 @@
 #           through its shell, whose own start it measures and subtracts;
 #   loop    40 searches in a shell loop, then 40 pipelines, as scripts call
 #           them;
-#   start   the command line's start (its usage message) against /bin/true,
-#           without a shell.
+#   start   the command line's start (--help) against /bin/true,
+#           without a shell;
+#   code, all  --code and --all over the 47 files against iconv of them all
+#           piped to grep -F;
+#   batch   1,000 mixed queries in one --batch run against 1,000 runs from a
+#           shell loop (one round: the loop takes seconds).
 set -euo pipefail
 build=${1:-build}
 rounds=${2:-15}
@@ -50,8 +54,43 @@ def compare(name, ours, theirs, **options):
 print(f"medians over {rounds} rounds")
 compare("direct", search, pipeline)
 compare("loop", loop.format(search), loop.format(pipeline), runs=3)
-compare("start", f"{bin_dir}/zipsearch-cli", "/bin/true", shell=False)
+compare("start", f"{bin_dir}/zipsearch-cli --help", "/bin/true", shell=False)
+everything = f"iconv -f CP932 -t UTF-8 {bin_dir}/[0-9]*.txt | grep -F"
+compare("code", f"{bin_dir}/zipsearch-cli --code 380-0801 >/dev/null 2>&1",
+        f"{everything} 3800801 >/dev/null", runs=10)
+compare("all", f"{bin_dir}/zipsearch-cli --all 箱清水 >/dev/null 2>&1",
+        f"{everything} 箱清水 >/dev/null", runs=10)
+
+# A thousand queries, half a prefecture and a keyword, half a code.
+import random
+random.seed(1)
+prefectures = [line.split(",")[0] for line in open(f"{bin_dir}/pref.txt", encoding="cp932")]
+codes = [line.split(",")[0] for line in open(f"{bin_dir}/20nagano.txt", encoding="cp932")]
+with open(f"{scratch}/queries.txt", "w") as queries:
+    for i in range(1000):
+        if i % 2:
+            code = random.choice(codes)
+            print(f"{code[:3]}-{code[3:]}", file=queries)
+        else:
+            keyword = random.choice(["町", "中央", "山", "本町", "駅前", "x"])
+            print(f"{random.choice(prefectures)}\t{keyword}", file=queries)
+with open(f"{scratch}/separate.sh", "w") as script:
+    script.write(f"""while IFS= read -r q; do
+  case $q in
+    *"\t"*) {bin_dir}/zipsearch-cli "${{q%%\t*}}" "${{q#*\t}}" ;;
+    *) {bin_dir}/zipsearch-cli --code "$q" ;;
+  esac
+done < {scratch}/queries.txt >/dev/null 2>&1
+""")
+rounds = 1
+compare("batch", f"{bin_dir}/zipsearch-cli --batch {scratch}/queries.txt >/dev/null 2>&1",
+        f"bash {scratch}/separate.sh", runs=2)
 PY
+for query in "--all 箱清水" "--batch $scratch/queries.txt"; do
+    peak=$(/usr/bin/time -v "$bin/zipsearch-cli" $query 2>&1 >/dev/null |
+        sed -n "s/.*Maximum resident set size (kbytes): //p" || true)
+    echo "zipsearch-cli $query peak resident memory: $peak KiB"
+done
 peak=$(/usr/bin/time -v "$bin/zipsearch-cli" 北海道 札幌 2>&1 >/dev/null |
     sed -n 's/.*Maximum resident set size (kbytes): //p')
 echo "zipsearch-cli 北海道 札幌 peak resident memory: $peak KiB"
