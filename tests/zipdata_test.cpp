@@ -54,7 +54,7 @@ class SkkSourceTest : public ::testing::Test {
 protected:
     std::vector<PostalRecord> read(const std::string& utf8) {
         dir.writeBytes("zipcode", encodeAs("EUC-JISX0213", utf8));
-        return readSkkZipcode(path());
+        return readSkkZipcode(path()).records;
     }
     std::string path() const { return (dir.path() / "zipcode").string(); }
     TempDir dir;
@@ -97,7 +97,7 @@ class KenAllSourceTest : public ::testing::Test {
 protected:
     std::vector<PostalRecord> read(const std::string& bytes) {
         dir.writeBytes("KEN_ALL.CSV", bytes);
-        return readKenAll((dir.path() / "KEN_ALL.CSV").string());
+        return readKenAll((dir.path() / "KEN_ALL.CSV").string()).records;
     }
     TempDir dir;
 };
@@ -147,7 +147,8 @@ class DataSetWriterTest : public ::testing::Test {
 protected:
     std::string write(const std::vector<PostalRecord>& records) {
         std::string printed;
-        for (const WrittenPrefecture& w : writeDataSet(records, "source", out.string())) {
+        const SourceData sources[] = {{"source", records, {}}};
+        for (const WrittenPrefecture& w : writeDataSet(sources, out.string())) {
             printed += std::string(w.prefecture->stem) + "=" + std::to_string(w.records) + " ";
         }
         return printed;
@@ -156,10 +157,10 @@ protected:
 };
 
 TEST_F(DataSetWriterTest, WritesIndexInJisOrderAndQuotesFieldsWithCommas) {
-    EXPECT_EQ(write({{U"3800801", U"長野県", U"長野市", U"箱清水", 1},
-                     {U"0600042", U"北海道", U"札幌市中央区", U"大通西（１～１９丁目）", 2},
-                     {U"6008216", U"京都府", U"京都市下京区", U"東塩小路町,西側", 3},
-                     {U"3800002", U"長野県", U"長野市", U"", 4}}),
+    EXPECT_EQ(write({{U"3800801", U"長野県", U"長野市", U"箱清水", {}, 1},
+                     {U"0600042", U"北海道", U"札幌市中央区", U"大通西（１～１９丁目）", {}, 2},
+                     {U"6008216", U"京都府", U"京都市下京区", U"東塩小路町,西側", {}, 3},
+                     {U"3800002", U"長野県", U"長野市", U"", {}, 4}}),
               "01hokkaido=1 20nagano=2 26kyoto=1 ");
     EXPECT_EQ(readCp932(out.path() / "pref.txt"),
               "北海道,01hokkaido,1\r\n長野県,20nagano,2\r\n京都府,26kyoto,1\r\n");
@@ -170,31 +171,37 @@ TEST_F(DataSetWriterTest, WritesIndexInJisOrderAndQuotesFieldsWithCommas) {
 }
 
 TEST_F(DataSetWriterTest, FoldsDashesTheWayWindowsWritesThem) {
-    write({{U"0600042", U"北海道", U"札幌市中央区", U"大通西（１\u301C１９丁目）\u2212\u2016", 1}});
+    write({{U"0600042",
+            U"北海道",
+            U"札幌市中央区",
+            U"大通西（１\u301C１９丁目）\u2212\u2016\u2014",
+            {},
+            1}});
     EXPECT_EQ(readFileBytes((out.path() / "01hokkaido.txt").string()),
               zipsearch::testing::toCp932("0600042,北海道,札幌市中央区,大通西（１") + "\x81\x60" +
-                  zipsearch::testing::toCp932("１９丁目）") + "\x81\x7c\x81\x61\r\n");
+                  zipsearch::testing::toCp932("１９丁目）") + "\x81\x7c\x81\x61\x81\x5c\r\n");
 }
 
 TEST_F(DataSetWriterTest, BadRecordFailsNamingItsLineAndLeavesTheOldDataSet) {
-    write({{U"3800801", U"長野県", U"長野市", U"箱清水", 1}});
+    write({{U"3800801", U"長野県", U"長野市", U"箱清水", {}, 1}});
     const std::string before = readCp932(out.path() / "pref.txt");
 
     struct Case {
         PostalRecord record;
         const char* message;
     } cases[] = {
-        {{U"380080", U"長野県", U"長野市", U"", 7},
+        {{U"380080", U"長野県", U"長野市", U"", {}, 7},
          "source:7: 郵便番号「380080」が 7 桁の数字ではありません。"},
-        {{U"３８００８０１", U"長野県", U"長野市", U"", 7}, "が 7 桁の数字ではありません。"},
-        {{U"3800801", U"火星県", U"市", U"", 8}, "source:8: 都道府県名「火星県」を知りません。"},
-        {{U"3800801", U"長野県", U"長野市", U"俱知安", 9},
+        {{U"３８００８０１", U"長野県", U"長野市", U"", {}, 7}, "が 7 桁の数字ではありません。"},
+        {{U"3800801", U"火星県", U"市", U"", {}, 8},
+         "source:8: 都道府県名「火星県」を知りません。"},
+        {{U"3800801", U"長野県", U"長野市", U"俱知安", {}, 9},
          "source:9: 「俱」(U+4FF1) は Shift_JIS (CP932) で表せません。"},
-        {{U"3800801", U"長野県", U"長野市", U"¥", 9}, "「¥」(U+00A5)"},
+        {{U"3800801", U"長野県", U"長野市", U"¥", {}, 9}, "「¥」(U+00A5)"},
     };
     for (const Case& c : cases) {
         const std::string message = buildError([&] {
-            write({{U"0600042", U"北海道", U"札幌市中央区", U"大通西", 1}, c.record});
+            write({{U"0600042", U"北海道", U"札幌市中央区", U"大通西", {}, 1}, c.record});
         });
         EXPECT_NE(message.find(c.message), std::string::npos) << message;
     }
@@ -207,7 +214,7 @@ TEST_F(DataSetWriterTest, BadRecordFailsNamingItsLineAndLeavesTheOldDataSet) {
 
 TEST_F(DataSetWriterTest, MoreThan32767RecordsInAPrefectureFail) {
     std::vector<PostalRecord> records(32768,
-                                      PostalRecord{U"0600000", U"北海道", U"札幌市", U"", 0});
+                                      PostalRecord{U"0600000", U"北海道", U"札幌市", U"", {}, 0});
     for (std::size_t i = 0; i < records.size(); ++i) {
         records[i].sourceLine = static_cast<std::int64_t>(i + 1);
     }
@@ -226,8 +233,8 @@ TEST(ZipdataEndToEnd, KenAllBuildIsSearchedByLookupRun) {
                           kenRow("0600042", "北海道", "札幌市中央区", "大通西（１～１９丁目）") +
                           kenRow("0640820", "北海道", "札幌市中央区", "大通西（２０～２８丁目）"));
     TempDir data;
-    writeDataSet(readKenAll((source.path() / "KEN_ALL.CSV").string()), "KEN_ALL.CSV",
-                 data.string());
+    const SourceData sources[] = {readKenAll((source.path() / "KEN_ALL.CSV").string())};
+    writeDataSet(sources, data.string());
 
     RecordingPresenter nagano("長野県", "箱清水");
     EXPECT_EQ(nagano.run(data.string()), LookupOutcome::kFound);

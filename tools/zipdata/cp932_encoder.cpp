@@ -18,6 +18,9 @@ Text foldToWindowsForms(TextView text) {
             case U'\u2016':
                 c = U'\u2225';
                 break;
+            case U'\u2014':
+                c = U'\u2015';
+                break;
             default:
                 break;
         }

@@ -82,37 +82,41 @@ void writeFile(const fs::path& path, const std::string& bytes) {
 
 }  // namespace
 
-std::vector<WrittenPrefecture> writeDataSet(const std::vector<PostalRecord>& records,
-                                            const std::string& sourcePath,
+std::vector<WrittenPrefecture> writeDataSet(std::span<const SourceData> sources,
                                             const std::string& directory) {
     const auto& all = prefectures();
     std::array<std::string, 47> contents;
     std::array<std::size_t, 47> counts{};
     Cp932Encoder encoder;
-    for (const PostalRecord& record : records) {
-        if (!isSevenDigits(record.zip)) {
-            failAt(sourcePath, record.sourceLine,
-                   "郵便番号「" + toUtf8(record.zip) + "」が 7 桁の数字ではありません。");
+    for (const SourceData& source : sources) {
+        const std::string& sourcePath = source.path;
+        for (const PostalRecord& record : source.records) {
+            if (!isSevenDigits(record.zip)) {
+                failAt(sourcePath, record.sourceLine,
+                       "郵便番号「" + toUtf8(record.zip) + "」が 7 桁の数字ではありません。");
+            }
+            const Prefecture* prefecture = prefectureNamed(record.prefecture);
+            if (prefecture == nullptr) {
+                failAt(sourcePath, record.sourceLine,
+                       "都道府県名「" + toUtf8(record.prefecture) + "」を知りません。");
+            }
+            const std::size_t slot = static_cast<std::size_t>(prefecture->code - 1);
+            if (++counts[slot] > kMaxRecords) {
+                failAt(sourcePath, record.sourceLine,
+                       toUtf8(prefecture->name) + "のレコードが 32767 件を超えました。");
+            }
+            const Text town =
+                record.office.empty() ? record.town : record.town + U"【" + record.office + U"】";
+            const Text line = csvField(record.zip) + U"," + csvField(record.prefecture) + U"," +
+                              csvField(record.city) + U"," + csvField(town) + U"\r\n";
+            const Cp932Encoder::Result encoded = encoder.encode(foldToWindowsForms(line));
+            if (encoded.unrepresentable) {
+                failAt(sourcePath, record.sourceLine,
+                       "「" + toUtf8(Text(1, *encoded.unrepresentable)) + "」(" +
+                           hex(*encoded.unrepresentable) + ") は Shift_JIS (CP932) で表せません。");
+            }
+            contents[slot] += encoded.bytes;
         }
-        const Prefecture* prefecture = prefectureNamed(record.prefecture);
-        if (prefecture == nullptr) {
-            failAt(sourcePath, record.sourceLine,
-                   "都道府県名「" + toUtf8(record.prefecture) + "」を知りません。");
-        }
-        const std::size_t slot = static_cast<std::size_t>(prefecture->code - 1);
-        if (++counts[slot] > kMaxRecords) {
-            failAt(sourcePath, record.sourceLine,
-                   toUtf8(prefecture->name) + "のレコードが 32767 件を超えました。");
-        }
-        const Text line = csvField(record.zip) + U"," + csvField(record.prefecture) + U"," +
-                          csvField(record.city) + U"," + csvField(record.town) + U"\r\n";
-        const Cp932Encoder::Result encoded = encoder.encode(foldToWindowsForms(line));
-        if (encoded.unrepresentable) {
-            failAt(sourcePath, record.sourceLine,
-                   "「" + toUtf8(Text(1, *encoded.unrepresentable)) + "」(" +
-                       hex(*encoded.unrepresentable) + ") は Shift_JIS (CP932) で表せません。");
-        }
-        contents[slot] += encoded.bytes;
     }
 
     const fs::path target(directory);
@@ -131,7 +135,11 @@ std::vector<WrittenPrefecture> writeDataSet(const std::vector<PostalRecord>& rec
         written.push_back({&prefecture, counts[slot]});
     }
     if (written.empty()) {
-        throw BuildError(sourcePath + ": 住所のレコードがありません。");
+        std::string paths;
+        for (const SourceData& source : sources) {
+            paths += (paths.empty() ? "" : ", ") + source.path;
+        }
+        throw BuildError(paths + ": 住所のレコードがありません。");
     }
     writeFile(staging.path() / "pref.txt", encoder.encode(index).bytes);
 

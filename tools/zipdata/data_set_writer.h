@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,12 +18,14 @@ struct WrittenPrefecture {
 // Writes the search's data set into directory: "pref.txt" listing, in JIS
 // order, every prefecture that has records, and one data file for each (code,
 // prefecture, city, town area; code page 932, CR LF, a field quoted where it
-// holds a comma). Every record is checked first (a 7-digit code, a known
-// prefecture, characters that code page 932 holds, at most 32,767 records a
-// prefecture) and all files are written aside before any is moved into
-// place, so a failed build leaves the directory as it was.
-std::vector<WrittenPrefecture> writeDataSet(const std::vector<PostalRecord>& records,
-                                            const std::string& sourcePath,
+// holds a comma). A prefecture's records follow the order of the sources, so
+// its addresses come before its offices; an office's name follows its
+// address in the last field, in 【】, brackets that no address uses. Every
+// record is checked first (a 7-digit code, a known prefecture, characters
+// that code page 932 holds, at most 32,767 records a prefecture) and all
+// files are written aside before any is moved into place, so a failed build
+// leaves the directory as it was.
+std::vector<WrittenPrefecture> writeDataSet(std::span<const SourceData> sources,
                                             const std::string& directory);
 
 }  // namespace zipsearch::zipdata

@@ -2,57 +2,14 @@
 
 #include <algorithm>
 
-#include "runtime/text_decoder.h"
+#include "tools/zipdata/csv_text.h"
 #include "tools/zipdata/prefectures.h"
+#include "tools/zipdata/source_file.h"
 
 namespace zipsearch::zipdata {
 namespace {
 
 constexpr std::size_t kColumns = 15;
-
-// The file as text: UTF-8 when it decodes as UTF-8 (a byte-order mark
-// dropped), otherwise code page 932.
-Text decodeKenAll(const std::string& path) {
-    std::string_view bytes;
-    const std::string contents = readFileBytes(path);
-    bytes = contents;
-    if (bytes.starts_with("\xEF\xBB\xBF")) {
-        bytes.remove_prefix(3);
-    }
-    IconvDecoder utf8("UTF-8");
-    TextDecoder::Result decoded = utf8.decode(bytes);
-    if (!decoded.badByteOffset) {
-        return std::move(decoded.text);
-    }
-    Cp932Decoder cp932;
-    decoded = cp932.decode(bytes);
-    if (decoded.badByteOffset) {
-        failAt(path, lineOfOffset(bytes, *decoded.badByteOffset),
-               "UTF-8 としても Shift_JIS (CP932) としても読めない文字があります。");
-    }
-    return std::move(decoded.text);
-}
-
-std::vector<Text> splitCsvLine(TextView line) {
-    std::vector<Text> fields(1);
-    bool quoted = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char32_t c = line[i];
-        if (c == U'"') {
-            if (quoted && i + 1 < line.size() && line[i + 1] == U'"') {
-                fields.back() += U'"';
-                ++i;
-            } else {
-                quoted = !quoted;
-            }
-        } else if (c == U',' && !quoted) {
-            fields.emplace_back();
-        } else {
-            fields.back() += c;
-        }
-    }
-    return fields;
-}
 
 bool hasOpenParenthesis(TextView town) {
     return std::count(town.begin(), town.end(), U'（') >
@@ -68,23 +25,13 @@ Text townArea(const Text& town) {
 
 }  // namespace
 
-std::vector<PostalRecord> readKenAll(const std::string& path) {
-    const Text text = decodeKenAll(path);
-    std::vector<PostalRecord> records;
+SourceData readKenAll(const std::string& path) {
+    const SourceFile file = readSourceFile(path);
+    const Text text = decodeCsvText(path, file.bytes);
+    SourceData source{path, {}, file.date};
+    std::vector<PostalRecord>& records = source.records;
     bool continuing = false;
-    std::int64_t lineNumber = 0;
-    for (std::size_t pos = 0; pos < text.size();) {
-        std::size_t end = text.find(U'\n', pos);
-        end = end == Text::npos ? text.size() : end;
-        TextView line = TextView(text).substr(pos, end - pos);
-        pos = end + 1;
-        ++lineNumber;
-        if (!line.empty() && line.back() == U'\r') {
-            line.remove_suffix(1);
-        }
-        if (line.empty()) {
-            continue;
-        }
+    eachLine(text, [&](TextView line, std::int64_t lineNumber) {
         std::vector<Text> fields = splitCsvLine(line);
         if (fields.size() != kColumns) {
             failAt(path, lineNumber,
@@ -100,14 +47,14 @@ std::vector<PostalRecord> readKenAll(const std::string& path) {
             records.back().town += town;
         } else {
             records.push_back({std::move(zip), std::move(prefecture), std::move(fields[7]),
-                               std::move(town), lineNumber});
+                               std::move(town), Text(), lineNumber});
         }
         continuing = hasOpenParenthesis(records.back().town);
-    }
+    });
     for (PostalRecord& record : records) {
         record.town = townArea(record.town);
     }
-    return records;
+    return source;
 }
 
 }  // namespace zipsearch::zipdata

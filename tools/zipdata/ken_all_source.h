@@ -7,13 +7,14 @@
 
 namespace zipsearch::zipdata {
 
-// Reads Japan Post's KEN_ALL.CSV (code page 932) or utf_ken_all.csv (UTF-8):
+// Reads Japan Post's KEN_ALL.CSV (code page 932) or utf_ken_all.csv (UTF-8), or
+// the .zip archive that holds one:
 // 15 columns, the 7-digit code in the 3rd, prefecture, city and town area in
 // the 7th to 9th. A town area continued over rows with the same code, opened
 // by "（" and closed by "）" on a later row, becomes one record. The town areas
 // that stand for the whole city ("以下に掲載がない場合", "…の次に番地がくる場合")
 // become an empty town area; other parenthesised notes are kept, as they tell
 // codes of one town area apart.
-std::vector<PostalRecord> readKenAll(const std::string& path);
+SourceData readKenAll(const std::string& path);
 
 }  // namespace zipsearch::zipdata

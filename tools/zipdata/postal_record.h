@@ -9,13 +9,22 @@
 
 namespace zipsearch::zipdata {
 
-// One address with its code, as a source gives it.
+// One address with its code, as a source gives it, or an office with a code
+// of its own and its address.
 struct PostalRecord {
     Text zip;
     Text prefecture;
-    Text city;  // city, ward, town or village
-    Text town;  // town area; empty for the whole city
+    Text city;    // city, ward, town or village
+    Text town;    // town area (and, for an office, the rest of its address)
+    Text office;  // the office's name; empty for an address
     std::int64_t sourceLine = 0;
+};
+
+// What one input file gave.
+struct SourceData {
+    std::string path;
+    std::vector<PostalRecord> records;
+    std::string date;  // as the source states it; empty where it does not
 };
 
 // A reason the data set cannot be built, for the user: names the input file

@@ -1,16 +1,23 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
+#include "tools/zipdata/municipality_splitter.h"
 #include "tools/zipdata/postal_record.h"
 
 namespace zipsearch::zipdata {
 
-// Reads the SKK zipcode dictionary (EUC-JIS-2004): after ";;" comments, lines
-// "ZIP /address/address/", each address a record that begins with its
+// The SKK zipcode dictionaries (EUC-JIS-2004): after ";;" comments, lines
+// "ZIP /candidate/candidate/". The header's "Time-stamp: <…>" is the date.
+
+// SKK-JISYO.zipcode: each candidate an address that begins with its
 // prefecture. City and town area are split where the dictionary itself shows
 // the city (see MunicipalitySplitter); elsewhere the whole rest is the city.
-std::vector<PostalRecord> readSkkZipcode(const std::string& path);
+SourceData readSkkZipcode(const std::string& path);
+
+// SKK-JISYO.office.zipcode: each candidate "NAME @ ADDRESS", an office with
+// a code of its own. The address is split with the cities that the address
+// records show.
+SourceData readSkkOffice(const std::string& path, const MunicipalitySplitter& splitter);
 
 }  // namespace zipsearch::zipdata

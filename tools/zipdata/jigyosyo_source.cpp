@@ -1,0 +1,37 @@
+#include "tools/zipdata/jigyosyo_source.h"
+
+#include "tools/zipdata/csv_text.h"
+#include "tools/zipdata/prefectures.h"
+#include "tools/zipdata/source_file.h"
+
+namespace zipsearch::zipdata {
+namespace {
+
+constexpr std::size_t kColumns = 13;
+constexpr TextView kAbolished = U"5";
+
+}  // namespace
+
+SourceData readJigyosyo(const std::string& path) {
+    const SourceFile file = readSourceFile(path);
+    const Text text = decodeCsvText(path, file.bytes);
+    SourceData source{path, {}, file.date};
+    eachLine(text, [&](TextView line, std::int64_t lineNumber) {
+        std::vector<Text> fields = splitCsvLine(line);
+        if (fields.size() != kColumns) {
+            failAt(path, lineNumber,
+                   std::to_string(fields.size()) + " 列あります。13 列のはずです。");
+        }
+        if (fields[12] == kAbolished) {
+            return;
+        }
+        if (prefectureNamed(fields[3]) == nullptr) {
+            failAt(path, lineNumber, "都道府県名「" + toUtf8(fields[3]) + "」を知りません。");
+        }
+        source.records.push_back({std::move(fields[7]), std::move(fields[3]), std::move(fields[4]),
+                                  fields[5] + fields[6], std::move(fields[2]), lineNumber});
+    });
+    return source;
+}
+
+}  // namespace zipsearch::zipdata
