@@ -31,8 +31,10 @@ python3 - "$bin" "$rounds" "$scratch" <<'PY'
 import json, statistics, subprocess, sys
 
 bin_dir, rounds, scratch = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+# The data files as the index names them: their stems carry a generation.
+stems = dict(line.split(",")[:2] for line in open(f"{bin_dir}/pref.txt", encoding="cp932"))
 search = f"{bin_dir}/zipsearch-cli 北海道 札幌 >/dev/null 2>&1"
-pipeline = f"iconv -f CP932 -t UTF-8 {bin_dir}/01hokkaido.txt | grep -F 札幌 >/dev/null"
+pipeline = f"iconv -f CP932 -t UTF-8 {bin_dir}/{stems['北海道']}.txt | grep -F 札幌 >/dev/null"
 loop = "for i in $(seq 40); do {}; done"
 
 def medians(*commands, runs=20, shell=True):
@@ -55,7 +57,8 @@ print(f"medians over {rounds} rounds")
 compare("direct", search, pipeline)
 compare("loop", loop.format(search), loop.format(pipeline), runs=3)
 compare("start", f"{bin_dir}/zipsearch-cli --help", "/bin/true", shell=False)
-everything = f"iconv -f CP932 -t UTF-8 {bin_dir}/[0-9]*.txt | grep -F"
+files = " ".join(f"{bin_dir}/{stem}.txt" for stem in stems.values())
+everything = f"iconv -f CP932 -t UTF-8 {files} | grep -F"
 compare("code", f"{bin_dir}/zipsearch-cli --code 380-0801 >/dev/null 2>&1",
         f"{everything} 3800801 >/dev/null", runs=10)
 compare("all", f"{bin_dir}/zipsearch-cli --all 箱清水 >/dev/null 2>&1",
@@ -65,7 +68,8 @@ compare("all", f"{bin_dir}/zipsearch-cli --all 箱清水 >/dev/null 2>&1",
 import random
 random.seed(1)
 prefectures = [line.split(",")[0] for line in open(f"{bin_dir}/pref.txt", encoding="cp932")]
-codes = [line.split(",")[0] for line in open(f"{bin_dir}/20nagano.txt", encoding="cp932")]
+codes = [line.split(",")[0]
+         for line in open(f"{bin_dir}/{stems['長野県']}.txt", encoding="cp932")]
 with open(f"{scratch}/queries.txt", "w") as queries:
     for i in range(1000):
         if i % 2:

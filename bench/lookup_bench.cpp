@@ -30,6 +30,7 @@
 
 #include "lookup/data_files.h"
 #include "lookup/lookup_run.h"
+#include "lookup/matching.h"
 #include "runtime/application_directory.h"
 #include "runtime/input_channel.h"
 #include "window/frm_zip.h"
@@ -67,11 +68,24 @@ void reportFaults(benchmark::State& state, long start) {
                                                   benchmark::Counter::kAvgIterations);
 }
 
+// 北海道's data file, as the index names it (its stem carries the data set's
+// generation).
+const std::string& hokkaidoPath() {
+    static const std::string path = [] {
+        const std::string appDir = appDirOf(dataDirectory());
+        InputChannel channel;
+        const PrefTable index = loadPrefTable(channel, indexPath(appDir));
+        const PrefEntry* entry = choosePrefecture(index, U"北海道", indexPath(appDir));
+        return entry == nullptr ? std::string() : dataFileOf(appDir, *entry).path;
+    }();
+    return path;
+}
+
 // What every search does at least: read and decode both files.
 void readFloor(const std::string& appDir, InputChannel&& channel = InputChannel()) {
     channel.open(indexPath(appDir));
     channel.close();
-    channel.open(appDir + "01hokkaido.txt");
+    channel.open(hokkaidoPath());
     channel.close();
 }
 

@@ -163,10 +163,10 @@ TEST_F(DataSetWriterTest, WritesIndexInJisOrderAndQuotesFieldsWithCommas) {
                      {U"3800002", U"長野県", U"長野市", U"", {}, 4}}),
               "01hokkaido=1 20nagano=2 26kyoto=1 ");
     EXPECT_EQ(readCp932(out.path() / "pref.txt"),
-              "北海道,01hokkaido,1\r\n長野県,20nagano,2\r\n京都府,26kyoto,1\r\n");
-    EXPECT_EQ(readCp932(out.path() / "20nagano.txt"),
+              "北海道,01hokkaido-g1,1\r\n長野県,20nagano-g1,2\r\n京都府,26kyoto-g1,1\r\n");
+    EXPECT_EQ(readCp932(out.path() / "20nagano-g1.txt"),
               "3800801,長野県,長野市,箱清水\r\n3800002,長野県,長野市,\r\n");
-    EXPECT_EQ(readCp932(out.path() / "26kyoto.txt"),
+    EXPECT_EQ(readCp932(out.path() / "26kyoto-g1.txt"),
               "6008216,京都府,京都市下京区,\"東塩小路町,西側\"\r\n");
 }
 
@@ -177,7 +177,7 @@ TEST_F(DataSetWriterTest, FoldsDashesTheWayWindowsWritesThem) {
             U"大通西（１\u301C１９丁目）\u2212\u2016\u2014",
             {},
             1}});
-    EXPECT_EQ(readFileBytes((out.path() / "01hokkaido.txt").string()),
+    EXPECT_EQ(readFileBytes((out.path() / "01hokkaido-g1.txt").string()),
               zipsearch::testing::toCp932("0600042,北海道,札幌市中央区,大通西（１") + "\x81\x60" +
                   zipsearch::testing::toCp932("１９丁目）") + "\x81\x7c\x81\x61\x81\x5c\r\n");
 }
@@ -206,10 +206,10 @@ TEST_F(DataSetWriterTest, BadRecordFailsNamingItsLineAndLeavesTheOldDataSet) {
         EXPECT_NE(message.find(c.message), std::string::npos) << message;
     }
     EXPECT_EQ(readCp932(out.path() / "pref.txt"), before);
-    EXPECT_FALSE(std::filesystem::exists(out.path() / "01hokkaido.txt"));
+    EXPECT_FALSE(std::filesystem::exists(out.path() / "01hokkaido-g2.txt"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out.path()),
                             std::filesystem::directory_iterator()),
-              2);  // pref.txt and 20nagano.txt, no work files left behind
+              3);  // pref.txt, 20nagano-g1.txt and the lock, no work files left behind
 }
 
 TEST_F(DataSetWriterTest, MoreThan32767RecordsInAPrefectureFail) {

@@ -4,9 +4,9 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "tools/zipdata/cp932_encoder.h"
+#include "tools/zipdata/data_directory.h"
 
 namespace zipsearch::zipdata {
 namespace {
@@ -44,40 +44,6 @@ std::string hex(char32_t c) {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(c));
     return buffer;
-}
-
-// Files are written here first and moved into place only when all are done;
-// whatever is left here when the build fails is removed.
-class StagingDirectory {
-public:
-    explicit StagingDirectory(const fs::path& target) {
-        fs::create_directories(target);
-        std::string pattern = (target / ".zipdata-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw BuildError(target.string() + ": 作業用フォルダーを作れません。");
-        }
-        path_ = pattern;
-    }
-    ~StagingDirectory() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    StagingDirectory(const StagingDirectory&) = delete;
-    StagingDirectory& operator=(const StagingDirectory&) = delete;
-
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream file(path, std::ios::binary);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    if (!file) {
-        throw BuildError(path.string() + ": 書き込めません。");
-    }
 }
 
 }  // namespace
@@ -119,17 +85,18 @@ std::vector<WrittenPrefecture> writeDataSet(std::span<const SourceData> sources,
         }
     }
 
-    const fs::path target(directory);
-    const StagingDirectory staging(target);
+    DataDirectory target{fs::path(directory)};
     std::vector<WrittenPrefecture> written;
+    std::vector<std::string> dataFiles;
     Text index;
     for (std::size_t slot = 0; slot < all.size(); ++slot) {
         if (counts[slot] == 0) {
             continue;
         }
         const Prefecture& prefecture = all[slot];
-        const std::string stem(prefecture.stem);
-        writeFile(staging.path() / (stem + ".txt"), contents[slot]);
+        const std::string stem = target.stemFor(prefecture.stem);
+        target.stage(stem + ".txt", contents[slot]);
+        dataFiles.push_back(stem + ".txt");
         index += Text(prefecture.name) + U"," + fromUtf8(stem) + U"," +
                  fromUtf8(std::to_string(counts[slot])) + U"\r\n";
         written.push_back({&prefecture, counts[slot]});
@@ -141,14 +108,8 @@ std::vector<WrittenPrefecture> writeDataSet(std::span<const SourceData> sources,
         }
         throw BuildError(paths + ": 住所のレコードがありません。");
     }
-    writeFile(staging.path() / "pref.txt", encoder.encode(index).bytes);
-
-    // The index goes last, so that it never names a data file not yet there.
-    for (const WrittenPrefecture& entry : written) {
-        const std::string name = std::string(entry.prefecture->stem) + ".txt";
-        fs::rename(staging.path() / name, target / name);
-    }
-    fs::rename(staging.path() / "pref.txt", target / "pref.txt");
+    target.stage("pref.txt", encoder.encode(index).bytes);
+    target.publish(dataFiles);
     return written;
 }
 

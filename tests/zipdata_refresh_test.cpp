@@ -1,0 +1,153 @@
+// Refreshing the data beside the programs while they search: a search sees
+// the set before or after a refresh, whole; a refresh killed at any moment
+// leaves a whole set; two refreshes at once never interleave.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+
+#include "lookup/data_set.h"
+#include "lookup/lookup_run.h"
+#include "tests/test_support.h"
+#include "tools/zipdata/data_set_writer.h"
+
+namespace zipsearch::zipdata {
+namespace {
+
+using zipsearch::testing::RecordingPresenter;
+using zipsearch::testing::TempDir;
+
+PostalRecord record(const char32_t* zip, const char32_t* prefecture, const char32_t* town) {
+    return {zip, prefecture, U"市", town, {}, 1};
+}
+
+// Two sets whose counts differ, so that a data file read under the other
+// set's index fails.
+const std::vector<PostalRecord> kSetA = {
+    record(U"0600001", U"北海道", U"一"), record(U"0600002", U"北海道", U"二"),
+    record(U"0600003", U"北海道", U"三"), record(U"3800001", U"長野県", U"一"),
+    record(U"3800002", U"長野県", U"二")};
+const std::vector<PostalRecord> kSetB = {
+    record(U"0600001", U"北海道", U"一"), record(U"0600002", U"北海道", U"二"),
+    record(U"0600003", U"北海道", U"三"), record(U"0600004", U"北海道", U"四"),
+    record(U"0600005", U"北海道", U"五"), record(U"3800001", U"長野県", U"一")};
+
+void refresh(const TempDir& dir, const std::vector<PostalRecord>& records) {
+    const SourceData sources[] = {{"set", records, {}}};
+    writeDataSet(sources, dir.string());
+}
+
+// Runs body in a child process; its pid.
+template <typename Body>
+pid_t inChild(Body body) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        try {
+            body();
+        } catch (...) {
+            _exit(1);
+        }
+        _exit(0);
+    }
+    return pid;
+}
+
+int exitCode(pid_t child) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// "北海道 N, 長野県 M" from the folder's index and files, checking that every
+// entry's file holds exactly its Count records.
+std::string wholeSet(const TempDir& dir) {
+    DataSet data(dir.string(), false);
+    std::string counts;
+    for (const PrefEntry& entry : data.prefectures()) {
+        const ZipTable& table = data.records(entry);
+        EXPECT_EQ(toUtf8(entry.count), std::to_string(table.size())) << toUtf8(entry.fileStem);
+        counts += toUtf8(entry.name) + " " + std::to_string(table.size()) + " ";
+    }
+    return counts;
+}
+
+const std::string kCountsA = "北海道 3 長野県 2 ";
+const std::string kCountsB = "北海道 5 長野県 1 ";
+
+TEST(Refresh, SearchesDuringBackToBackRefreshesNeverFail) {
+    TempDir dir;
+    refresh(dir, kSetA);
+    const pid_t refresher = inChild([&] {
+        for (int i = 0; i < 40; ++i) {
+            refresh(dir, i % 2 ? kSetA : kSetB);
+        }
+    });
+    int searches = 0;
+    int status = 0;
+    while (waitpid(refresher, &status, WNOHANG) == 0) {
+        RecordingPresenter search("北海道", "");
+        ASSERT_EQ(search.run(dir.string()), LookupOutcome::kFound) << search.events.back();
+        ++searches;
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_GT(searches, 0);
+}
+
+TEST(Refresh, KeepsThePreviousGenerationAndRemovesOlderOnes) {
+    TempDir dir;
+    for (int i = 0; i < 3; ++i) {
+        refresh(dir, kSetA);
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names,
+              (std::vector<std::string>{".zipdata.lock", "01hokkaido-g2.txt", "01hokkaido-g3.txt",
+                                        "20nagano-g2.txt", "20nagano-g3.txt", "pref.txt"}));
+}
+
+TEST(Refresh, AKilledRefreshLeavesAWholeSet) {
+    TempDir dir;
+    refresh(dir, kSetA);
+    const auto start = std::chrono::steady_clock::now();
+    refresh(dir, kSetB);
+    const auto oneRefresh = std::chrono::steady_clock::now() - start;
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<long> moment(
+        0, std::chrono::duration_cast<std::chrono::microseconds>(oneRefresh).count() * 3 / 2);
+    for (int i = 0; i < 30; ++i) {
+        const pid_t refresher = inChild([&] { refresh(dir, i % 2 ? kSetA : kSetB); });
+        usleep(static_cast<useconds_t>(moment(random)));
+        kill(refresher, SIGKILL);
+        waitpid(refresher, nullptr, 0);
+        const std::string counts = wholeSet(dir);
+        EXPECT_TRUE(counts == kCountsA || counts == kCountsB) << counts;
+    }
+    refresh(dir, kSetA);  // the leftovers of the killed ones go
+    EXPECT_EQ(wholeSet(dir), kCountsA);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        EXPECT_FALSE(entry.is_directory()) << entry.path();
+    }
+}
+
+TEST(Refresh, TwoRefreshesAtOnceNeverInterleave) {
+    TempDir dir;
+    for (int round = 0; round < 5; ++round) {
+        const pid_t first = inChild([&] { refresh(dir, kSetA); });
+        const pid_t second = inChild([&] { refresh(dir, kSetB); });
+        EXPECT_EQ(exitCode(first), 0);
+        EXPECT_EQ(exitCode(second), 0);
+        const std::string counts = wholeSet(dir);
+        EXPECT_TRUE(counts == kCountsA || counts == kCountsB) << counts;
+    }
+}
+
+}  // namespace
+}  // namespace zipsearch::zipdata
