@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QFontInfo>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -270,6 +271,32 @@ TEST_F(WindowTest, ReactivationAfterAMessageBoxKeepsTheButtons) {
 TEST_F(WindowTest, EndClosesTheWindow) {
     Command3->click();
     EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(WindowTest, ScreenReadersGetANameAndADescriptionForEveryControl) {
+    struct Control {
+        QWidget* widget;
+        QString name;
+        QString descriptionStart;
+    } controls[] = {
+        {Text1, "1.都道府県名", "下のテキストボックスに都道府県名を入力してください。"},
+        {Text2, "2.検索キーワード", "* 予想以上にデータ数が少なかったり"},
+        {Text3, "検索結果", "見つかった住所の郵便番号の一覧です。"},
+        {Command1, "郵便番号検索クリック", "都道府県名とキーワードで郵便番号を検索します。"},
+        {Command2, "CLEAR", "入力と検索結果を消します。"},
+        {Command3, "END", "郵便番号検索を終了します。"},
+    };
+    for (const Control& c : controls) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(c.widget);
+        ASSERT_NE(accessible, nullptr) << c.widget->objectName().toStdString();
+        EXPECT_EQ(accessible->text(QAccessible::Name), c.name);
+        EXPECT_TRUE(accessible->text(QAccessible::Description).startsWith(c.descriptionStart))
+            << accessible->text(QAccessible::Description).toStdString();
+    }
+    // The labels keep their captions, with no access key.
+    EXPECT_EQ(Label3->text(), "1.都道府県名");
+    EXPECT_EQ(Label2->text(), "2.検索キーワード");
+    EXPECT_EQ(Command1->shortcut(), QKeySequence());
 }
 
 TEST(WindowStart, ButtonsAreOffEvenWhereTheDesktopNeverActivatesTheWindow) {

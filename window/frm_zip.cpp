@@ -47,6 +47,11 @@ QFont japaneseFont(qreal pointSize, bool bold) {
     return font;
 }
 
+void describe(QWidget* widget, const QString& name, const QString& description) {
+    widget->setAccessibleName(name);
+    widget->setAccessibleDescription(description);
+}
+
 // Return, or Enter on the keypad.
 bool isEnterKey(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -135,6 +140,20 @@ frmZip::frmZip(std::string dataDirectory, zipsearch::MessageSink* messages, QWid
     place(Command3, 5520, 1440, 1335, 375);
     place(Text3, 120, 1920, 8415, 4815);
     place(Label4, 240, 6960, 8175, 375);
+
+    // Screen readers name each box and button from its label and describe
+    // it from the window's hints; no caption changes and no access key is
+    // added.
+    Label3->setBuddy(Text1);
+    Label2->setBuddy(Text2);
+    describe(Text1, Label3->text(), Label1->text());
+    describe(Text2, Label2->text(), Label4->text());
+    describe(Text3, QStringLiteral("検索結果"),
+             QStringLiteral("見つかった住所の郵便番号の一覧です。"));
+    describe(Command1, Command1->text(),
+             QStringLiteral("都道府県名とキーワードで郵便番号を検索します。"));
+    describe(Command2, Command2->text(), QStringLiteral("入力と検索結果を消します。"));
+    describe(Command3, Command3->text(), QStringLiteral("郵便番号検索を終了します。"));
 
     setTabOrder(Text1, Text2);
     setTabOrder(Text2, Command1);
