@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -91,26 +92,45 @@ TEST(Refresh, SearchesDuringBackToBackRefreshesNeverFail) {
     int status = 0;
     while (waitpid(refresher, &status, WNOHANG) == 0) {
         RecordingPresenter search("北海道", "");
-        ASSERT_EQ(search.run(dir.string()), LookupOutcome::kFound) << search.events.back();
+        const LookupOutcome outcome = search.run(dir.string());
+        ASSERT_EQ(outcome, LookupOutcome::kFound) << search.events.back();
         ++searches;
     }
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_GT(searches, 0);
 }
 
-TEST(Refresh, KeepsThePreviousGenerationAndRemovesOlderOnes) {
-    TempDir dir;
-    for (int i = 0; i < 3; ++i) {
-        refresh(dir, kSetA);
-    }
+std::vector<std::string> namesIn(const TempDir& dir) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
         names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names,
-              (std::vector<std::string>{".zipdata.lock", "01hokkaido-g2.txt", "01hokkaido-g3.txt",
-                                        "20nagano-g2.txt", "20nagano-g3.txt", "pref.txt"}));
+    return names;
+}
+
+// Ages a generation's files, as if it came in long ago.
+void age(const TempDir& dir, const std::string& mark) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        if (entry.path().stem().string().ends_with(mark)) {
+            std::filesystem::last_write_time(entry.path(),
+                                             entry.last_write_time() - std::chrono::minutes(1));
+        }
+    }
+}
+
+TEST(Refresh, KeepsThePreviousGenerationAndRemovesOlderOnesInTime) {
+    TempDir dir;
+    for (int i = 0; i < 3; ++i) {
+        refresh(dir, kSetA);
+    }
+    // g2 came in a moment ago: a search may still hold g1's index.
+    EXPECT_EQ(namesIn(dir).size(), 8u);
+    age(dir, "-g3");
+    refresh(dir, kSetA);
+    EXPECT_EQ(namesIn(dir),
+              (std::vector<std::string>{".zipdata.lock", "01hokkaido-g3.txt", "01hokkaido-g4.txt",
+                                        "20nagano-g3.txt", "20nagano-g4.txt", "pref.txt"}));
 }
 
 TEST(Refresh, AKilledRefreshLeavesAWholeSet) {
@@ -130,7 +150,7 @@ TEST(Refresh, AKilledRefreshLeavesAWholeSet) {
         const std::string counts = wholeSet(dir);
         EXPECT_TRUE(counts == kCountsA || counts == kCountsB) << counts;
     }
-    refresh(dir, kSetA);  // the leftovers of the killed ones go
+    refresh(dir, kSetA);  // the work folders of the killed ones go
     EXPECT_EQ(wholeSet(dir), kCountsA);
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
         EXPECT_FALSE(entry.is_directory()) << entry.path();

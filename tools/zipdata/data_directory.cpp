@@ -4,8 +4,10 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -23,6 +25,7 @@ namespace fs = std::filesystem;
 constexpr std::string_view kLockName = ".zipdata.lock";
 constexpr std::string_view kWorkPrefix = ".zipdata-";
 constexpr std::string_view kGenerationMark = "-g";
+constexpr auto kGracePeriod = std::chrono::seconds(10);
 
 [[noreturn]] void fail(const fs::path& path, const std::string& what) {
     throw BuildError(path.string() + ": " + what + " (" + std::strerror(errno) + ")");
@@ -183,6 +186,13 @@ void DataDirectory::publish(const std::vector<std::string>& dataFiles) {
 }
 
 void DataDirectory::removeOldGenerations() const {
+    // The generations before the previous one were replaced when the previous
+    // one came in, as its files' time says. A search reads the index and then
+    // its data file within milliseconds; only when the previous generation
+    // has been in place for a while can no search still be reading an older
+    // index, however fast refreshes follow one another.
+    std::vector<fs::path> older;
+    fs::file_time_type previousWritten = fs::file_time_type::min();
     for (const fs::directory_entry& entry : fs::directory_iterator(folder_)) {
         const fs::path& path = entry.path();
         if (path.extension() != ".txt" || !entry.is_regular_file()) {
@@ -190,8 +200,16 @@ void DataDirectory::removeOldGenerations() const {
         }
         const auto stem = parseStem(path.stem().string());
         if (stem && stem->generation < previous_) {
-            fs::remove(path);
+            older.push_back(path);
+        } else if (stem && stem->generation == previous_) {
+            previousWritten = std::max(previousWritten, entry.last_write_time());
         }
+    }
+    if (fs::file_time_type::clock::now() - previousWritten < kGracePeriod) {
+        return;
+    }
+    for (const fs::path& path : older) {
+        fs::remove(path);
     }
 }
 

@@ -17,7 +17,9 @@ namespace zipsearch::zipdata {
 //   - every file reaches the disk before it is renamed into the folder, the
 //     index last, by one rename, and the folder is flushed after each step;
 //   - the previous generation's files stay until the next refresh, for a
-//     search that read the old index a moment earlier; older ones go.
+//     search that read the old index a moment earlier; older ones go, once
+//     the previous one has been in place for ten seconds (so that refreshes
+//     in quick succession never pull files from under a search).
 // One refresh at a time: a second one waits for the first, saying who holds
 // the folder. Work folders that a killed refresh left are removed, and are
 // never read as data: the programs read only the files the index names.
@@ -35,7 +37,7 @@ public:
     void stage(const std::string& name, const std::string& bytes);
 
     // Moves the staged data files in, then the staged index "pref.txt", and
-    // removes the generations before the previous one.
+    // removes the generations before the previous one (see above).
     void publish(const std::vector<std::string>& dataFiles);
 
 private:
