@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing (Debian 12, as root), builds everything and runs
 # every test: once in the release build, once with AddressSanitizer and
-# UndefinedBehaviorSanitizer, then each fuzzer for 20 seconds. The last line
-# sums what ran: ctest's own totals and one test for each fuzzer.
+# UndefinedBehaviorSanitizer, then each fuzzer for 20 seconds, then the
+# Debian package's build and checks. The last line sums what ran: ctest's
+# own totals, one test for each fuzzer and one for each package check.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -27,9 +28,26 @@ for preset in release sanitize; do
     failed=$((failed + bad))
 done
 
-bash fuzz/run.sh 20 | tee "$logs/fuzz.log" || true
-passed=$((passed + $(grep -c '^fuzz .*: passed$' "$logs/fuzz.log" || true)))
-failed=$((failed + $(grep -c '^fuzz .*: failed$' "$logs/fuzz.log" || true)))
+# Runs a script whose checks each end in a line "PREFIX NAME: passed" or
+# "... failed", and counts them; a script that fails before any check
+# failed counts as one failure.
+counted() {
+    local prefix=$1
+    shift
+    local status=0
+    "$@" | tee "$logs/$prefix.log" || status=$?
+    local good bad
+    good=$(grep -c "^$prefix .*: passed$" "$logs/$prefix.log" || true)
+    bad=$(grep -c "^$prefix .*: failed$" "$logs/$prefix.log" || true)
+    if ((status != 0 && bad == 0)); then
+        echo "$prefix: $* failed before its checks" >&2
+        bad=1
+    fi
+    passed=$((passed + good))
+    failed=$((failed + bad))
+}
+counted fuzz bash fuzz/run.sh 20
+counted package bash scripts/package.sh
 
 echo "all: $passed passed, $failed failed"
 ((failed == 0))
