@@ -24,24 +24,12 @@ bash "$(dirname "$0")/../scripts/install-packages.sh" xvfb xfwm4 xdotool imagema
 home=$(mktemp -d)
 pictures=$(mktemp -d)
 chown "$user" "$home" "$pictures"
-started=()
-stop() {
-    for ((i = ${#started[@]} - 1; i >= 0; i--)); do
-        kill "${started[i]}" 2>/dev/null || true
-    done
-    wait 2>/dev/null || true
-    rm -rf "$home" "$pictures"
-}
-trap stop EXIT
-
-exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp &
-started+=($!)
-read -r -u "$displayfd" number
+source "$(dirname "$0")/display.sh"
+trap 'stop_started; rm -rf "$home" "$pictures"' EXIT
 
 su "$user" -s /bin/bash -c "
 set -euo pipefail
-export HOME=$home DISPLAY=:$number
+export HOME=$home DISPLAY=$DISPLAY
 mkdir -p ~/.config/mozc ~/.config/fcitx5
 # Mozc starts in hiragana; fcitx5's group holds Mozc.
 printf 'engines {\n name : \"mozc-jp\"\n longname : \"Mozc\"\n layout : \"default\"\n'\\

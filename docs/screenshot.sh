@@ -10,21 +10,7 @@ build=${1:-build}
 output=${2:-docs/screenshot.png}
 bash "$(dirname "$0")/../scripts/install-packages.sh" xvfb openbox xdotool imagemagick
 
-started=()
-stop() {
-    for ((i = ${#started[@]} - 1; i >= 0; i--)); do
-        kill "${started[i]}" 2>/dev/null || true
-    done
-    wait 2>/dev/null || true
-}
-trap stop EXIT
-
-# Xvfb picks a free display and writes its number to the pipe.
-exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp &
-started+=($!)
-read -r -u "$displayfd" number
-export DISPLAY=:$number
+source "$(dirname "$0")/display.sh"
 openbox &
 started+=($!)
 sleep 1

@@ -12,20 +12,7 @@ build=${2:-build}
 output=${3:-title-bar-$wm.png}
 bash "$(dirname "$0")/../scripts/install-packages.sh" xvfb x11-utils xdotool imagemagick dbus "$wm"
 
-started=()
-stop() {
-    for ((i = ${#started[@]} - 1; i >= 0; i--)); do
-        kill "${started[i]}" 2>/dev/null || true
-    done
-    wait 2>/dev/null || true
-}
-trap stop EXIT
-
-exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp &
-started+=($!)
-read -r -u "$displayfd" number
-export DISPLAY=:$number
+source "$(dirname "$0")/display.sh"
 eval "$(dbus-launch --sh-syntax)"
 started+=("$DBUS_SESSION_BUS_PID")
 "$wm" >/dev/null 2>&1 &

@@ -2,14 +2,6 @@
 
 namespace zipsearch {
 
-TextView left(TextView text, std::size_t n) {
-    return text.substr(0, n);
-}
-
-TextView right(TextView text, std::size_t n) {
-    return n >= text.size() ? text : text.substr(text.size() - n);
-}
-
 Text widen(FileTextView text) {
     return Text(text.begin(), text.end());
 }

@@ -19,14 +19,6 @@ using FileTextView = std::u16string_view;
 // The characters of file text as Text.
 Text widen(FileTextView text);
 
-// Parts of a text, as views of it.
-
-// The first n characters (all of them when the text is shorter).
-TextView left(TextView text, std::size_t n);
-
-// The last n characters (all of them when the text is shorter).
-TextView right(TextView text, std::size_t n);
-
 std::string toUtf8(TextView text);
 std::string toUtf8(FileTextView text);
 

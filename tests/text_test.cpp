@@ -12,10 +12,6 @@ TEST(TextOperations, CountCodePointsNotBytesOrUtf16Halves) {
     // halves, four UTF-8 bytes.
     const Text text = U"𠮷野家ABC";
     EXPECT_EQ(text.size(), 6u);
-    EXPECT_EQ(left(text, 1), U"𠮷");
-    EXPECT_EQ(left(text, 10), text);
-    EXPECT_EQ(right(text, 4), U"家ABC");
-    EXPECT_EQ(right(text, 10), text);
     EXPECT_EQ(fromUtf8(toUtf8(text)), text);
     EXPECT_EQ(toUtf8(text).size(), 4u + 3 + 3 + 3);
 }

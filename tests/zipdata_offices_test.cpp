@@ -11,6 +11,7 @@
 
 #include "runtime/text_decoder.h"
 #include "tests/test_support.h"
+#include "tests/zipdata_support.h"
 #include "tools/zipdata/data_set_writer.h"
 #include "tools/zipdata/jigyosyo_source.h"
 #include "tools/zipdata/ken_all_source.h"
@@ -24,6 +25,7 @@ using zipsearch::testing::encodeAs;
 using zipsearch::testing::RecordingPresenter;
 using zipsearch::testing::TempDir;
 using zipsearch::testing::toCp932;
+using zipsearch::zipdata::testing::buildError;
 
 // A record as "zip|prefecture|city|town|office".
 std::vector<std::string> flatten(const std::vector<PostalRecord>& records) {
@@ -33,16 +35,6 @@ std::vector<std::string> flatten(const std::vector<PostalRecord>& records) {
             toUtf8(r.zip + U"|" + r.prefecture + U"|" + r.city + U"|" + r.town + U"|" + r.office));
     }
     return out;
-}
-
-std::string buildError(const std::function<void()>& build) {
-    try {
-        build();
-    } catch (const BuildError& error) {
-        return error.what();
-    }
-    ADD_FAILURE() << "the build did not fail";
-    return {};
 }
 
 const char* const kAddresses =

@@ -6,6 +6,7 @@
 #include "lookup/lookup_run.h"
 #include "runtime/text_decoder.h"
 #include "tests/test_support.h"
+#include "tests/zipdata_support.h"
 #include "tools/zipdata/cp932_encoder.h"
 #include "tools/zipdata/data_set_writer.h"
 #include "tools/zipdata/ken_all_source.h"
@@ -17,6 +18,7 @@ namespace {
 using zipsearch::testing::encodeAs;
 using zipsearch::testing::RecordingPresenter;
 using zipsearch::testing::TempDir;
+using zipsearch::zipdata::testing::buildError;
 
 // A record as "zip|prefecture|city|town".
 std::vector<std::string> flatten(const std::vector<PostalRecord>& records) {
@@ -37,17 +39,6 @@ std::string kenRow(const std::string& zip, const std::string& prefecture, const 
                    const std::string& town) {
     return "20201,\"380  \",\"" + zip + "\",\"ﾅｶﾞﾉｹﾝ\",\"ﾅｶﾞﾉｼ\",\"ﾁｮｳｲｷ\",\"" + prefecture +
            "\",\"" + city + "\",\"" + town + "\",0,0,0,0,0,0\r\n";
-}
-
-// The message a build fails with.
-std::string buildError(const std::function<void()>& build) {
-    try {
-        build();
-    } catch (const BuildError& error) {
-        return error.what();
-    }
-    ADD_FAILURE() << "the build did not fail";
-    return {};
 }
 
 class SkkSourceTest : public ::testing::Test {

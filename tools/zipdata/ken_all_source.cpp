@@ -5,6 +5,7 @@
 #include "tools/zipdata/csv_text.h"
 #include "tools/zipdata/prefectures.h"
 #include "tools/zipdata/source_file.h"
+#include "tools/zipdata/text_lines.h"
 
 namespace zipsearch::zipdata {
 namespace {

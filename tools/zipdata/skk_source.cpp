@@ -2,6 +2,7 @@
 
 #include "runtime/text_decoder.h"
 #include "tools/zipdata/prefectures.h"
+#include "tools/zipdata/text_lines.h"
 
 namespace zipsearch::zipdata {
 namespace {
@@ -18,27 +19,14 @@ std::string eachCandidate(const std::string& path, Take take) {
                "EUC-JIS-2004 として読めない文字があります。");
     }
     std::string date;
-    const TextView text = decoded.text;
-    std::int64_t lineNumber = 0;
-    for (std::size_t pos = 0; pos < text.size();) {
-        std::size_t end = text.find(U'\n', pos);
-        end = end == TextView::npos ? text.size() : end;
-        TextView line = text.substr(pos, end - pos);
-        pos = end + 1;
-        ++lineNumber;
-        if (!line.empty() && line.back() == U'\r') {
-            line.remove_suffix(1);
-        }
+    eachLine(decoded.text, [&](TextView line, std::int64_t lineNumber) {
         if (line.starts_with(U";;")) {
             constexpr TextView kStamp = U"Time-stamp: <";
             if (const std::size_t at = line.find(kStamp); at != TextView::npos && date.empty()) {
                 const TextView rest = line.substr(at + kStamp.size());
                 date = toUtf8(rest.substr(0, rest.find(U'>')));
             }
-            continue;
-        }
-        if (line.empty()) {
-            continue;
+            return;
         }
         const std::size_t space = line.find(U' ');
         if (space == TextView::npos || line.size() < space + 3 || line[space + 1] != U'/' ||
@@ -53,7 +41,7 @@ std::string eachCandidate(const std::string& path, Take take) {
             take(zip, candidates.substr(from, slash - from), lineNumber);
             from = slash + 1;
         }
-    }
+    });
     return date;
 }
 
