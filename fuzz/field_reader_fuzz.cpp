@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         channel.open(path);
         while (!channel.atEnd()) {
-            TextView zip, addr1, addr2;
+            FileTextView zip, addr1, addr2;
             Text addr3;
             channel.readRecord(zip, addr1, addr2, addr3);
         }
