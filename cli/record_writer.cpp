@@ -11,6 +11,9 @@ void RecordWriter::putField(FileTextView field) {
     std::size_t plain = 0;  // start of the run not yet written
     for (std::size_t i = 0; i < field.size(); ++i) {
         const char16_t c = field[i];
+        if (c > u'\\') {
+            continue;  // Japanese text, far above every character escaped
+        }
         const char* escape = c == u'\r'          ? "\\r"
                              : c == u'\n'        ? "\\n"
                              : tsv && c == u'\t' ? "\\t"

@@ -19,12 +19,18 @@ public:
     StandardOutput& operator=(const StandardOutput&) = delete;
 
     void put(FileTextView text) {
+        // The place is kept in a local, not in used_, which every character
+        // written could alias.
+        char* out = buffer_ + used_;
         for (const char16_t c : text) {
-            if (used_ > sizeof buffer_ - kMaxUtf8Length) {
+            if (out > buffer_ + sizeof buffer_ - kMaxUtf8Length) {
+                used_ = static_cast<std::size_t>(out - buffer_);
                 flush();
+                out = buffer_;
             }
-            used_ = static_cast<std::size_t>(putUtf8(buffer_ + used_, c) - buffer_);
+            out = putUtf8(out, c);
         }
+        used_ = static_cast<std::size_t>(out - buffer_);
     }
     void put(char c) {
         if (used_ == sizeof buffer_) {

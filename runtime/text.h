@@ -27,7 +27,28 @@ inline constexpr std::size_t kMaxUtf8Length = 4;
 
 // Writes one character as UTF-8 at out and returns where it ends. A value
 // that is no character (a surrogate, or above U+10FFFF) becomes U+FFFD.
-char* putUtf8(char* out, char32_t c);
+// Inline: the command line writes every character of its output through it.
+inline char* putUtf8(char* out, char32_t c) {
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        c = U'\uFFFD';
+    }
+    if (c < 0x80) {
+        *out++ = static_cast<char>(c);
+    } else if (c < 0x800) {
+        *out++ = static_cast<char>(0xC0 | (c >> 6));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        *out++ = static_cast<char>(0xE0 | (c >> 12));
+        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        *out++ = static_cast<char>(0xF0 | (c >> 18));
+        *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
 
 // Invalid UTF-8 sequences become U+FFFD, so a file name with stray bytes can
 // still be named in a message.
