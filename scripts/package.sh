@@ -20,7 +20,11 @@ fi
 out=build-deb
 rm -rf "$out"
 mkdir -p "$out/src"
-git ls-files -z | xargs -0 cp --parents -t "$out/src"
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git ls-files -z | xargs -0 cp --parents -t "$out/src"
+else
+    tar --exclude='./build*' --exclude=./.git -cf - . | tar -xf - -C "$out/src"
+fi
 (cd "$out/src" && DEB_BUILD_OPTIONS=parallel=2 dpkg-buildpackage -us -uc -b)
 deb=$out/zipsearch_${version}-1_$(dpkg-architecture -qDEB_HOST_ARCH).deb
 

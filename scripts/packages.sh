@@ -3,4 +3,4 @@ build_packages=(ca-certificates g++ cmake make pkg-config qt6-base-dev fonts-ipa
     skkdic-extra)
 test_packages=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev)
 # Building the Debian package and checking it and its desktop files.
-package_packages=(debhelper dpkg-dev lintian desktop-file-utils appstream)
+package_packages=(debhelper dpkg-dev lintian desktop-file-utils appstream man-db git)
