@@ -30,30 +30,29 @@ constexpr const char* kUtf32Native = sizeof(wchar_t) == sizeof(char32_t)        
                                                                                   : "UTF-32BE";
 }  // namespace
 
-IconvDecoder::IconvDecoder(const char* charset) : converter_(iconv_open(kUtf32Native, charset)) {
+IconvConverter::IconvConverter(const char* to, const char* from)
+    : converter_(iconv_open(to, from)) {
     if (converter_ == reinterpret_cast<iconv_t>(-1)) {
-        throw std::runtime_error(std::string("the platform's converter lacks ") + charset);
+        throw std::runtime_error(std::string("the platform's converter lacks ") + from);
     }
 }
 
-IconvDecoder::~IconvDecoder() {
+IconvConverter::~IconvConverter() {
     iconv_close(converter_);
 }
 
-void IconvDecoder::restart() {
+void IconvConverter::restart() {
     iconv(converter_, nullptr, nullptr, nullptr, nullptr);
 }
 
-namespace {
-
-// Converts with iconv into out, which has room for one unit a byte.
+// Converts into out, which has room for one unit a byte.
 template <typename Unit>
-TextDecoder::Step convert(iconv_t converter, std::string_view bytes, Unit* out) {
+TextDecoder::Step IconvConverter::convert(std::string_view bytes, Unit* out) {
     char* in = const_cast<char*>(bytes.data());
     std::size_t inLeft = bytes.size();
     char* outPtr = reinterpret_cast<char*>(out);
     std::size_t outLeft = bytes.size() * sizeof(Unit);
-    const std::size_t status = iconv(converter, &in, &inLeft, &outPtr, &outLeft);
+    const std::size_t status = iconv(converter_, &in, &inLeft, &outPtr, &outLeft);
     TextDecoder::Step step;
     // EINVAL: a character cut off at the end of the piece.
     step.badByte = status == static_cast<std::size_t>(-1) && errno != EINVAL;
@@ -61,6 +60,8 @@ TextDecoder::Step convert(iconv_t converter, std::string_view bytes, Unit* out) 
     step.written = static_cast<std::size_t>(reinterpret_cast<Unit*>(outPtr) - out);
     return step;
 }
+
+namespace {
 
 template <typename Unit>
 TextDecoder::Step decodeCp932(std::string_view bytes, Unit* out) {
@@ -100,8 +101,10 @@ constexpr const char* kUtf16Native =
 
 }  // namespace
 
+IconvDecoder::IconvDecoder(const char* charset) : converter_(kUtf32Native, charset) {}
+
 TextDecoder::Step IconvDecoder::decodeSome(std::string_view bytes, char32_t* out) {
-    return convert(converter_, bytes, out);
+    return converter_.convert(bytes, out);
 }
 
 TextDecoder::Step Cp932Decoder::decodeSome(std::string_view bytes, char32_t* out) {
@@ -112,22 +115,10 @@ TextDecoder::Step Cp932Decoder::decodeSome(std::string_view bytes, char16_t* out
     return decodeCp932(bytes, out);
 }
 
-Cp932ThroughIconv::Cp932ThroughIconv() : converter_(iconv_open(kUtf16Native, "CP932")) {
-    if (converter_ == reinterpret_cast<iconv_t>(-1)) {
-        throw std::runtime_error("the platform's converter lacks CP932");
-    }
-}
-
-Cp932ThroughIconv::~Cp932ThroughIconv() {
-    iconv_close(converter_);
-}
-
-void Cp932ThroughIconv::restart() {
-    iconv(converter_, nullptr, nullptr, nullptr, nullptr);
-}
+Cp932ThroughIconv::Cp932ThroughIconv() : converter_(kUtf16Native, "CP932") {}
 
 TextDecoder::Step Cp932ThroughIconv::decodeSome(std::string_view bytes, char16_t* out) {
-    return convert(converter_, bytes, out);
+    return converter_.convert(bytes, out);
 }
 
 namespace {

@@ -41,19 +41,35 @@ public:
     virtual Step decodeSome(std::string_view bytes, char32_t* out) = 0;
 };
 
+// The platform's converter from a character set into Unicode units, closed
+// when it goes.
+class IconvConverter {
+public:
+    IconvConverter(const char* to, const char* from);
+    ~IconvConverter();
+    IconvConverter(const IconvConverter&) = delete;
+    IconvConverter& operator=(const IconvConverter&) = delete;
+
+    void restart();
+
+    // As TextDecoder::decodeSome, into units of the set converted to.
+    template <typename Unit>
+    TextDecoder::Step convert(std::string_view bytes, Unit* out);
+
+private:
+    iconv_t converter_;
+};
+
 // Any character set the platform's converter knows, by its name.
 class IconvDecoder final : public TextDecoder {
 public:
     explicit IconvDecoder(const char* charset);
-    ~IconvDecoder() override;
-    IconvDecoder(const IconvDecoder&) = delete;
-    IconvDecoder& operator=(const IconvDecoder&) = delete;
 
-    void restart() override;
+    void restart() override { converter_.restart(); }
     Step decodeSome(std::string_view bytes, char32_t* out) override;
 
 private:
-    iconv_t converter_;
+    IconvConverter converter_;
 };
 
 // Code page 932 decoded a piece at a time into 16-bit units, as the input
@@ -82,15 +98,12 @@ public:
 class Cp932ThroughIconv final : public Cp932PieceDecoder {
 public:
     Cp932ThroughIconv();
-    ~Cp932ThroughIconv() override;
-    Cp932ThroughIconv(const Cp932ThroughIconv&) = delete;
-    Cp932ThroughIconv& operator=(const Cp932ThroughIconv&) = delete;
 
-    void restart() override;
+    void restart() override { converter_.restart(); }
     TextDecoder::Step decodeSome(std::string_view bytes, char16_t* out) override;
 
 private:
-    iconv_t converter_;
+    IconvConverter converter_;
 };
 
 // The line, counted from 1, that holds the character at offset (or the end,
