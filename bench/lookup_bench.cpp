@@ -75,8 +75,7 @@ const std::string& hokkaidoPath() {
         const std::string appDir = appDirOf(dataDirectory());
         InputChannel channel;
         const PrefTable index = loadPrefTable(channel, indexPath(appDir));
-        const PrefEntry* entry = choosePrefecture(index, U"北海道", indexPath(appDir));
-        return entry == nullptr ? std::string() : dataFileOf(appDir, *entry).path;
+        return dataFileOf(appDir, choosePrefecture(index, U"北海道", indexPath(appDir))).path;
     }();
     return path;
 }

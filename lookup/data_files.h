@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "lookup/zip_record.h"
 #include "runtime/input_channel.h"
@@ -64,11 +63,8 @@ public:
     // The records filled so far.
     std::size_t size() const { return size_; }
     ZipRecord operator[](std::size_t i) const {
-        const Places& r = records_[i];
-        const char16_t* const text = fileText_.get();
-        return {FileTextView(text + r.zip, kZipLength), FileTextView(text + r.addr1, r.addr1Length),
-                FileTextView(text + r.addr2, r.addr2Length),
-                FileTextView(text + r.addr3, r.addr3Length)};
+        const FileTextView addr1(fileText_.get() + records_[i].addr1, records_[i].addr1Length);
+        return {zip(i), addr1, addr2(i), addr3(i)};
     }
 
     FileTextView zip(std::size_t i) const {

@@ -1,6 +1,5 @@
 #include "lookup/data_set.h"
 
-#include "lookup/lookup_failures.h"
 #include "lookup/matching.h"
 
 namespace zipsearch {
@@ -15,11 +14,7 @@ DataSet::DataSet(const std::string& applicationDirectory, bool keepTables)
 }
 
 const PrefEntry& DataSet::choose(TextView prefectureText) const {
-    const PrefEntry* entry = choosePrefecture(index_, prefectureText, indexPath(appDir_));
-    if (entry == nullptr) {
-        throw failures::prefectureNotFound(prefectureText);
-    }
-    return *entry;
+    return choosePrefecture(index_, prefectureText, indexPath(appDir_));
 }
 
 const ZipTable& DataSet::records(const PrefEntry& entry) {

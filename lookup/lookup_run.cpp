@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "lookup/data_files.h"
-#include "lookup/lookup_failures.h"
 #include "lookup/matching.h"
 #include "runtime/conversions.h"
+#include "runtime/failure.h"
 
 namespace zipsearch {
 namespace {
@@ -16,11 +16,8 @@ LookupOutcome run(const std::string& applicationDirectory, LookupSource& source,
     const std::string appDir = appDirOf(applicationDirectory);
     const PrefTable prefTable = loadPrefTable(channel, indexPath(appDir));
     const Text prefectureText = source.prefectureText();
-    const PrefEntry* entry = choosePrefecture(prefTable, prefectureText, indexPath(appDir));
-    if (entry == nullptr) {
-        throw failures::prefectureNotFound(prefectureText);
-    }
-    const DataFile chosen = dataFileOf(appDir, *entry);
+    const DataFile chosen =
+        dataFileOf(appDir, choosePrefecture(prefTable, prefectureText, indexPath(appDir)));
 
     ZipTable zipTable(chosen.count);
     loadZipTable(channel, chosen.path, zipTable);

@@ -11,7 +11,7 @@
 
 namespace zipsearch {
 
-const PrefEntry* choosePrefecture(const PrefTable& table, TextView prefectureText,
+const PrefEntry& choosePrefecture(const PrefTable& table, TextView prefectureText,
                                   const std::string& indexPath) {
     for (const PrefEntry& entry : table) {
         if (entry.name.empty()) {
@@ -19,13 +19,13 @@ const PrefEntry* choosePrefecture(const PrefTable& table, TextView prefectureTex
         }
         try {
             if (like(prefectureText, U"*" + entry.name + U"*")) {
-                return &entry;
+                return entry;
             }
         } catch (const Failure&) {
             throw failures::invalidNamePattern(indexPath, entry.line, entry.name);
         }
     }
-    return nullptr;
+    throw failures::prefectureNotFound(prefectureText);
 }
 
 namespace {

@@ -9,10 +9,10 @@
 namespace zipsearch {
 
 // The first filled slot, in index order, whose Name occurs in the prefecture
-// text (the text matches "*" + Name + "*"); nullptr when none does. Empty
-// slots never match. Fails naming the index line when a Name is a malformed
+// text (the text matches "*" + Name + "*"). Empty slots never match. Fails
+// when none does, and naming the index line when a Name is a malformed
 // pattern.
-const PrefEntry* choosePrefecture(const PrefTable& table, TextView prefectureText,
+const PrefEntry& choosePrefecture(const PrefTable& table, TextView prefectureText,
                                   const std::string& indexPath);
 
 // The records whose search text, Addr2 directly followed by Addr3, holds the
