@@ -1,6 +1,5 @@
 #include "cli/queries.h"
 
-#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -10,7 +9,6 @@
 #include "lookup/data_set.h"
 #include "lookup/matching.h"
 #include "runtime/conversions.h"
-#include "runtime/failure.h"
 
 namespace zipsearch::cli {
 
@@ -37,14 +35,6 @@ void eachKeywordMatch(DataSet& data, const PrefEntry& entry, TextView keyword, W
     }
 }
 
-Text reportOf(const std::exception& error) {
-    if (const auto* failure = dynamic_cast<const Failure*>(&error)) {
-        return ErrorReport(failure->number(), failure->description());
-    }
-    const Failure failure = failures::unexpected(error.what());
-    return ErrorReport(failure.number(), failure.description());
-}
-
 // Runs a lookup that counts what it writes, with the search's messages.
 template <typename Lookup>
 LookupOutcome withMessages(MessageSink& messages, Lookup lookup) {
@@ -52,7 +42,7 @@ LookupOutcome withMessages(MessageSink& messages, Lookup lookup) {
     try {
         lookup(found);
     } catch (const std::exception& error) {
-        messages.showMessage(reportOf(error), Text(kApplicationTitle));
+        messages.showMessage(ErrorReport(error), Text(kApplicationTitle));
         return LookupOutcome::kFailed;
     }
     messages.showMessage(
@@ -121,7 +111,7 @@ LookupOutcome runBatch(const std::string& directory, std::FILE* input, RecordWri
     try {
         data = std::make_unique<DataSet>(directory, true);
     } catch (const std::exception& error) {
-        reportLine(0, toUtf8(withUnixLineEnds(reportOf(error))));
+        reportLine(0, toUtf8(withUnixLineEnds(ErrorReport(error))));
         return LookupOutcome::kFailed;
     }
     bool anyFailed = false;
@@ -155,7 +145,7 @@ LookupOutcome runBatch(const std::string& directory, std::FILE* input, RecordWri
                 continue;
             }
         } catch (const std::exception& error) {
-            const Text report = reportOf(error);
+            const Text report = ErrorReport(error);
             reportLine(number, toUtf8(report.substr(0, report.find(U'\r'))) + " " +
                                    toUtf8(report.substr(report.find(U'\n') + 1)));
             anyFailed = true;

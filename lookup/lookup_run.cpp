@@ -41,6 +41,14 @@ Text ErrorReport(int number, TextView description) {
     return toDecimal(number) + U"\r\n" + Text(description);
 }
 
+Text ErrorReport(const std::exception& error) {
+    if (const auto* failure = dynamic_cast<const Failure*>(&error)) {
+        return ErrorReport(failure->number(), failure->description());
+    }
+    const Failure failure = failures::unexpected(error.what());
+    return ErrorReport(failure.number(), failure.description());
+}
+
 LookupOutcome LookupRun(const std::string& applicationDirectory, LookupSource& source,
                         ResultSink& results, MessageSink& messages) {
     InputChannel channel;
@@ -52,11 +60,8 @@ LookupOutcome LookupRun(const std::string& applicationDirectory, LookupSource& s
     Text report;
     try {
         return run(applicationDirectory, source, results, messages, channel);
-    } catch (const Failure& failure) {
-        report = ErrorReport(failure.number(), failure.description());
     } catch (const std::exception& error) {
-        const Failure failure = failures::unexpected(error.what());
-        report = ErrorReport(failure.number(), failure.description());
+        report = ErrorReport(error);
     }
     messages.showMessage(report, Text(kApplicationTitle));
     return LookupOutcome::kFailed;

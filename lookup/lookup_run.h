@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <string>
 
 #include "lookup/presenter.h"
@@ -28,5 +29,9 @@ LookupOutcome LookupRun(const std::string& applicationDirectory, LookupSource& s
 
 // The text of the error report message for a failure.
 Text ErrorReport(int number, TextView description);
+
+// The same for what a run caught: a Failure, or anything else the platform
+// threw, reported as unexpected.
+Text ErrorReport(const std::exception& error);
 
 }  // namespace zipsearch
