@@ -75,7 +75,8 @@ const std::string& hokkaidoPath() {
         const std::string appDir = appDirOf(dataDirectory());
         InputChannel channel;
         const PrefTable index = loadPrefTable(channel, indexPath(appDir));
-        return dataFileOf(appDir, choosePrefecture(index, U"北海道", indexPath(appDir))).path;
+        return dataFileOf(appDir, index[choosePrefecture(index, U"北海道", indexPath(appDir))])
+            .path;
     }();
     return path;
 }
@@ -129,7 +130,8 @@ void LookupRunHokkaido(benchmark::State& state, const char32_t* keyword) {
         readFloor(appDir);
         const Clock::time_point searchStart = Clock::now();
         FixedSource source(U"北海道", keyword);
-        if (LookupRun(dataDirectory(), source, sinks, sinks) == LookupOutcome::kFailed) {
+        DataSet data(dataDirectory());
+        if (LookupRun(data, source, sinks, sinks) == LookupOutcome::kFailed) {
             state.SkipWithError("the search failed: is the national data beside the program?");
             break;
         }
@@ -159,13 +161,14 @@ void LookupRunTableVersusIconv(benchmark::State& state) {
     std::vector<double> ratios;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        InputChannel throughIconv(std::make_unique<Cp932ThroughIconv>());
+        DataSet throughIconv(dataDirectory(), DataSet::Tables::kKeepLast,
+                             std::make_unique<Cp932ThroughIconv>());
         FixedSource iconvSource(U"北海道", U"札幌");
-        const LookupOutcome iconvOutcome =
-            LookupRun(dataDirectory(), iconvSource, sinks, sinks, throughIconv);
+        const LookupOutcome iconvOutcome = LookupRun(throughIconv, iconvSource, sinks, sinks);
         const Clock::time_point tableStart = Clock::now();
         FixedSource source(U"北海道", U"札幌");
-        const LookupOutcome outcome = LookupRun(dataDirectory(), source, sinks, sinks);
+        DataSet data(dataDirectory());
+        const LookupOutcome outcome = LookupRun(data, source, sinks, sinks);
         const Clock::time_point end = Clock::now();
         if (outcome != LookupOutcome::kFound || iconvOutcome != LookupOutcome::kFound) {
             state.SkipWithError("the search failed: is the national data beside the program?");

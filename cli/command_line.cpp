@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "lookup/code_query.h"
 #include "runtime/text.h"
 
 namespace zipsearch::cli {
@@ -25,6 +26,10 @@ const char kUsage[] =
     "  --format=tsv        code, prefecture, municipality, rest, tab-separated\n"
     "\n"
     "Exit status: 0 found, 1 nothing found, 2 failure or wrong arguments.\n";
+
+const char kCodeForms[] =
+    "a postal code is 3 to 7 digits, with or without a hyphen after the third and a "
+    "leading 〒: 3800801, 380-0801, 〒３８０－０８０１, 380";
 
 namespace {
 
@@ -115,6 +120,13 @@ Request parseCommandLine(std::span<char* const> arguments) {
         if (request.mode != Mode::kBatch && !isValidUtf8(operand)) {
             throw UsageError("an argument is not valid UTF-8: use a UTF-8 locale and terminal");
         }
+    }
+    if (request.mode == Mode::kCode) {
+        const std::optional<std::u16string> digits = codeQuery(fromUtf8(request.operands[0]));
+        if (!digits) {
+            throw UsageError("「" + request.operands[0] + "」: " + kCodeForms);
+        }
+        request.codeDigits = *digits;
     }
     return request;
 }

@@ -23,6 +23,7 @@ struct Request {
     std::string dataDirectory;  // empty: the program's own folder
     Format format = Format::kLines;
     std::vector<std::string> operands;
+    std::u16string codeDigits;  // --code's digits, as data files hold them
 };
 
 // Arguments that do not make a request; what() says what is wrong.
@@ -36,5 +37,8 @@ public:
 Request parseCommandLine(std::span<char* const> arguments);
 
 extern const char kUsage[];
+
+// What a code looks like, for a message about one that is not.
+extern const char kCodeForms[];
 
 }  // namespace zipsearch::cli

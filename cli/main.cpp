@@ -15,7 +15,6 @@
 #include "cli/queries.h"
 #include "cli/record_writer.h"
 #include "cli/standard_output.h"
-#include "lookup/code_query.h"
 #include "lookup/lookup_run.h"
 #include "lookup/version.h"
 #include "runtime/application_directory.h"
@@ -43,6 +42,7 @@ private:
     cli::RecordWriter& writer_;
 };
 
+// Each message as "title: prompt", a failure as its error report.
 class StandardErrorMessages : public MessageSink {
 public:
     void showMessage(const Text& prompt, const Text& title) override {
@@ -51,8 +51,10 @@ public:
     }
 };
 
+// What is wrong, and where to read more, as Unix tools say it.
 int usageError(const std::string& what) {
-    std::fprintf(stderr, "zipsearch-cli: %s\n%s", what.c_str(), cli::kUsage);
+    std::fprintf(stderr, "zipsearch-cli: %s\nTry 'zipsearch-cli --help' for more information.\n",
+                 what.c_str());
     return kFailedOrUsage;
 }
 
@@ -75,7 +77,7 @@ LookupOutcome run(const cli::Request& request, const std::string& directory,
     StandardErrorMessages messages;
     switch (request.mode) {
         case cli::Mode::kCode:
-            return cli::findCode(directory, fromUtf8(request.operands[0]), writer, messages);
+            return cli::findCode(directory, request.codeDigits, writer, messages);
         case cli::Mode::kAll:
             return cli::findEverywhere(directory, fromUtf8(request.operands[0]), writer, messages);
         case cli::Mode::kBatch: {
@@ -93,7 +95,8 @@ LookupOutcome run(const cli::Request& request, const std::string& directory,
         default: {
             FixedSource source(fromUtf8(request.operands[0]), fromUtf8(request.operands[1]));
             ResultLines results(writer);
-            return LookupRun(directory, source, results, messages);
+            DataSet data(directory);
+            return LookupRun(data, source, results, messages);
         }
     }
 }
@@ -106,9 +109,6 @@ int main(int argc, char** argv) {
         request = cli::parseCommandLine(std::span<char* const>(argv + 1, argv + argc));
     } catch (const cli::UsageError& error) {
         return usageError(error.what());
-    }
-    if (request.mode == cli::Mode::kCode && !codeQuery(fromUtf8(request.operands[0]))) {
-        return usageError("「" + request.operands[0] + "」: " + cli::kCodeForms);
     }
 
     StandardOutput out;

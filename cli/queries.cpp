@@ -1,36 +1,29 @@
 #include "cli/queries.h"
 
 #include <exception>
-#include <memory>
 #include <optional>
 #include <vector>
 
 #include "lookup/code_query.h"
 #include "lookup/data_set.h"
 #include "lookup/matching.h"
-#include "runtime/conversions.h"
 
 namespace zipsearch::cli {
-
-const char kCodeForms[] =
-    "a postal code is 3 to 7 digits, with or without a hyphen after the third and a "
-    "leading 〒: 3800801, 380-0801, 〒３８０－０８０１, 380";
-
 namespace {
 
 // The records a query finds, prefecture by prefecture, handed to write.
 template <typename Write>
 void eachCodeMatch(DataSet& data, std::u16string_view digits, Write write) {
-    for (const PrefEntry& entry : data.prefectures()) {
-        for (const ZipRecord& record : findByCode(data.records(entry), digits)) {
+    for (std::size_t slot = 0; slot < data.prefectures().size(); ++slot) {
+        for (const ZipRecord& record : findByCode(data.records(slot), digits)) {
             write(record);
         }
     }
 }
 
 template <typename Write>
-void eachKeywordMatch(DataSet& data, const PrefEntry& entry, TextView keyword, Write write) {
-    for (const ZipRecord& record : findMatches(data.records(entry), keyword)) {
+void eachKeywordMatch(DataSet& data, std::size_t slot, TextView keyword, Write write) {
+    for (const ZipRecord& record : findMatches(data.records(slot), keyword)) {
         write(record);
     }
 }
@@ -42,25 +35,18 @@ LookupOutcome withMessages(MessageSink& messages, Lookup lookup) {
     try {
         lookup(found);
     } catch (const std::exception& error) {
-        messages.showMessage(ErrorReport(error), Text(kApplicationTitle));
+        messages.showFailure(failures::caught(error));
         return LookupOutcome::kFailed;
     }
-    messages.showMessage(
-        toDecimal(static_cast<std::int64_t>(found)) + U"件のデータが見つかりました。", U"検索結果");
-    if (found > 0) {
-        return LookupOutcome::kFound;
-    }
-    messages.showMessage(U"見つかりません。", Text(kApplicationTitle));
-    return LookupOutcome::kNotFound;
+    return showCount(found, messages);
 }
 
 }  // namespace
 
-LookupOutcome findCode(const std::string& directory, TextView code, RecordWriter& writer,
-                       MessageSink& messages) {
-    const std::u16string digits = codeQuery(code).value();
+LookupOutcome findCode(const std::string& directory, std::u16string_view digits,
+                       RecordWriter& writer, MessageSink& messages) {
     return withMessages(messages, [&](std::size_t& found) {
-        DataSet data(directory, false);
+        DataSet data(directory);
         eachCodeMatch(data, digits, [&](const ZipRecord& record) {
             writer.write(record);
             ++found;
@@ -71,9 +57,9 @@ LookupOutcome findCode(const std::string& directory, TextView code, RecordWriter
 LookupOutcome findEverywhere(const std::string& directory, TextView keyword, RecordWriter& writer,
                              MessageSink& messages) {
     return withMessages(messages, [&](std::size_t& found) {
-        DataSet data(directory, false);
-        for (const PrefEntry& entry : data.prefectures()) {
-            eachKeywordMatch(data, entry, keyword, [&](const ZipRecord& record) {
+        DataSet data(directory);
+        for (std::size_t slot = 0; slot < data.prefectures().size(); ++slot) {
+            eachKeywordMatch(data, slot, keyword, [&](const ZipRecord& record) {
                 writer.write(record);
                 ++found;
             });
@@ -86,6 +72,11 @@ namespace {
 void reportLine(std::int64_t line, const std::string& what) {
     std::fprintf(stderr, "zipsearch-cli: line %lld: %s\n", static_cast<long long>(line),
                  what.c_str());
+}
+
+// A failure on one line: its number and its description.
+void reportLine(std::int64_t line, const Failure& failure) {
+    reportLine(line, std::to_string(failure.number()) + " " + toUtf8(failure.description()));
 }
 
 // One line of a batch, without its line end; nullopt at the end of input.
@@ -107,11 +98,11 @@ std::optional<std::string> readLine(std::FILE* input) {
 }  // namespace
 
 LookupOutcome runBatch(const std::string& directory, std::FILE* input, RecordWriter& writer) {
-    std::unique_ptr<DataSet> data;
+    DataSet data(directory, DataSet::Tables::kKeepAll);
     try {
-        data = std::make_unique<DataSet>(directory, true);
+        data.index();
     } catch (const std::exception& error) {
-        reportLine(0, toUtf8(withUnixLineEnds(ErrorReport(error))));
+        reportLine(0, failures::caught(error));
         return LookupOutcome::kFailed;
     }
     bool anyFailed = false;
@@ -134,10 +125,10 @@ LookupOutcome runBatch(const std::string& directory, std::FILE* input, RecordWri
         try {
             const Text query = fromUtf8(*line);
             if (const std::size_t tab = query.find(U'\t'); tab != Text::npos) {
-                const PrefEntry& entry = data->choose(TextView(query).substr(0, tab));
-                eachKeywordMatch(*data, entry, TextView(query).substr(tab + 1), write);
+                const std::size_t slot = data.choose(TextView(query).substr(0, tab));
+                eachKeywordMatch(data, slot, TextView(query).substr(tab + 1), write);
             } else if (const std::optional<std::u16string> digits = codeQuery(query)) {
-                eachCodeMatch(*data, *digits, write);
+                eachCodeMatch(data, *digits, write);
             } else {
                 reportLine(number,
                            "neither PREFECTURE<TAB>KEYWORD nor a code: " + std::string(kCodeForms));
@@ -145,9 +136,7 @@ LookupOutcome runBatch(const std::string& directory, std::FILE* input, RecordWri
                 continue;
             }
         } catch (const std::exception& error) {
-            const Text report = ErrorReport(error);
-            reportLine(number, toUtf8(report.substr(0, report.find(U'\r'))) + " " +
-                                   toUtf8(report.substr(report.find(U'\n') + 1)));
+            reportLine(number, failures::caught(error));
             anyFailed = true;
             continue;
         }

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "cli/record_writer.h"
-#include "lookup/lookup_run.h"
 #include "lookup/presenter.h"
 
 namespace zipsearch::cli {
@@ -12,13 +11,12 @@ namespace zipsearch::cli {
 // The lookups of the command line beyond the window's search. Each writes
 // the records it finds as it goes, then, as the search does, the count
 // message and, when nothing was found, the not-found message; a failure is
-// one error report, number and description, as the search's.
+// shown as the search's is.
 
 // Every record of every prefecture in the index whose code is or begins with
-// the code's digits, in index order then file order. The code must be one
-// (see codeQuery).
-LookupOutcome findCode(const std::string& directory, TextView code, RecordWriter& writer,
-                       MessageSink& messages);
+// the digits (see codeQuery), in index order then file order.
+LookupOutcome findCode(const std::string& directory, std::u16string_view digits,
+                       RecordWriter& writer, MessageSink& messages);
 
 // The window's keyword test over every prefecture in the index, in order.
 LookupOutcome findEverywhere(const std::string& directory, TextView keyword, RecordWriter& writer,
@@ -31,8 +29,5 @@ LookupOutcome findEverywhere(const std::string& directory, TextView keyword, Rec
 // use it. kFailed when any query failed, else kNotFound when any found
 // nothing.
 LookupOutcome runBatch(const std::string& directory, std::FILE* input, RecordWriter& writer);
-
-// What a code looks like, for a message about one that is not.
-extern const char kCodeForms[];
 
 }  // namespace zipsearch::cli

@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::writeFile(directory / "a.txt", pieces[1]);
 
     Recorder recorder(fromUtf8(pieces[2]), fromUtf8(pieces[3]));
-    switch (LookupRun(directory.string(), recorder, recorder, recorder)) {
+    DataSet dataSet(directory.string());
+    switch (LookupRun(dataSet, recorder, recorder, recorder)) {
         case LookupOutcome::kFound:
             if (recorder.results != 1 || recorder.messages != 1) {
                 std::abort();

@@ -16,7 +16,7 @@ std::string appDirOf(const std::string& directory) {
 }
 
 std::string indexPath(const std::string& appDir) {
-    return appDir + kIndexFileName;
+    return appDir + data_format::kIndexFileName;
 }
 
 std::string dataFilePath(const std::string& appDir, TextView fileStem, std::int64_t indexLine) {
@@ -28,12 +28,11 @@ std::string dataFilePath(const std::string& appDir, TextView fileStem, std::int6
 }
 
 DataFile dataFileOf(const std::string& appDir, const PrefEntry& entry) {
-    constexpr std::int32_t kMaxCount = 32767;
     const std::optional<std::int32_t> count = toInt32(entry.count);
     if (!count) {
         throw failures::countNotNumber(indexPath(appDir), entry.line, entry.count);
     }
-    if (*count < 1 || *count > kMaxCount) {
+    if (*count < 1 || *count > data_format::kMaxRecords) {
         throw failures::countOutOfRange(indexPath(appDir), entry.line, entry.count);
     }
     return {dataFilePath(appDir, entry.fileStem, entry.line), static_cast<std::size_t>(*count)};
@@ -95,35 +94,22 @@ PrefTable loadPrefTable(InputChannel& channel, const std::string& path) {
     return table;
 }
 
-namespace {
-
-bool isPostalCode(FileTextView zip) {
-    if (zip.size() != ZipTable::kZipLength) {
-        return false;
-    }
-    for (const char16_t c : zip) {
-        if (c < u'0' || c > u'9') {
-            return false;
-        }
-    }
-    return true;
-}
-
-}  // namespace
-
-void loadZipTable(InputChannel& channel, const std::string& path, ZipTable& table) {
+ZipTable loadZipTable(InputChannel& channel, const DataFile& file) {
+    ZipTable table(file.count);
     ZipRecord record;
-    readRecords(channel, path, table.capacity(), [&channel, &path, &table, &record](std::size_t) {
+    readRecords(channel, file.path, table.capacity(), [&](std::size_t) {
         const std::int64_t line = channel.line();
         channel.readRecord(record.zip, record.addr1, record.addr2, record.addr3);
-        if (!isPostalCode(record.zip)) {
-            Failure failure = failures::invalidZip(path, line, record.zip);  // before the text goes
+        if (!data_format::isPostalCode(record.zip)) {
+            // Made before the file's text, which the code points into, goes.
+            Failure failure = failures::invalidZip(file.path, line, record.zip);
             channel.close();
             throw failure;
         }
         table.add(channel.text(), record);
     });
     table.hold(channel.release());
+    return table;
 }
 
 }  // namespace zipsearch

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "lookup/data_format.h"
 #include "lookup/zip_record.h"
 #include "runtime/input_channel.h"
 #include "runtime/text.h"
@@ -13,8 +14,6 @@ namespace zipsearch {
 
 // The directory the data files lie in, with exactly one trailing separator.
 std::string appDirOf(const std::string& directory);
-
-inline constexpr const char* kIndexFileName = "pref.txt";
 
 std::string indexPath(const std::string& appDir);
 
@@ -29,10 +28,8 @@ struct PrefEntry {
     std::int64_t line = 0;  // where it stands in the index, for messages
 };
 
-inline constexpr std::size_t kPrefSlots = 47;
-
 // The index's records in file order; entries past the last keep empty texts.
-using PrefTable = std::array<PrefEntry, kPrefSlots>;
+using PrefTable = std::array<PrefEntry, data_format::kIndexSlots>;
 
 // An entry's data file and the room its records need.
 struct DataFile {
@@ -40,8 +37,8 @@ struct DataFile {
     std::size_t count = 0;
 };
 
-// Fails naming the index line when Count is not a number from 1 to 32,767
-// (the table is walked with 16-bit counters) or the stem would leave AppDir.
+// Fails naming the index line when Count is not a number from 1 to
+// data_format::kMaxRecords or the stem would leave AppDir.
 DataFile dataFileOf(const std::string& appDir, const PrefEntry& entry);
 
 // Room for as many records as the index entry's count says, set once per
@@ -68,17 +65,14 @@ public:
     }
 
     FileTextView zip(std::size_t i) const {
-        return FileTextView(fileText_.get() + records_[i].zip, kZipLength);
+        return FileTextView(fileText_.get() + records_[i].zip, data_format::kZipLength);
     }
-    // A record's search text, Addr2 followed by Addr3.
     FileTextView addr2(std::size_t i) const {
         return FileTextView(fileText_.get() + records_[i].addr2, records_[i].addr2Length);
     }
     FileTextView addr3(std::size_t i) const {
         return FileTextView(fileText_.get() + records_[i].addr3, records_[i].addr3Length);
     }
-
-    static constexpr std::size_t kZipLength = 7;
 
 private:
     struct Places {
@@ -98,9 +92,9 @@ private:
 };
 
 // Both loaders read every record of the file in order and fail when it holds
-// more records than the table has room for. A data file's Zip must be seven
-// ASCII digits.
+// more records than the table has room for: the index's slots, or the
+// data file's Count. A data file's Zip must be seven ASCII digits.
 PrefTable loadPrefTable(InputChannel& channel, const std::string& path);
-void loadZipTable(InputChannel& channel, const std::string& path, ZipTable& table);
+ZipTable loadZipTable(InputChannel& channel, const DataFile& file);
 
 }  // namespace zipsearch

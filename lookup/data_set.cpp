@@ -4,30 +4,37 @@
 
 namespace zipsearch {
 
-DataSet::DataSet(const std::string& applicationDirectory, bool keepTables)
-    : appDir_(appDirOf(applicationDirectory)),
-      keepTables_(keepTables),
-      index_(loadPrefTable(channel_, indexPath(appDir_))) {
-    while (filled_ < index_.size() && index_[filled_].line != 0) {
-        ++filled_;
+DataSet::DataSet(const std::string& applicationDirectory, Tables tables,
+                 std::unique_ptr<Cp932PieceDecoder> decoder)
+    : appDir_(appDirOf(applicationDirectory)), keep_(tables), channel_(std::move(decoder)) {}
+
+const PrefTable& DataSet::index() {
+    if (!index_) {
+        index_ = loadPrefTable(channel_, indexPath(appDir_));
+        filled_ = 0;
+        while (filled_ < index_->size() && (*index_)[filled_].line != 0) {
+            ++filled_;
+        }
     }
+    return *index_;
 }
 
-const PrefEntry& DataSet::choose(TextView prefectureText) const {
-    return choosePrefecture(index_, prefectureText, indexPath(appDir_));
+std::span<const PrefEntry> DataSet::prefectures() {
+    return {index().data(), filled_};
 }
 
-const ZipTable& DataSet::records(const PrefEntry& entry) {
-    const auto slot = static_cast<std::size_t>(&entry - index_.data());
-    std::unique_ptr<ZipTable>& table = tables_[slot];
+std::size_t DataSet::choose(TextView prefectureText) {
+    return choosePrefecture(index(), prefectureText, indexPath(appDir_));
+}
+
+const ZipTable& DataSet::records(std::size_t slot) {
+    std::unique_ptr<ZipTable>& table = tables_.at(slot);
     if (table == nullptr) {
-        if (!keepTables_) {
+        if (keep_ == Tables::kKeepLast) {
             tables_ = {};
         }
-        const DataFile file = dataFileOf(appDir_, entry);
-        auto loaded = std::make_unique<ZipTable>(file.count);
-        loadZipTable(channel_, file.path, *loaded);
-        table = std::move(loaded);
+        const DataFile file = dataFileOf(appDir_, index().at(slot));
+        table = std::make_unique<ZipTable>(loadZipTable(channel_, file));
     }
     return *table;
 }

@@ -2,42 +2,54 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "lookup/data_files.h"
 #include "runtime/input_channel.h"
 #include "runtime/text.h"
+#include "runtime/text_decoder.h"
 
 namespace zipsearch {
 
-// The data beside the programs, for lookups beyond the window's one search:
-// the index, loaded at once, and each prefecture's data file, loaded and
-// checked when first asked for. Every failure is the Failure the window's
-// search would report.
+// The data files of one folder as searches read them: the index, loaded when
+// first asked for, and each prefecture's data file, loaded and checked when
+// first asked for. Every failure is the Failure the window's search reports.
+// What a data set has read it keeps: a search that must see the files as
+// they are now uses a new one.
 class DataSet {
 public:
-    // With keepTables, a data file is read once however many lookups use it,
-    // as many queries in one run do; otherwise only the last one is kept.
-    DataSet(const std::string& applicationDirectory, bool keepTables);
+    enum class Tables {
+        kKeepLast,  // only the last data file asked for, as one search needs
+        kKeepAll,   // every data file read, for many lookups in one run
+    };
 
-    // The entries the index holds, in index order.
-    std::span<const PrefEntry> prefectures() const { return {index_.data(), filled_}; }
+    explicit DataSet(const std::string& applicationDirectory, Tables tables = Tables::kKeepLast,
+                     std::unique_ptr<Cp932PieceDecoder> decoder = std::make_unique<Cp932Decoder>());
 
-    // The entry the window's search chooses for a prefecture text.
-    const PrefEntry& choose(TextView prefectureText) const;
+    // The index, loaded from "pref.txt" the first time.
+    const PrefTable& index();
 
-    // The records of one of prefectures()' entries, valid until the next call
-    // unless tables are kept.
-    const ZipTable& records(const PrefEntry& entry);
+    // The entries the index holds, in index order; an entry's place here is
+    // its slot.
+    std::span<const PrefEntry> prefectures();
+
+    // The slot of the entry the window's search chooses for a prefecture
+    // text.
+    std::size_t choose(TextView prefectureText);
+
+    // The records of the data file the index names in a slot. Valid until
+    // the next call unless every table is kept.
+    const ZipTable& records(std::size_t slot);
 
 private:
     std::string appDir_;
-    bool keepTables_;
+    Tables keep_;
     InputChannel channel_;
-    PrefTable index_;
+    std::optional<PrefTable> index_;
     std::size_t filled_ = 0;
-    std::array<std::unique_ptr<ZipTable>, kPrefSlots> tables_;
+    std::array<std::unique_ptr<ZipTable>, data_format::kIndexSlots> tables_;
 };
 
 }  // namespace zipsearch

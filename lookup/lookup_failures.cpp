@@ -1,10 +1,12 @@
 #include "lookup/lookup_failures.h"
 
+#include "runtime/conversions.h"
+
 namespace zipsearch::failures {
 
 Failure tooManyRecords(const std::string& path, std::int64_t line, std::int64_t slots) {
     return {kTooManyRecords,
-            fileAndLine(path, line) + U"：レコードが" + decimal(slots) + U"件を超えています。"};
+            fileAndLine(path, line) + U"：レコードが" + toDecimal(slots) + U"件を超えています。"};
 }
 
 Failure countNotNumber(const std::string& indexPath, std::int64_t line, TextView count) {

@@ -11,15 +11,16 @@
 
 namespace zipsearch {
 
-const PrefEntry& choosePrefecture(const PrefTable& table, TextView prefectureText,
-                                  const std::string& indexPath) {
-    for (const PrefEntry& entry : table) {
+std::size_t choosePrefecture(const PrefTable& table, TextView prefectureText,
+                             const std::string& indexPath) {
+    for (std::size_t slot = 0; slot < table.size(); ++slot) {
+        const PrefEntry& entry = table[slot];
         if (entry.name.empty()) {
             continue;
         }
         try {
             if (like(prefectureText, U"*" + entry.name + U"*")) {
-                return entry;
+                return slot;
             }
         } catch (const Failure&) {
             throw failures::invalidNamePattern(indexPath, entry.line, entry.name);

@@ -12,8 +12,8 @@ namespace zipsearch {
 // text (the text matches "*" + Name + "*"). Empty slots never match. Fails
 // when none does, and naming the index line when a Name is a malformed
 // pattern.
-const PrefEntry& choosePrefecture(const PrefTable& table, TextView prefectureText,
-                                  const std::string& indexPath);
+std::size_t choosePrefecture(const PrefTable& table, TextView prefectureText,
+                             const std::string& indexPath);
 
 // The records whose search text, Addr2 directly followed by Addr3, holds the
 // keyword character for character, in table order. A record with neither

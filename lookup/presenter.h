@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "lookup/zip_record.h"
+#include "runtime/failure.h"
 #include "runtime/text.h"
 
 namespace zipsearch {
@@ -46,12 +47,26 @@ public:
     virtual void showResult(std::span<const ZipRecord> records) = 0;
 };
 
+// The error report of a failure: its number in decimal, CR LF and its
+// description.
+Text ErrorReport(const Failure& failure);
+
 // Where modal message boxes go: the window shows them and waits for OK, the
 // command line writes them to standard error.
 class MessageSink {
 public:
     virtual ~MessageSink() = default;
     virtual void showMessage(const Text& prompt, const Text& title) = 0;
+
+    // The failure that ended a lookup. Unless a presenter writes failures
+    // its own way, the error report under the application's title.
+    virtual void showFailure(const Failure& failure);
 };
+
+// The messages that end every lookup that did not fail: the count of
+// records found, then, when there are none, the not-found message. kFound
+// or kNotFound by the count.
+enum class LookupOutcome { kFound, kNotFound, kFailed };
+LookupOutcome showCount(std::size_t found, MessageSink& messages);
 
 }  // namespace zipsearch

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "runtime/conversions.h"
+
 namespace zipsearch {
 
 Failure::Failure(int number, Text description)
@@ -20,12 +22,8 @@ Text quoted(const std::string& path) {
     return quoted(TextView(fromUtf8(path)));
 }
 
-Text decimal(std::int64_t n) {
-    return fromUtf8(std::to_string(n));
-}
-
 Text fileAndLine(const std::string& path, std::int64_t line) {
-    return U"ファイル" + quoted(path) + U"の" + decimal(line) + U"行目";
+    return U"ファイル" + quoted(path) + U"の" + toDecimal(line) + U"行目";
 }
 
 Failure fileNotFound(const std::string& path) {
@@ -64,8 +62,8 @@ Failure savedAsUtf8(const std::string& path) {
 Failure wrongFieldCount(const std::string& path, std::int64_t line, std::size_t found,
                         std::size_t expected) {
     return {kWrongFieldCount, fileAndLine(path, line) + U"の項目が" +
-                                  decimal(static_cast<std::int64_t>(found)) + U"個です。1行に" +
-                                  decimal(static_cast<std::int64_t>(expected)) +
+                                  toDecimal(static_cast<std::int64_t>(found)) + U"個です。1行に" +
+                                  toDecimal(static_cast<std::int64_t>(expected)) +
                                   U"個の項目をカンマで区切って書いてください。"};
 }
 
@@ -80,6 +78,13 @@ Failure overflow(TextView what) {
 
 Failure unexpected(const char* what) {
     return {kUnexpected, U"予期しないエラーが発生しました：" + fromUtf8(what)};
+}
+
+Failure caught(const std::exception& error) {
+    if (const auto* failure = dynamic_cast<const Failure*>(&error)) {
+        return *failure;
+    }
+    return unexpected(error.what());
 }
 
 }  // namespace failures

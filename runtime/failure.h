@@ -59,10 +59,13 @@ Failure overflow(TextView what);
 // Anything the platform throws that none of the above covers.
 Failure unexpected(const char* what);
 
+// What a lookup caught, as a Failure: a Failure itself, anything else as
+// unexpected.
+Failure caught(const std::exception& error);
+
 // Helpers for catalogues of failures built on these.
 Text quoted(TextView text);
 Text quoted(const std::string& path);
-Text decimal(std::int64_t n);
 // "ファイル「path」のN行目"
 Text fileAndLine(const std::string& path, std::int64_t line);
 

@@ -26,6 +26,14 @@ std::string slurp(const std::filesystem::path& path) {
     return text.str();
 }
 
+// A usage error as Unix tools write one: what is wrong on one line, then a
+// line pointing at --help, and not the whole usage.
+bool isUsageError(const std::string& err) {
+    return err.starts_with("zipsearch-cli: ") &&
+           err.ends_with("\nTry 'zipsearch-cli --help' for more information.\n") &&
+           std::count(err.begin(), err.end(), '\n') == 2;
+}
+
 class CliTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -83,7 +91,7 @@ TEST_F(CliTest, FailureAndWrongArgumentsExitTwo) {
              {}, {"長野県"}, {"--data"}, {"--data", data.string(), "長野県"}, {"a", "b", "c"}}) {
         const CliRun usage = run(args);
         EXPECT_EQ(usage.status, 2);
-        EXPECT_NE(usage.err.find("usage: zipsearch-cli"), std::string::npos);
+        EXPECT_TRUE(isUsageError(usage.err)) << usage.err;
     }
 }
 
@@ -222,7 +230,7 @@ TEST_F(CliLookupsTest, HelpVersionAndUsageErrors) {
                                                                   {"長野県", "\xff"}}) {
         const CliRun r = lookup(args);
         EXPECT_EQ(r.status, 2) << args.front();
-        EXPECT_NE(r.err.find("usage: zipsearch-cli"), std::string::npos) << args.front();
+        EXPECT_TRUE(isUsageError(r.err)) << r.err;
         EXPECT_EQ(r.out, "");
     }
     EXPECT_NE(lookup({"長野県", "\xff"}).err.find("not valid UTF-8"), std::string::npos);

@@ -39,7 +39,7 @@ TEST(PrefTableLoader, FewerThan47RecordsLeaveTheRestEmpty) {
     EXPECT_EQ(table[1].fileStem, U"20nagano");
     EXPECT_EQ(table[1].count, U"3");
     EXPECT_EQ(table[1].line, 2);
-    for (std::size_t slot = 2; slot < kPrefSlots; ++slot) {
+    for (std::size_t slot = 2; slot < data_format::kIndexSlots; ++slot) {
         EXPECT_TRUE(table[slot].name.empty() && table[slot].fileStem.empty() &&
                     table[slot].count.empty());
     }

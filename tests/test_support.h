@@ -39,9 +39,9 @@ inline std::string toCp932(std::string_view utf8) {
 }
 
 // Records every call a run makes, in order, as readable lines:
-//   "prefecture" / "keyword" for reads, "message <title>|<prompt>" and
-//   "result <lines>" (UTF-8, each line ending in CR LF, as the window's
-//   result text has them).
+//   "prefecture" / "keyword" for reads, "message <title>|<prompt>" (a
+//   failure as its error report) and "result <lines>" (UTF-8, each line
+//   ending in CR LF, the system's line end).
 class RecordingPresenter : public LookupSource, public ResultSink, public MessageSink {
 public:
     RecordingPresenter(std::string prefectureText, std::string keyword)
@@ -53,7 +53,8 @@ public:
     void showMessage(const Text& prompt, const Text& title) override;
 
     LookupOutcome run(const std::string& directory) {
-        return LookupRun(directory, *this, *this, *this);
+        DataSet data(directory);
+        return LookupRun(data, *this, *this, *this);
     }
 
     std::vector<std::string> events;

@@ -67,10 +67,11 @@ int exitCode(pid_t child) {
 // "北海道 N, 長野県 M" from the folder's index and files, checking that every
 // entry's file holds exactly its Count records.
 std::string wholeSet(const TempDir& dir) {
-    DataSet data(dir.string(), false);
+    DataSet data(dir.string());
     std::string counts;
-    for (const PrefEntry& entry : data.prefectures()) {
-        const ZipTable& table = data.records(entry);
+    for (std::size_t slot = 0; slot < data.prefectures().size(); ++slot) {
+        const PrefEntry& entry = data.prefectures()[slot];
+        const ZipTable& table = data.records(slot);
         EXPECT_EQ(toUtf8(entry.count), std::to_string(table.size())) << toUtf8(entry.fileStem);
         counts += toUtf8(entry.name) + " " + std::to_string(table.size()) + " ";
     }

@@ -236,7 +236,8 @@ void frmZip::Text2_KeyDown(int key) {
 }
 
 void frmZip::Command1_Click() {
-    zipsearch::LookupRun(dataDirectory_, *this, *this, *messages_);
+    zipsearch::DataSet data(dataDirectory_);
+    zipsearch::LookupRun(data, *this, *this, *messages_);
 }
 
 void frmZip::Command2_Click() {

@@ -88,7 +88,8 @@ std::optional<MarkedStem> parseStem(std::string_view stem) {
 std::int64_t currentGeneration(const fs::path& folder) {
     try {
         InputChannel channel;
-        const PrefTable index = loadPrefTable(channel, (folder / kIndexFileName).string());
+        const PrefTable index =
+            loadPrefTable(channel, (folder / data_format::kIndexFileName).string());
         std::int64_t generation = -1;
         for (const PrefEntry& entry : index) {
             if (const auto stem = parseStem(toUtf8(entry.fileStem))) {
@@ -180,7 +181,7 @@ void DataDirectory::publish(const std::vector<std::string>& dataFiles) {
     // The data files are in the folder on the disk before the index that
     // names them replaces the old one.
     flush(folder_);
-    fs::rename(work_ / kIndexFileName, folder_ / kIndexFileName);
+    fs::rename(work_ / data_format::kIndexFileName, folder_ / data_format::kIndexFileName);
     flush(folder_);
     removeOldGenerations();
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "lookup/data_format.h"
 #include "tools/zipdata/cp932_encoder.h"
 #include "tools/zipdata/data_directory.h"
 
@@ -12,13 +13,6 @@ namespace zipsearch::zipdata {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::size_t kMaxRecords = 32767;
-
-bool isSevenDigits(TextView zip) {
-    return zip.size() == 7 &&
-           std::all_of(zip.begin(), zip.end(), [](char32_t c) { return c >= U'0' && c <= U'9'; });
-}
 
 // A field as the reader takes it back: quoted when it holds a separator, a
 // quote or blanks at its ends, which the reader would otherwise drop.
@@ -51,13 +45,13 @@ std::string hex(char32_t c) {
 std::vector<WrittenPrefecture> writeDataSet(std::span<const SourceData> sources,
                                             const std::string& directory) {
     const auto& all = prefectures();
-    std::array<std::string, 47> contents;
-    std::array<std::size_t, 47> counts{};
+    std::array<std::string, data_format::kIndexSlots> contents;
+    std::array<std::size_t, data_format::kIndexSlots> counts{};
     Cp932Encoder encoder;
     for (const SourceData& source : sources) {
         const std::string& sourcePath = source.path;
         for (const PostalRecord& record : source.records) {
-            if (!isSevenDigits(record.zip)) {
+            if (!data_format::isPostalCode(record.zip)) {
                 failAt(sourcePath, record.sourceLine,
                        "郵便番号「" + toUtf8(record.zip) + "」が 7 桁の数字ではありません。");
             }
@@ -67,9 +61,10 @@ std::vector<WrittenPrefecture> writeDataSet(std::span<const SourceData> sources,
                        "都道府県名「" + toUtf8(record.prefecture) + "」を知りません。");
             }
             const std::size_t slot = static_cast<std::size_t>(prefecture->code - 1);
-            if (++counts[slot] > kMaxRecords) {
+            if (++counts[slot] > static_cast<std::size_t>(data_format::kMaxRecords)) {
                 failAt(sourcePath, record.sourceLine,
-                       toUtf8(prefecture->name) + "のレコードが 32767 件を超えました。");
+                       toUtf8(prefecture->name) + "のレコードが " +
+                           std::to_string(data_format::kMaxRecords) + " 件を超えました。");
             }
             const Text town =
                 record.office.empty() ? record.town : record.town + U"【" + record.office + U"】";
@@ -108,7 +103,7 @@ std::vector<WrittenPrefecture> writeDataSet(std::span<const SourceData> sources,
         }
         throw BuildError(paths + ": 住所のレコードがありません。");
     }
-    target.stage("pref.txt", encoder.encode(index).bytes);
+    target.stage(data_format::kIndexFileName, encoder.encode(index).bytes);
     target.publish(dataFiles);
     return written;
 }
