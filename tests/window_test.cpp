@@ -84,7 +84,8 @@ protected:
 };
 
 TEST_F(WindowTest, LaysOutEveryControlAsDesigned) {
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("郵便番号検索 ver.0.1.2 by velkaro"));
+    EXPECT_EQ(window->windowTitle(),
+              QStringLiteral("郵便番号検索 ver." ZIPSEARCH_VERSION " by velkaro"));
     EXPECT_EQ(window->size(), QSize(582, 502));
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
     EXPECT_FALSE(window->windowFlags() & Qt::WindowMinimizeButtonHint);

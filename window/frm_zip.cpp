@@ -73,6 +73,23 @@ frmZip::frmZip(std::string dataDirectory, zipsearch::MessageSink* messages, QWid
     setFixedSize(px(8730), px(7530));
     move(px(2640), px(2025));
 
+    createControls();
+    placeControls();
+    describeForScreenReaders();
+    setTabOrder(Text1, Text2);
+    setTabOrder(Text2, Command1);
+    setTabOrder(Command1, Command2);
+    setTabOrder(Command2, Command3);
+    setTabOrder(Command3, Text3);
+    Text1->setFocus();
+    // Activation disables these; a desktop that never activates a new window
+    // (no window manager, focus-stealing prevention) must not leave them on.
+    Command1->setEnabled(false);
+    Command2->setEnabled(false);
+    connectHandlers();
+}
+
+void frmZip::createControls() {
     const QFont bold12 = japaneseFont(12, true);
     auto label = [this, &bold12](const char* name, const QString& caption) {
         auto* label = new QLabel(caption, this);
@@ -129,7 +146,9 @@ frmZip::frmZip(std::string dataDirectory, zipsearch::MessageSink* messages, QWid
     Label4->setObjectName("Label4");
     Label4->setWordWrap(true);
     Label4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
 
+void frmZip::placeControls() {
     place(Label1, 720, 120, 6015, 615);
     place(Label3, 240, 960, 1695, 495);
     place(Text1, 1920, 840, 1575, 375);
@@ -140,10 +159,11 @@ frmZip::frmZip(std::string dataDirectory, zipsearch::MessageSink* messages, QWid
     place(Command3, 5520, 1440, 1335, 375);
     place(Text3, 120, 1920, 8415, 4815);
     place(Label4, 240, 6960, 8175, 375);
+}
 
-    // Screen readers name each box and button from its label and describe
-    // it from the window's hints; no caption changes and no access key is
-    // added.
+// Screen readers name each box and button from its label and describe it
+// from the window's hints; no caption changes and no access key is added.
+void frmZip::describeForScreenReaders() {
     Label3->setBuddy(Text1);
     Label2->setBuddy(Text2);
     describe(Text1, Label3->text(), Label1->text());
@@ -154,18 +174,9 @@ frmZip::frmZip(std::string dataDirectory, zipsearch::MessageSink* messages, QWid
              QStringLiteral("都道府県名とキーワードで郵便番号を検索します。"));
     describe(Command2, Command2->text(), QStringLiteral("入力と検索結果を消します。"));
     describe(Command3, Command3->text(), QStringLiteral("郵便番号検索を終了します。"));
+}
 
-    setTabOrder(Text1, Text2);
-    setTabOrder(Text2, Command1);
-    setTabOrder(Command1, Command2);
-    setTabOrder(Command2, Command3);
-    setTabOrder(Command3, Text3);
-    Text1->setFocus();
-    // Activation disables these; a desktop that never activates a new window
-    // (no window manager, focus-stealing prevention) must not leave them on.
-    Command1->setEnabled(false);
-    Command2->setEnabled(false);
-
+void frmZip::connectHandlers() {
     connect(Text1, &QLineEdit::textChanged, this, &frmZip::Text1_Change);
     connect(Text2, &QLineEdit::textChanged, this, &frmZip::Text2_Change);
     connect(Command1, &QPushButton::clicked, this, &frmZip::Command1_Click);

@@ -31,6 +31,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void createControls();
+    void placeControls();
+    void describeForScreenReaders();
+    void connectHandlers();
+
     void Form_Activate();
     void Text1_Change();
     void Text2_Change();
