@@ -1,35 +1,58 @@
 #include "cli/command_line.h"
 
+#include <optional>
 #include <string_view>
 
 #include "lookup/code_query.h"
+#include "messages/messages.h"
 #include "runtime/text.h"
 
 namespace zipsearch::cli {
 
-const char kUsage[] =
-    "usage: zipsearch-cli [--data DIR] [--format=lines|tsv] PREFECTURE KEYWORD\n"
-    "       zipsearch-cli [--data DIR] [--format=lines|tsv] --code CODE\n"
-    "       zipsearch-cli [--data DIR] [--format=lines|tsv] --all KEYWORD\n"
-    "       zipsearch-cli [--data DIR] [--format=lines|tsv] --batch [FILE]\n"
-    "       zipsearch-cli --help | --version\n"
-    "\n"
-    "  PREFECTURE KEYWORD  the addresses of the prefecture that hold the keyword\n"
-    "  --code CODE         the addresses whose postal code is or begins with CODE\n"
-    "                      (3 to 7 digits: 3800801, 380-0801, 〒３８０－０８０１, 380)\n"
-    "  --all KEYWORD       the addresses of every prefecture that hold the keyword\n"
-    "  --batch [FILE]      one query a line, PREFECTURE<TAB>KEYWORD or a code, from\n"
-    "                      FILE or standard input; each output line starts with the\n"
-    "                      number of its query's line\n"
-    "  --data DIR          the data folder (default: the program's own)\n"
-    "  --format=lines      〒NNN-NNNN 住所 : address (the default)\n"
-    "  --format=tsv        code, prefecture, municipality, rest, tab-separated\n"
-    "\n"
-    "Exit status: 0 found, 1 nothing found, 2 failure or wrong arguments.\n";
+using messages::format;
+using messages::tr;
 
-const char kCodeForms[] =
-    "a postal code is 3 to 7 digits, with or without a hyphen after the third and a "
-    "leading 〒: 3800801, 380-0801, 〒３８０－０８０１, 380";
+namespace {
+
+// Examples of what a user types, the same in every language.
+constexpr std::string_view kCodeExamples = "3800801, 380-0801, 〒３８０－０８０１, 380";
+constexpr std::string_view kLineForm = "〒NNN-NNNN 住所 :";
+
+}  // namespace
+
+std::string usage() {
+    return format(tr("usage: zipsearch-cli [OPTION]... PREFECTURE KEYWORD\n"
+              "       zipsearch-cli [OPTION]... --code CODE\n"
+              "       zipsearch-cli [OPTION]... --all KEYWORD\n"
+              "       zipsearch-cli [OPTION]... --batch [FILE]\n"
+              "       zipsearch-cli --help | --version\n"
+              "\n"
+              "  PREFECTURE KEYWORD  the addresses of the prefecture that hold the keyword\n"
+              "  --code CODE         the addresses whose postal code is or begins with CODE\n"
+              "                      (3 to 7 digits: {1})\n"
+              "  --all KEYWORD       the addresses of every prefecture that hold the keyword\n"
+              "  --batch [FILE]      one query a line, PREFECTURE<TAB>KEYWORD or a code, from\n"
+              "                      FILE or standard input; each output line starts with the\n"
+              "                      number of its query's line\n"
+              "\n"
+              "Options:\n"
+              "  --data DIR          the data folder (default: the program's own)\n"
+              "  --format=lines      {2} and the address (the default)\n"
+              "  --format=tsv        code, prefecture, municipality, rest, tab-separated\n"
+              "  --line-buffered     with --batch, write each query's lines as soon as it is\n"
+              "                      answered (always so on a terminal)\n"
+              "  -h, --help          this help\n"
+              "  --version           the version\n"
+              "\n"
+              "Exit status: 0 found, 1 nothing found, 2 failure or wrong arguments.\n"),
+                  {kCodeExamples, kLineForm});
+}
+
+std::string codeForms() {
+    return format(tr("a postal code is 3 to 7 digits, with or without a hyphen after the third "
+                     "and a leading postal mark: {1}"),
+                  {kCodeExamples});
+}
 
 namespace {
 
@@ -40,58 +63,97 @@ Format formatNamed(std::string_view name) {
     if (name == "tsv") {
         return Format::kTsv;
     }
-    throw UsageError("unknown format \"" + std::string(name) + "\": use lines or tsv");
+    throw UsageError(format(tr("unknown format \"{1}\": use lines or tsv"), {name}));
 }
+
+// The arguments one at a time, options with their values.
+class Arguments {
+public:
+    explicit Arguments(std::span<char* const> arguments) : arguments_(arguments) {}
+
+    bool done() const { return next_ >= arguments_.size(); }
+    std::string_view take() { return arguments_[next_++]; }
+
+    // The value of an option given as "--name VALUE" or "--name=VALUE".
+    std::string valueOf(std::string_view option, std::optional<std::string_view> attached) {
+        if (attached) {
+            return std::string(*attached);
+        }
+        if (done()) {
+            throw UsageError(format(tr("{1} needs a value"), {option}));
+        }
+        return std::string(take());
+    }
+
+private:
+    std::span<char* const> arguments_;
+    std::size_t next_ = 0;
+};
 
 }  // namespace
 
-Request parseCommandLine(std::span<char* const> arguments) {
+Request parseCommandLine(std::span<char* const> argumentList) {
     Request request;
     bool modeGiven = false;
     const auto setMode = [&](Mode mode) {
-        if (modeGiven) {
-            throw UsageError("give one of --code, --all, --batch, --help and --version");
+        if (modeGiven && request.mode != mode) {
+            throw UsageError(tr("give one of --code, --all, --batch, --help and --version"));
         }
         request.mode = mode;
         modeGiven = true;
     };
-    std::size_t i = 0;
-    const auto value = [&](std::string_view option) -> std::string {
-        if (i + 1 >= arguments.size()) {
-            throw UsageError(std::string(option) + " needs a value");
+    std::optional<std::string> code;
+    Arguments arguments(argumentList);
+    bool optionsEnded = false;
+    while (!arguments.done()) {
+        const std::string_view argument = arguments.take();
+        if (optionsEnded || !argument.starts_with("-") || argument == "-") {
+            request.operands.emplace_back(argument);
+            continue;
         }
-        return arguments[++i];
-    };
-    for (; i < arguments.size(); ++i) {
-        const std::string_view argument = arguments[i];
         if (argument == "--") {
-            ++i;
-            break;
+            optionsEnded = true;
+            continue;
         }
-        if (!argument.starts_with("-") || argument == "-") {
-            break;
-        }
-        if (argument == "--data") {
-            request.dataDirectory = value(argument);
-        } else if (argument == "--format") {
-            request.format = formatNamed(value(argument));
-        } else if (argument.starts_with("--format=")) {
-            request.format = formatNamed(argument.substr(9));
-        } else if (argument == "--code") {
+        const std::size_t equals = argument.find('=');
+        const std::string_view name = argument.substr(0, equals);
+        const std::optional<std::string_view> attached =
+            equals == std::string_view::npos ? std::nullopt
+                                             : std::optional(argument.substr(equals + 1));
+        const auto noValue = [&] {
+            if (attached) {
+                throw UsageError(format(tr("{1} takes no value"), {name}));
+            }
+        };
+        if (name == "--data") {
+            request.dataDirectory = arguments.valueOf(name, attached);
+            if (request.dataDirectory.empty()) {
+                throw UsageError(tr("--data needs a folder, not an empty name"));
+            }
+        } else if (name == "--format") {
+            request.format = formatNamed(arguments.valueOf(name, attached));
+        } else if (name == "--code") {
             setMode(Mode::kCode);
-        } else if (argument == "--all") {
+            code = arguments.valueOf(name, attached);
+        } else if (name == "--all") {
+            noValue();
             setMode(Mode::kAll);
-        } else if (argument == "--batch") {
+        } else if (name == "--batch") {
+            noValue();
             setMode(Mode::kBatch);
-        } else if (argument == "--help") {
+        } else if (name == "--line-buffered") {
+            noValue();
+            request.lineBuffered = true;
+        } else if (name == "--help" || name == "-h") {
+            noValue();
             setMode(Mode::kHelp);
-        } else if (argument == "--version") {
+        } else if (name == "--version") {
+            noValue();
             setMode(Mode::kVersion);
         } else {
-            throw UsageError("unknown option " + std::string(argument));
+            throw UsageError(format(tr("unknown option {1}"), {argument}));
         }
     }
-    request.operands.assign(arguments.begin() + static_cast<std::ptrdiff_t>(i), arguments.end());
 
     std::size_t fewest = 0;
     std::size_t most = 0;
@@ -99,32 +161,35 @@ Request parseCommandLine(std::span<char* const> arguments) {
         case Mode::kSearch:
             fewest = most = 2;
             break;
-        case Mode::kCode:
         case Mode::kAll:
             fewest = most = 1;
             break;
         case Mode::kBatch:
             most = 1;
             break;
+        case Mode::kCode:
         case Mode::kHelp:
         case Mode::kVersion:
             break;
     }
     if (request.operands.size() < fewest) {
-        throw UsageError("missing arguments");
+        throw UsageError(tr("missing arguments"));
     }
     if (request.operands.size() > most) {
-        throw UsageError("too many arguments");
+        throw UsageError(format(tr("too many arguments: {1}"), {request.operands[most]}));
     }
     for (const std::string& operand : request.operands) {
         if (request.mode != Mode::kBatch && !isValidUtf8(operand)) {
-            throw UsageError("an argument is not valid UTF-8: use a UTF-8 locale and terminal");
+            throw UsageError(tr("an argument is not valid UTF-8: use a UTF-8 locale and terminal"));
         }
     }
-    if (request.mode == Mode::kCode) {
-        const std::optional<std::u16string> digits = codeQuery(fromUtf8(request.operands[0]));
+    if (code) {
+        if (!isValidUtf8(*code)) {
+            throw UsageError(tr("an argument is not valid UTF-8: use a UTF-8 locale and terminal"));
+        }
+        const std::optional<std::u16string> digits = codeQuery(fromUtf8(*code));
         if (!digits) {
-            throw UsageError("「" + request.operands[0] + "」: " + kCodeForms);
+            throw UsageError("\"" + *code + "\": " + codeForms());
         }
         request.codeDigits = *digits;
     }

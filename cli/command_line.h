@@ -22,23 +22,27 @@ struct Request {
     Mode mode = Mode::kSearch;
     std::string dataDirectory;  // empty: the program's own folder
     Format format = Format::kLines;
+    bool lineBuffered = false;  // a batch writes each query's lines when it is answered
     std::vector<std::string> operands;
     std::u16string codeDigits;  // --code's digits, as data files hold them
 };
 
-// Arguments that do not make a request; what() says what is wrong.
+// Arguments that do not make a request; what() says what is wrong, in the
+// user's language.
 class UsageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-// Options may come in any order before the operands; "--" ends them, for a
-// keyword that begins with "-". Operands must be UTF-8.
+// As GNU tools take them: options anywhere among the operands, a value in
+// the next argument or after "=" (--data=DIR), "--" ending the options for
+// an operand that begins with "-". Operands must be UTF-8.
 Request parseCommandLine(std::span<char* const> arguments);
 
-extern const char kUsage[];
+// The usage, for --help.
+std::string usage();
 
 // What a code looks like, for a message about one that is not.
-extern const char kCodeForms[];
+std::string codeForms();
 
 }  // namespace zipsearch::cli

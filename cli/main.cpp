@@ -1,28 +1,38 @@
 // zipsearch-cli: the search from a terminal and for scripts: the window's
 // search, code to address, the whole country, and many queries in one run.
-// See kUsage, or zipsearch-cli --help.
+// See usage(), or zipsearch-cli --help.
 //
 // Records go to standard output (UTF-8, LF); the messages the window would
 // show go to standard error as their title and prompt. Exit status: 0
 // found, 1 nothing found, 2 failure, a failed write or wrong arguments.
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
 
+#include "cli/batch.h"
 #include "cli/command_line.h"
+#include "cli/input_lines.h"
 #include "cli/queries.h"
 #include "cli/record_writer.h"
 #include "cli/standard_output.h"
 #include "lookup/lookup_run.h"
 #include "lookup/version.h"
+#include "messages/messages.h"
 #include "runtime/application_directory.h"
 #include "runtime/text.h"
 
 namespace {
 
 using namespace zipsearch;
+using messages::format;
+using messages::tr;
 
 constexpr int kFound = 0;
 constexpr int kNotFound = 1;
@@ -51,10 +61,14 @@ public:
     }
 };
 
+void report(const std::string& message) {
+    std::fprintf(stderr, "zipsearch-cli: %s\n", message.c_str());
+}
+
 // What is wrong, and where to read more, as Unix tools say it.
 int usageError(const std::string& what) {
-    std::fprintf(stderr, "zipsearch-cli: %s\nTry 'zipsearch-cli --help' for more information.\n",
-                 what.c_str());
+    report(what);
+    std::fprintf(stderr, "%s\n", tr("Try 'zipsearch-cli --help' for more information."));
     return kFailedOrUsage;
 }
 
@@ -70,7 +84,40 @@ int exitStatus(LookupOutcome outcome) {
     return kFailedOrUsage;
 }
 
+// A standard stream the program was started without is taken by /dev/null,
+// opened the wrong way round, so that it fails as a closed one would: the
+// files the program opens later must not take its number, or a batch would
+// read the index as its queries.
+void holdClosedStandardStreams() {
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+            ::open("/dev/null", (fd == STDIN_FILENO ? O_WRONLY : O_RDONLY) | O_CLOEXEC);
+        }
+    }
+}
+
 using FilePointer = std::unique_ptr<std::FILE, decltype(&std::fclose)>;
+
+LookupOutcome runBatch(const cli::Request& request, const std::string& directory,
+                       cli::RecordWriter& writer) {
+    const bool fromStandardInput = request.operands.empty() || request.operands[0] == "-";
+    // Answers appear as they are given to someone typing, or when asked for.
+    const bool flushEachQuery = request.lineBuffered || ::isatty(STDOUT_FILENO) == 1;
+    if (fromStandardInput) {
+        cli::InputLines input(stdin, tr("standard input"));
+        return cli::runBatch(directory, input, writer, flushEachQuery);
+    }
+    const std::string& path = request.operands[0];
+    const FilePointer file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (file == nullptr) {
+        const int error = errno;
+        const char* const pattern = tr("cannot read {1}: {2}");  // first: it sets the locale
+        report(format(pattern, {path, std::strerror(error)}));
+        return LookupOutcome::kFailed;
+    }
+    cli::InputLines input(file.get(), path);
+    return cli::runBatch(directory, input, writer, flushEachQuery);
+}
 
 LookupOutcome run(const cli::Request& request, const std::string& directory,
                   cli::RecordWriter& writer) {
@@ -80,18 +127,8 @@ LookupOutcome run(const cli::Request& request, const std::string& directory,
             return cli::findCode(directory, request.codeDigits, writer, messages);
         case cli::Mode::kAll:
             return cli::findEverywhere(directory, fromUtf8(request.operands[0]), writer, messages);
-        case cli::Mode::kBatch: {
-            if (request.operands.empty() || request.operands[0] == "-") {
-                return cli::runBatch(directory, stdin, writer);
-            }
-            const FilePointer file(std::fopen(request.operands[0].c_str(), "rb"), &std::fclose);
-            if (file == nullptr) {
-                std::fprintf(stderr, "zipsearch-cli: cannot read %s\n",
-                             request.operands[0].c_str());
-                return LookupOutcome::kFailed;
-            }
-            return cli::runBatch(directory, file.get(), writer);
-        }
+        case cli::Mode::kBatch:
+            return runBatch(request, directory, writer);
         default: {
             FixedSource source(fromUtf8(request.operands[0]), fromUtf8(request.operands[1]));
             ResultLines results(writer);
@@ -104,6 +141,7 @@ LookupOutcome run(const cli::Request& request, const std::string& directory,
 }  // namespace
 
 int main(int argc, char** argv) {
+    holdClosedStandardStreams();
     cli::Request request;
     try {
         request = cli::parseCommandLine(std::span<char* const>(argv + 1, argv + argc));
@@ -114,7 +152,7 @@ int main(int argc, char** argv) {
     StandardOutput out;
     LookupOutcome outcome = LookupOutcome::kFound;
     if (request.mode == cli::Mode::kHelp) {
-        out.put(std::string_view(cli::kUsage));
+        out.put(std::string_view(cli::usage()));
     } else if (request.mode == cli::Mode::kVersion) {
         out.put(std::string("zipsearch-cli ") + kVersion + "\n");
     } else {
@@ -123,8 +161,9 @@ int main(int argc, char** argv) {
         cli::RecordWriter writer(out, request.format);
         outcome = run(request, directory, writer);
     }
-    if (const std::string writeError = out.finish(); !writeError.empty()) {
-        std::fprintf(stderr, "zipsearch-cli: %s\n", writeError.c_str());
+    if (const int error = out.finish(); error != 0) {
+        const char* const pattern = tr("cannot write to standard output: {1}");
+        report(format(pattern, {std::strerror(error)}));
         return kFailedOrUsage;
     }
     return exitStatus(outcome);

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <cstdio>
+#include <functional>
 #include <string>
 
 #include "cli/record_writer.h"
+#include "lookup/data_set.h"
 #include "lookup/presenter.h"
 
 namespace zipsearch::cli {
@@ -22,12 +23,12 @@ LookupOutcome findCode(const std::string& directory, std::u16string_view digits,
 LookupOutcome findEverywhere(const std::string& directory, TextView keyword, RecordWriter& writer,
                              MessageSink& messages);
 
-// One query a line of input, PREFECTURE<TAB>KEYWORD or a code, each answered
-// as it would be alone, its records written after its line number. A query
-// that fails gets one message on standard error naming its line, and the
-// run goes on; a data file is read and checked once however many queries
-// use it. kFailed when any query failed, else kNotFound when any found
-// nothing.
-LookupOutcome runBatch(const std::string& directory, std::FILE* input, RecordWriter& writer);
+// The records of every prefecture whose code is or begins with the digits,
+// and the records of one prefecture that hold the keyword, each handed to
+// write in index order, then file order.
+void eachCodeMatch(DataSet& data, std::u16string_view digits,
+                   const std::function<void(const ZipRecord&)>& write);
+void eachKeywordMatch(DataSet& data, std::size_t slot, TextView keyword,
+                      const std::function<void(const ZipRecord&)>& write);
 
 }  // namespace zipsearch::cli

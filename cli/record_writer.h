@@ -21,6 +21,9 @@ public:
 
     void write(const ZipRecord& record, std::int64_t queryLine = 0);
 
+    // Writes out what was written so far.
+    void flush() { out_.flush(); }
+
 private:
     void putField(FileTextView field);
 

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 namespace zipsearch {
 
@@ -28,15 +27,12 @@ void StandardOutput::flush() {
     used_ = 0;
 }
 
-std::string StandardOutput::finish() {
+int StandardOutput::finish() {
     flush();
     if (::close(STDOUT_FILENO) != 0 && error_ == 0 && errno != EINTR) {
         error_ = errno;
     }
-    if (error_ == 0) {
-        return {};
-    }
-    return std::string("標準出力に書き込めません: ") + std::strerror(error_);
+    return error_;
 }
 
 }  // namespace zipsearch

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 #include "runtime/text.h"
@@ -44,9 +43,9 @@ public:
     // written.
     void flush();
 
-    // Flushes and closes standard output. Empty when every write went
-    // through; otherwise what went wrong, for the user.
-    std::string finish();
+    // Flushes and closes standard output. 0 when every write went through;
+    // otherwise the errno of the first that did not.
+    int finish();
 
 private:
     char buffer_[1 << 14];

@@ -7,9 +7,26 @@ bool isBlank(char32_t c) {
     return c == U' ' || c == U'\t' || c == U'\u3000';
 }
 
-// Hyphens as typed: ASCII, full-width, the hyphen and the minus sign.
+// Dashes as people type them between the digits: ASCII and full-width
+// hyphen-minus, the hyphen, the minus sign, the dashes, the horizontal bar,
+// and the long-vowel mark that Japanese input methods give for "-".
 bool isHyphen(char32_t c) {
-    return c == U'-' || c == U'－' || c == U'‐' || c == U'−';
+    switch (c) {
+        case U'-':
+        case U'－':
+        case U'‐':
+        case U'‑':
+        case U'‒':
+        case U'–':
+        case U'—':
+        case U'―':
+        case U'−':
+        case U'ー':
+        case U'ｰ':
+            return true;
+        default:
+            return false;
+    }
 }
 
 std::optional<char16_t> digit(char32_t c) {
@@ -33,6 +50,9 @@ std::optional<std::u16string> codeQuery(TextView text) {
     }
     if (text.starts_with(U'〒')) {
         text.remove_prefix(1);
+        while (!text.empty() && isBlank(text.front())) {
+            text.remove_prefix(1);
+        }
     }
     std::u16string digits;
     bool hyphen = false;

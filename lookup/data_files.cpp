@@ -40,12 +40,12 @@ DataFile dataFileOf(const std::string& appDir, const PrefEntry& entry) {
 
 namespace {
 
-// Opens the file and reads its records in order, slot by slot, with
-// readSlot; fails, closing the file, when it holds more records than slots.
+// Reads the records of the file the channel has open in order, slot by
+// slot, with readSlot; fails, closing the file, when it holds more records
+// than slots.
 template <typename ReadSlot>
-void readRecords(InputChannel& channel, const std::string& path, std::size_t slots,
-                 ReadSlot readSlot) {
-    channel.open(path);
+void readRecords(InputChannel& channel, std::size_t slots, ReadSlot readSlot) {
+    const std::string path = channel.path();  // kept past the close
     for (std::size_t slot = 0; !channel.atEnd(); ++slot) {
         if (slot >= slots) {
             const std::int64_t line = channel.line();
@@ -85,7 +85,8 @@ void ZipTable::add(const char16_t* text, const ZipRecord& record) {
 
 PrefTable loadPrefTable(InputChannel& channel, const std::string& path) {
     PrefTable table;
-    readRecords(channel, path, table.size(), [&channel, &table](std::size_t slot) {
+    channel.open(path);
+    readRecords(channel, table.size(), [&channel, &table](std::size_t slot) {
         PrefEntry& entry = table[slot];
         entry.line = channel.line();
         channel.readRecord(entry.name, entry.fileStem, entry.count);
@@ -94,10 +95,16 @@ PrefTable loadPrefTable(InputChannel& channel, const std::string& path) {
     return table;
 }
 
-ZipTable loadZipTable(InputChannel& channel, const DataFile& file) {
+ZipTable loadZipTable(InputChannel& channel, const DataFile& file,
+                      std::optional<InputFile> opened) {
     ZipTable table(file.count);
+    if (opened) {
+        channel.open(std::move(*opened));
+    } else {
+        channel.open(file.path);
+    }
     ZipRecord record;
-    readRecords(channel, file.path, table.capacity(), [&](std::size_t) {
+    readRecords(channel, table.capacity(), [&](std::size_t) {
         const std::int64_t line = channel.line();
         channel.readRecord(record.zip, record.addr1, record.addr2, record.addr3);
         if (!data_format::isPostalCode(record.zip)) {

@@ -3,11 +3,13 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "lookup/data_format.h"
 #include "lookup/zip_record.h"
 #include "runtime/input_channel.h"
+#include "runtime/input_file.h"
 #include "runtime/text.h"
 
 namespace zipsearch {
@@ -93,8 +95,10 @@ private:
 
 // Both loaders read every record of the file in order and fail when it holds
 // more records than the table has room for: the index's slots, or the
-// data file's Count. A data file's Zip must be seven ASCII digits.
+// data file's Count. A data file's Zip must be seven ASCII digits; it is
+// read from the file opened earlier where one is given.
 PrefTable loadPrefTable(InputChannel& channel, const std::string& path);
-ZipTable loadZipTable(InputChannel& channel, const DataFile& file);
+ZipTable loadZipTable(InputChannel& channel, const DataFile& file,
+                      std::optional<InputFile> opened = std::nullopt);
 
 }  // namespace zipsearch

@@ -1,6 +1,7 @@
 #include "lookup/data_set.h"
 
 #include "lookup/matching.h"
+#include "runtime/failure.h"
 
 namespace zipsearch {
 
@@ -15,8 +16,22 @@ const PrefTable& DataSet::index() {
         while (filled_ < index_->size() && (*index_)[filled_].line != 0) {
             ++filled_;
         }
+        if (keep_ == Tables::kKeepAll) {
+            openDataFiles();
+        }
     }
     return *index_;
+}
+
+void DataSet::openDataFiles() {
+    for (std::size_t slot = 0; slot < filled_; ++slot) {
+        // A file that cannot be opened now fails when it is asked for, as
+        // it would have without this.
+        try {
+            opened_[slot].emplace(dataFileOf(appDir_, (*index_)[slot]).path);
+        } catch (const Failure&) {
+        }
+    }
 }
 
 std::span<const PrefEntry> DataSet::prefectures() {
@@ -34,7 +49,9 @@ const ZipTable& DataSet::records(std::size_t slot) {
             tables_ = {};
         }
         const DataFile file = dataFileOf(appDir_, index().at(slot));
-        table = std::make_unique<ZipTable>(loadZipTable(channel_, file));
+        std::optional<InputFile> opened = std::move(opened_[slot]);
+        opened_[slot].reset();
+        table = std::make_unique<ZipTable>(loadZipTable(channel_, file, std::move(opened)));
     }
     return *table;
 }

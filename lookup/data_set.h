@@ -8,6 +8,7 @@
 
 #include "lookup/data_files.h"
 #include "runtime/input_channel.h"
+#include "runtime/input_file.h"
 #include "runtime/text.h"
 #include "runtime/text_decoder.h"
 
@@ -18,6 +19,11 @@ namespace zipsearch {
 // first asked for. Every failure is the Failure the window's search reports.
 // What a data set has read it keeps: a search that must see the files as
 // they are now uses a new one.
+//
+// Keeping every table, as a long run of many lookups does, it opens every
+// data file the index names together with the index: a refresh that later
+// removes that generation's files cannot take them from under the run,
+// which reads one whole set however long it lasts.
 class DataSet {
 public:
     enum class Tables {
@@ -44,12 +50,15 @@ public:
     const ZipTable& records(std::size_t slot);
 
 private:
+    void openDataFiles();
+
     std::string appDir_;
     Tables keep_;
     InputChannel channel_;
     std::optional<PrefTable> index_;
     std::size_t filled_ = 0;
     std::array<std::unique_ptr<ZipTable>, data_format::kIndexSlots> tables_;
+    std::array<std::optional<InputFile>, data_format::kIndexSlots> opened_;
 };
 
 }  // namespace zipsearch

@@ -8,18 +8,20 @@
 #include "runtime/conversions.h"
 #include "runtime/like.h"
 #include "runtime/prepare_to_write.h"
+#include "runtime/windows_forms.h"
 
 namespace zipsearch {
 
 std::size_t choosePrefecture(const PrefTable& table, TextView prefectureText,
                              const std::string& indexPath) {
+    const Text typed = toWindowsForms(prefectureText);
     for (std::size_t slot = 0; slot < table.size(); ++slot) {
         const PrefEntry& entry = table[slot];
         if (entry.name.empty()) {
             continue;
         }
         try {
-            if (like(prefectureText, U"*" + entry.name + U"*")) {
+            if (like(typed, U"*" + entry.name + U"*")) {
                 return slot;
             }
         } catch (const Failure&) {
@@ -61,16 +63,17 @@ bool addressMatches(FileTextView addr2, FileTextView addr3, FileTextView keyword
     return false;
 }
 
-// The keyword in the units of file text; nothing when it holds a character
-// that file text cannot (one beyond the Basic Multilingual Plane), as it
-// then occurs in no address.
+// The keyword in the units of file text, each character as code page 932
+// decodes it; nothing when it holds a character that file text cannot (one
+// beyond the Basic Multilingual Plane), as it then occurs in no address.
 std::optional<std::u16string> asFileText(TextView keyword) {
     std::u16string units;
     for (const char32_t c : keyword) {
-        if (c > 0xFFFF) {
+        const char32_t form = toWindowsForm(c);
+        if (form > 0xFFFF) {
             return std::nullopt;
         }
-        units += static_cast<char16_t>(c);
+        units += static_cast<char16_t>(form);
     }
     return units;
 }

@@ -9,14 +9,16 @@
 namespace zipsearch {
 
 // The first filled slot, in index order, whose Name occurs in the prefecture
-// text (the text matches "*" + Name + "*"). Empty slots never match. Fails
+// text (the text, in the characters code page 932 decodes to, matches
+// "*" + Name + "*"). Empty slots never match. Fails
 // when none does, and naming the index line when a Name is a malformed
 // pattern.
 std::size_t choosePrefecture(const PrefTable& table, TextView prefectureText,
                              const std::string& indexPath);
 
 // The records whose search text, Addr2 directly followed by Addr3, holds the
-// keyword character for character, in table order. A record with neither
+// keyword character for character, in table order; the keyword is taken in
+// the characters code page 932 decodes to (see toWindowsForm). A record with neither
 // never matches; an empty keyword matches every other record. Fails with an
 // overflow when a search text is longer than its 16-bit length allows.
 std::vector<ZipRecord> findMatches(const ZipTable& table, TextView keyword);

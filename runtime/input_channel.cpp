@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "runtime/failure.h"
-#include "runtime/input_file.h"
 #include "runtime/prepare_to_write.h"
 
 namespace zipsearch {
@@ -16,9 +15,9 @@ bool isBlank(char16_t c) {
 // Reads the file a piece at a time and decodes each piece as it comes,
 // straight into the text the records will point into, so that its bytes are
 // never held whole: a search touches less memory.
-std::unique_ptr<char16_t[]> decodeFile(const std::string& path, Cp932PieceDecoder& decoder,
+std::unique_ptr<char16_t[]> decodeFile(InputFile& file, Cp932PieceDecoder& decoder,
                                        std::size_t& length) {
-    InputFile file(path);
+    const std::string& path = file.path();
     const std::uint64_t size = file.size();
     // Every character takes at least one byte: the most the text can need,
     // and one more for the NUL that ends it. Left uninitialised, as the
@@ -62,8 +61,15 @@ void InputChannel::open(const std::string& path) {
     if (open_) {
         throw failures::channelInUse(path);
     }
-    data_ = decodeFile(path, *decoder_, size_);
-    path_ = path;
+    open(InputFile(path));
+}
+
+void InputChannel::open(InputFile file) {
+    if (open_) {
+        throw failures::channelInUse(file.path());
+    }
+    data_ = decodeFile(file, *decoder_, size_);
+    path_ = file.path();
     pos_ = 0;
     line_ = 1;
     open_ = true;

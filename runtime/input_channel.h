@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "runtime/input_file.h"
 #include "runtime/low_characters.h"
 #include "runtime/text.h"
 #include "runtime/text_decoder.h"
@@ -37,6 +38,9 @@ public:
     // use, the file is missing or unreadable, or it holds bytes that are not
     // code page 932.
     void open(const std::string& path);
+    // The same for a file opened earlier, read from its start: what it held
+    // then, even if it has since been removed.
+    void open(InputFile file);
 
     bool isOpen() const { return open_; }
 

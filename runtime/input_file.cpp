@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "runtime/failure.h"
 
@@ -25,8 +26,15 @@ InputFile::InputFile(const std::string& path)
     size_ = static_cast<std::uint64_t>(status.st_size);
 }
 
+InputFile::InputFile(InputFile&& other) noexcept
+    : path_(std::move(other.path_)), descriptor_(other.descriptor_), size_(other.size_) {
+    other.descriptor_ = -1;
+}
+
 InputFile::~InputFile() {
-    ::close(descriptor_);
+    if (descriptor_ >= 0) {
+        ::close(descriptor_);
+    }
 }
 
 std::size_t InputFile::read(char* buffer, std::size_t room) {

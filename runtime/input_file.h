@@ -14,8 +14,12 @@ class InputFile {
 public:
     explicit InputFile(const std::string& path);
     ~InputFile();
+    InputFile(InputFile&& other) noexcept;
+    InputFile& operator=(InputFile&&) = delete;
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
+
+    const std::string& path() const { return path_; }
 
     // The size when the file was opened.
     std::uint64_t size() const { return size_; }
@@ -25,7 +29,7 @@ public:
 
 private:
     std::string path_;
-    int descriptor_;
+    int descriptor_;  // -1 once moved from
     std::uint64_t size_ = 0;
 };
 

@@ -57,6 +57,10 @@ Text fromUtf8(std::string_view bytes);
 // True when the bytes are well-formed UTF-8.
 bool isValidUtf8(std::string_view bytes);
 
+// The length of the well-formed UTF-8 sequence the bytes start with; 0 when
+// they start with none.
+std::size_t utf8SequenceLength(std::string_view bytes);
+
 // Replaces every CR LF by a lone LF, for presenters that write Unix lines.
 Text withUnixLineEnds(TextView text);
 

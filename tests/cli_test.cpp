@@ -48,7 +48,8 @@ protected:
     // and standard input from the file named, if any.
     CliRun run(const std::string& program, const std::vector<std::string>& args,
                const std::string& output = {}, const std::string& input = {}) {
-        std::string command = "'" + program + "'";
+        // The programs' own messages in English, or in the language asked.
+        std::string command = "LC_ALL=C.UTF-8 LANGUAGE='" + language + "' '" + program + "'";
         for (const std::string& arg : args) {
             command += " '" + arg + "'";
         }
@@ -65,6 +66,7 @@ protected:
 
     TempDir data;
     TempDir scratch;
+    std::string language;  // LANGUAGE for the program; empty: the locale's, English
 };
 
 TEST_F(CliTest, FoundPrintsResultLinesAndExitsZero) {
@@ -100,7 +102,23 @@ TEST_F(CliTest, AFailedWriteIsAFailure) {
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err,
               "検索結果: 2件のデータが見つかりました。\n"
-              "zipsearch-cli: 標準出力に書き込めません: No space left on device\n");
+              "zipsearch-cli: cannot write to standard output: No space left on device\n");
+}
+
+// The program's own messages are Japanese where the language is; the
+// search's are Japanese always.
+TEST_F(CliTest, OwnMessagesInTheUsersLanguage) {
+    language = "ja";
+    const CliRun usage = run({"--frobnicate"});
+    EXPECT_EQ(usage.err,
+              "zipsearch-cli: --frobnicate というオプションはありません\n"
+              "詳しくは 'zipsearch-cli --help' を見てください。\n");
+    EXPECT_EQ(run({"--help"}).out.rfind("使い方: zipsearch-cli", 0), 0u);
+    const CliRun full =
+        run(ZIPSEARCH_CLI, {"--data", data.string(), "長野県", "長野市"}, "/dev/full");
+    EXPECT_NE(full.err.find("zipsearch-cli: 標準出力に書き込めません: "), std::string::npos);
+    EXPECT_EQ(run({"--data", data.string(), "東京都", ""}).err,
+              "郵便番号検索: 205\n都道府県名「東京都」に当てはまる都道府県が見つかりません。\n");
 }
 
 // Two prefectures that share a code, a code shared by several towns, and
@@ -148,7 +166,7 @@ TEST_F(CliLookupsTest, CodeToAddressInIndexOrderThenFileOrder) {
     EXPECT_EQ(none.err,
               "検索結果: 0件のデータが見つかりました。\n郵便番号検索: 見つかりません。\n");
 
-    for (const char* bad : {"38", "38008011", "380-", "abc", "３８０ー０８０１"}) {
+    for (const char* bad : {"38", "38008011", "380-", "abc", "３８０ーー０８０１"}) {
         const CliRun r = lookup({"--code", bad});
         EXPECT_EQ(r.status, 2) << bad;
         EXPECT_NE(r.err.find("a postal code is 3 to 7 digits"), std::string::npos) << r.err;
@@ -194,9 +212,10 @@ TEST_F(CliLookupsTest, BatchAnswersEachQueryUnderItsLineNumber) {
               "2\t3994301\t長野県\t木曽郡\t山口\\r\\n神坂\n"
               "2\t3994301\t岐阜県\t中津川市\t山口\n"
               "8\t5000000\t岐阜県\t岐阜市\t\n");
-    EXPECT_NE(r.err.find("line 4: 205 都道府県名「東京都」"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("line 6: neither"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("line 7: not valid UTF-8"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("line 4 \"東京都\\t銀座\": 205 都道府県名「東京都」"), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("line 6 \"38\": neither"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("line 7 \"\\xFF\\tx\": not valid UTF-8"), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 3) << r.err;
 
     std::ofstream(queries) << "長野県\t箱清水\n岐阜県\t銀座\n";
@@ -236,6 +255,64 @@ TEST_F(CliLookupsTest, HelpVersionAndUsageErrors) {
     EXPECT_NE(lookup({"長野県", "\xff"}).err.find("not valid UTF-8"), std::string::npos);
     // "--" lets a keyword begin with "-".
     EXPECT_EQ(lookup({"--", "長野県", "-x"}).status, 1);
+}
+
+// Options as GNU tools take them: anywhere among the operands, with their
+// value after "=" or in the next argument.
+TEST_F(CliLookupsTest, OptionsAnywhereAndInEitherForm) {
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--data", data.string(), "長野県", "箱清水", "--format=tsv"},
+             {"長野県", "--format", "tsv", "箱清水", "--data=" + data.string()},
+             {"--data=" + data.string(), "--code=380-0801", "--format=tsv"},
+             {"--code", "〒 380ー0801", "--data", data.string(), "--format=tsv"}}) {
+        const CliRun r = run(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out,
+                  "3800801\t長野県\t長野市\t箱清水\n"
+                  "3800801\t長野県\t長野市\t箱清水一丁目\n");
+    }
+    EXPECT_EQ(run({"-h"}).out, run({"--help"}).out);
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--data", "", "長野県", "箱清水"},
+             {"--data=", "長野県", "箱清水"},
+             {"--all=箱清水"},
+             {"--code"}}) {
+        const CliRun r = run(args);
+        EXPECT_EQ(r.status, 2) << args.front();
+        EXPECT_TRUE(isUsageError(r.err)) << r.err;
+    }
+}
+
+// A batch input that cannot be read is a failure, never an empty input.
+TEST_F(CliLookupsTest, UnreadableBatchInputFails) {
+    const std::string program = std::string("LC_ALL=C.UTF-8 '") + ZIPSEARCH_CLI + "' --data '" +
+                                data.string() + "' --batch";
+    const std::string folder = "'" + scratch.string() + "'";
+    for (const std::string& command :
+         {program + " " + folder, program + " < " + folder, program + " <&-"}) {
+        const std::string err = (scratch.path() / "err").string();
+        const int status = std::system((command + " >/dev/null 2>'" + err + "'").c_str());
+        EXPECT_EQ(WEXITSTATUS(status), 2) << command;
+        EXPECT_NE(slurp(err).find("cannot read"), std::string::npos) << command << slurp(err);
+    }
+}
+
+// Each failing batch line: one message on one line, naming the line and
+// showing its text; a failure before any line names none.
+TEST_F(CliLookupsTest, BatchMessagesNameTheLineAndShowIt) {
+    const std::filesystem::path queries = scratch.path() / "queries.txt";
+    std::ofstream(queries) << "長野県\t箱清水\tx\n";
+    const CliRun tabs = lookup({"--batch", queries.string()});
+    EXPECT_EQ(tabs.status, 2);
+    EXPECT_EQ(tabs.err,
+              "zipsearch-cli: line 1 \"長野県\\t箱清水\\tx\": more than one tab: a query is "
+              "PREFECTURE<TAB>KEYWORD or a code\n");
+
+    std::filesystem::remove(data.path() / "pref.txt");
+    const CliRun noIndex = lookup({"--batch", queries.string()});
+    EXPECT_EQ(noIndex.status, 2);
+    EXPECT_EQ(noIndex.err, "zipsearch-cli: 101 ファイル「" + data.string() +
+                               "/pref.txt」が見つかりません。\n");
 }
 
 TEST_F(CliTest, ReadsDataBesideItselfByDefault) {

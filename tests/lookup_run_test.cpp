@@ -73,6 +73,19 @@ TEST_F(LookupRunTest, HitsGiveCountMessageThenResultLines) {
                       "〒380-0000 住所 : 長野県長野市\r\n"}));
 }
 
+// Linux input methods type WAVE DASH, MINUS SIGN and the like where code
+// page 932 text decodes to their full-width forms: the same characters to
+// the user, in the prefecture text and in the keyword.
+TEST_F(LookupRunTest, TypedUnicodeFormsFindTheFormsTheDataDecodeTo) {
+    dir.writeCp932("pref.txt", "Ａ～県,20nagano,1\r\n");
+    dir.writeCp932("20nagano.txt", "3800001,Ａ～県,長野市,Ａ～Ｂ－Ｃ∥Ｄ―Ｅ￠￡￢\r\n");
+    for (const char* keyword : {"〜", "−", "‖", "—", "¢", "£", "¬", "Ａ〜Ｂ−Ｃ‖Ｄ—Ｅ¢£¬"}) {
+        EXPECT_EQ(run("Ａ〜県", keyword).back(),
+                  "result 〒380-0001 住所 : Ａ～県長野市Ａ～Ｂ－Ｃ∥Ｄ―Ｅ￠￡￢\r\n")
+            << keyword;
+    }
+}
+
 TEST_F(LookupRunTest, NoHitsGiveTwoMessagesAndLeaveTheResultAlone) {
     EXPECT_EQ(run("長野県", "存在しない町"),
               (Events{"prefecture", "keyword", "message 検索結果|0件のデータが見つかりました。",

@@ -5,29 +5,6 @@
 
 namespace zipsearch::zipdata {
 
-Text foldToWindowsForms(TextView text) {
-    Text folded(text);
-    for (char32_t& c : folded) {
-        switch (c) {
-            case U'\u301C':
-                c = U'\uFF5E';
-                break;
-            case U'\u2212':
-                c = U'\uFF0D';
-                break;
-            case U'\u2016':
-                c = U'\u2225';
-                break;
-            case U'\u2014':
-                c = U'\u2015';
-                break;
-            default:
-                break;
-        }
-    }
-    return folded;
-}
-
 Cp932Encoder::Cp932Encoder()
     : converter_(iconv_open("CP932",
                             std::endian::native == std::endian::little ? "UTF-32LE" : "UTF-32BE")) {

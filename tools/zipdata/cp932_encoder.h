@@ -10,12 +10,6 @@
 
 namespace zipsearch::zipdata {
 
-// The characters that Unicode text from other sources writes where Windows
-// writes another: WAVE DASH, MINUS SIGN, DOUBLE VERTICAL LINE and EM DASH
-// become the full-width tilde, hyphen-minus, parallel sign and horizontal bar
-// that code page 932 holds (the office dictionary writes EM DASH).
-Text foldToWindowsForms(TextView text);
-
 // Encodes text as code page 932, exactly: a character that would not read
 // back as itself is reported instead of being replaced.
 class Cp932Encoder {

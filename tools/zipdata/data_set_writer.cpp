@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "lookup/data_format.h"
+#include "runtime/windows_forms.h"
 #include "tools/zipdata/cp932_encoder.h"
 #include "tools/zipdata/data_directory.h"
 
@@ -70,7 +71,7 @@ std::vector<WrittenPrefecture> writeDataSet(std::span<const SourceData> sources,
                 record.office.empty() ? record.town : record.town + U"【" + record.office + U"】";
             const Text line = csvField(record.zip) + U"," + csvField(record.prefecture) + U"," +
                               csvField(record.city) + U"," + csvField(town) + U"\r\n";
-            const Cp932Encoder::Result encoded = encoder.encode(foldToWindowsForms(line));
+            const Cp932Encoder::Result encoded = encoder.encode(toWindowsForms(line));
             if (encoded.unrepresentable) {
                 failAt(sourcePath, record.sourceLine,
                        "「" + toUtf8(Text(1, *encoded.unrepresentable)) + "」(" +

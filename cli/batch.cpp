@@ -1,0 +1,134 @@
+#include "cli/batch.h"
+
+#include <cstdio>
+#include <exception>
+#include <optional>
+#include <vector>
+
+#include "cli/queries.h"
+#include "lookup/code_query.h"
+#include "lookup/data_set.h"
+#include "messages/messages.h"
+
+namespace zipsearch::cli {
+namespace {
+
+using messages::format;
+using messages::tr;
+
+void report(const std::string& message) {
+    std::fprintf(stderr, "zipsearch-cli: %s\n", message.c_str());
+}
+
+std::string describe(const Failure& failure) {
+    return std::to_string(failure.number()) + " " + toUtf8(failure.description());
+}
+
+// A line as a message shows it, on one line: a tab as \t, other control
+// characters and bytes that are not UTF-8 as \xNN.
+std::string shown(const std::string& line) {
+    std::string out;
+    for (std::size_t i = 0; i < line.size();) {
+        const std::size_t length = utf8SequenceLength(std::string_view(line).substr(i));
+        const auto byte = static_cast<unsigned char>(line[i]);
+        if (line[i] == '\t') {
+            out += "\\t";
+        } else if (length == 0 || byte < 0x20 || byte == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            out += escaped;
+        } else {
+            out.append(line, i, length);
+            i += length;
+            continue;
+        }
+        ++i;
+    }
+    return out;
+}
+
+// A query that fails: its line, its text and what is wrong.
+void reportLine(std::int64_t number, const std::string& line, const std::string& what) {
+    report(format(tr("line {1} \"{2}\": {3}"), {std::to_string(number), shown(line), what}));
+}
+
+// The records a line's query finds, or nothing after reporting why it has
+// none to give.
+std::optional<std::vector<ZipRecord>> answer(DataSet& data, std::int64_t number,
+                                             const std::string& line) {
+    if (!isValidUtf8(line)) {
+        reportLine(number, line, tr("not valid UTF-8"));
+        return std::nullopt;
+    }
+    std::vector<ZipRecord> found;
+    const auto write = [&found](const ZipRecord& record) { found.push_back(record); };
+    try {
+        const Text query = fromUtf8(line);
+        if (const std::size_t tab = query.find(U'\t'); tab != Text::npos) {
+            if (query.find(U'\t', tab + 1) != Text::npos) {
+                reportLine(number, line,
+                           tr("more than one tab: a query is PREFECTURE<TAB>KEYWORD or a code"));
+                return std::nullopt;
+            }
+            const std::size_t slot = data.choose(TextView(query).substr(0, tab));
+            eachKeywordMatch(data, slot, TextView(query).substr(tab + 1), write);
+        } else if (const std::optional<std::u16string> digits = codeQuery(query)) {
+            eachCodeMatch(data, *digits, write);
+        } else {
+            reportLine(number, line,
+                       format(tr("neither PREFECTURE<TAB>KEYWORD nor a code: {1}"), {codeForms()}));
+            return std::nullopt;
+        }
+    } catch (const std::exception& error) {
+        reportLine(number, line, describe(failures::caught(error)));
+        return std::nullopt;
+    }
+    return found;
+}
+
+}  // namespace
+
+LookupOutcome runBatch(const std::string& directory, InputLines& input, RecordWriter& writer,
+                       bool flushEachQuery) {
+    DataSet data(directory, DataSet::Tables::kKeepAll);
+    try {
+        data.index();
+    } catch (const std::exception& error) {
+        report(describe(failures::caught(error)));
+        return LookupOutcome::kFailed;
+    }
+    bool anyFailed = false;
+    bool anyNotFound = false;
+    std::int64_t number = 0;
+    try {
+        while (const std::optional<std::string> line = input.next()) {
+            ++number;
+            if (line->find_first_not_of(" \t") == std::string::npos) {
+                continue;
+            }
+            // Written only once the query has run whole: a query that fails
+            // shows nothing but its message.
+            const std::optional<std::vector<ZipRecord>> found = answer(data, number, *line);
+            if (!found) {
+                anyFailed = true;
+                continue;
+            }
+            for (const ZipRecord& record : *found) {
+                writer.write(record, number);
+            }
+            anyNotFound = anyNotFound || found->empty();
+            if (flushEachQuery) {
+                writer.flush();
+            }
+        }
+    } catch (const InputLines::ReadError& error) {
+        report(error.message);
+        return LookupOutcome::kFailed;
+    }
+    if (anyFailed) {
+        return LookupOutcome::kFailed;
+    }
+    return anyNotFound ? LookupOutcome::kNotFound : LookupOutcome::kFound;
+}
+
+}  // namespace zipsearch::cli

@@ -1,0 +1,36 @@
+#include "cli/input_lines.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "messages/messages.h"
+
+namespace zipsearch::cli {
+
+InputLines::~InputLines() {
+    std::free(buffer_);
+}
+
+std::optional<std::string> InputLines::next() {
+    errno = 0;
+    const ssize_t length = ::getline(&buffer_, &capacity_, input_);
+    if (length < 0) {
+        if (std::ferror(input_)) {
+            const int error = errno;
+            const char* const pattern = messages::tr("cannot read {1}: {2}");
+            throw ReadError{messages::format(pattern, {name_, std::strerror(error)})};
+        }
+        return std::nullopt;
+    }
+    std::string line(buffer_, static_cast<std::size_t>(length));
+    if (line.ends_with('\n')) {
+        line.pop_back();
+    }
+    if (line.ends_with('\r')) {
+        line.pop_back();
+    }
+    return line;
+}
+
+}  // namespace zipsearch::cli
