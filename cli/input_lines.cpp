@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 
 #include "messages/messages.h"
 
@@ -18,8 +17,8 @@ std::optional<std::string> InputLines::next() {
     if (length < 0) {
         if (std::ferror(input_)) {
             const int error = errno;
-            const char* const pattern = messages::tr("cannot read {1}: {2}");
-            throw ReadError{messages::format(pattern, {name_, std::strerror(error)})};
+            throw ReadError{messages::format(messages::tr("cannot read {1}: {2}"),
+                                             {name_, messages::reason(error)})};
         }
         return std::nullopt;
     }

@@ -11,7 +11,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
@@ -111,8 +110,7 @@ LookupOutcome runBatch(const cli::Request& request, const std::string& directory
     const FilePointer file(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (file == nullptr) {
         const int error = errno;
-        const char* const pattern = tr("cannot read {1}: {2}");  // first: it sets the locale
-        report(format(pattern, {path, std::strerror(error)}));
+        report(format(tr("cannot read {1}: {2}"), {path, messages::reason(error)}));
         return LookupOutcome::kFailed;
     }
     cli::InputLines input(file.get(), path);
@@ -162,8 +160,7 @@ int main(int argc, char** argv) {
         outcome = run(request, directory, writer);
     }
     if (const int error = out.finish(); error != 0) {
-        const char* const pattern = tr("cannot write to standard output: {1}");
-        report(format(pattern, {std::strerror(error)}));
+        report(format(tr("cannot write to standard output: {1}"), {messages::reason(error)}));
         return kFailedOrUsage;
     }
     return exitStatus(outcome);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <clocale>
+#include <cstring>
 
 #include "runtime/application_directory.h"
 
@@ -23,19 +24,27 @@ bool bindCatalogue() {
     std::setlocale(LC_MESSAGES, "");
     std::setlocale(LC_CTYPE, "");
     const std::string beside = applicationDirectory() + "/locale";
-    const std::string installed =
-        applicationDirectory() + "/" + ZIPSEARCH_LOCALE_DIR_FROM_APP_DIR;
+    const std::string installed = applicationDirectory() + "/" + ZIPSEARCH_LOCALE_DIR_FROM_APP_DIR;
     bindtextdomain(kDomain, (isDirectory(beside) ? beside : installed).c_str());
     // Whatever the locale's character set, the programs write UTF-8.
     bind_textdomain_codeset(kDomain, "UTF-8");
     return true;
 }
 
+void bindOnce() {
+    [[maybe_unused]] static const bool bound = bindCatalogue();
+}
+
 }  // namespace
 
 const char* tr(const char* english) {
-    [[maybe_unused]] static const bool bound = bindCatalogue();
+    bindOnce();
     return dgettext(kDomain, english);
+}
+
+std::string reason(int error) {
+    bindOnce();  // the locale, for the system's wording too
+    return std::strerror(error);
 }
 
 std::string format(std::string_view pattern, std::initializer_list<std::string_view> values) {

@@ -15,6 +15,9 @@ namespace zipsearch::messages {
 // system's, where an installation puts it.
 const char* tr(const char* english);
 
+// The system's reason for an errno value, in the user's language.
+std::string reason(int error);
+
 // The pattern with {1}, {2}, ... replaced by the values, so that a
 // translation may put them in the order its language needs.
 std::string format(std::string_view pattern, std::initializer_list<std::string_view> values);

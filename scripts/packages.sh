@@ -1,5 +1,5 @@
 # The Debian packages the build needs, shared by the run and test commands.
-build_packages=(ca-certificates g++ cmake make pkg-config qt6-base-dev fonts-ipafont-gothic libzip-dev
+build_packages=(ca-certificates g++ cmake make pkg-config gettext qt6-base-dev fonts-ipafont-gothic libzip-dev
     skkdic-extra)
 test_packages=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev)
 # Building the Debian package and checking it and its desktop files.

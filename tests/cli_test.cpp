@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 #include "tests/test_support.h"
 
@@ -13,18 +12,8 @@ namespace {
 
 using testing::TempDir;
 
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using testing::ProgramRun;
+using CliRun = ProgramRun;
 
 // A usage error as Unix tools write one: what is wrong on one line, then a
 // line pointing at --help, and not the whole usage.
@@ -44,22 +33,9 @@ protected:
                         "3994301,長野県,上伊那郡箕輪町,\r\n");
     }
 
-    // Runs the program with standard output in a file, or in the file named,
-    // and standard input from the file named, if any.
     CliRun run(const std::string& program, const std::vector<std::string>& args,
                const std::string& output = {}, const std::string& input = {}) {
-        // The programs' own messages in English, or in the language asked.
-        std::string command = "LC_ALL=C.UTF-8 LANGUAGE='" + language + "' '" + program + "'";
-        for (const std::string& arg : args) {
-            command += " '" + arg + "'";
-        }
-        command += " >'" + (output.empty() ? (scratch.path() / "out").string() : output) + "' 2>'" +
-                   (scratch.path() / "err").string() + "'";
-        if (!input.empty()) {
-            command += " <'" + input + "'";
-        }
-        const int status = std::system(command.c_str());
-        return {WEXITSTATUS(status), slurp(scratch.path() / "out"), slurp(scratch.path() / "err")};
+        return testing::runProgram(program, args, scratch, {output, input, language});
     }
 
     CliRun run(const std::vector<std::string>& args) { return run(ZIPSEARCH_CLI, args); }
@@ -272,11 +248,11 @@ TEST_F(CliLookupsTest, OptionsAnywhereAndInEitherForm) {
                   "3800801\t長野県\t長野市\t箱清水一丁目\n");
     }
     EXPECT_EQ(run({"-h"}).out, run({"--help"}).out);
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {"--data", "", "長野県", "箱清水"},
-             {"--data=", "長野県", "箱清水"},
-             {"--all=箱清水"},
-             {"--code"}}) {
+    for (const auto& args :
+         std::vector<std::vector<std::string>>{{"--data", "", "長野県", "箱清水"},
+                                               {"--data=", "長野県", "箱清水"},
+                                               {"--all=箱清水"},
+                                               {"--code"}}) {
         const CliRun r = run(args);
         EXPECT_EQ(r.status, 2) << args.front();
         EXPECT_TRUE(isUsageError(r.err)) << r.err;
@@ -293,7 +269,8 @@ TEST_F(CliLookupsTest, UnreadableBatchInputFails) {
         const std::string err = (scratch.path() / "err").string();
         const int status = std::system((command + " >/dev/null 2>'" + err + "'").c_str());
         EXPECT_EQ(WEXITSTATUS(status), 2) << command;
-        EXPECT_NE(slurp(err).find("cannot read"), std::string::npos) << command << slurp(err);
+        EXPECT_NE(testing::readBytes(err).find("cannot read"), std::string::npos)
+            << command << testing::readBytes(err);
     }
 }
 
@@ -311,8 +288,8 @@ TEST_F(CliLookupsTest, BatchMessagesNameTheLineAndShowIt) {
     std::filesystem::remove(data.path() / "pref.txt");
     const CliRun noIndex = lookup({"--batch", queries.string()});
     EXPECT_EQ(noIndex.status, 2);
-    EXPECT_EQ(noIndex.err, "zipsearch-cli: 101 ファイル「" + data.string() +
-                               "/pref.txt」が見つかりません。\n");
+    EXPECT_EQ(noIndex.err,
+              "zipsearch-cli: 101 ファイル「" + data.string() + "/pref.txt」が見つかりません。\n");
 }
 
 TEST_F(CliTest, ReadsDataBesideItselfByDefault) {

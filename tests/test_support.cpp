@@ -1,9 +1,12 @@
 #include "tests/test_support.h"
 
 #include <iconv.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include "lookup/result_line.h"
@@ -31,6 +34,27 @@ void TempDir::writeBytes(const std::string& name, std::string_view bytes) const 
 
 void TempDir::writeCp932(const std::string& name, std::string_view utf8) const {
     writeBytes(name, toCp932(utf8));
+}
+
+std::string readBytes(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
+                      const TempDir& scratch, const RunOptions& options) {
+    const std::string out = (scratch.path() / "out").string();
+    const std::string err = (scratch.path() / "err").string();
+    std::string command = "LC_ALL=C.UTF-8 LANGUAGE='" + options.language + "' '" + program + "'";
+    for (const std::string& arg : args) {
+        command += " '" + arg + "'";
+    }
+    command += " >'" + (options.output.empty() ? out : options.output) + "' 2>'" + err + "'";
+    if (!options.input.empty()) {
+        command += " <'" + options.input + "'";
+    }
+    const int status = std::system(command.c_str());
+    return {WEXITSTATUS(status), readBytes(out), readBytes(err)};
 }
 
 std::string encodeAs(const char* charset, std::string_view utf8) {

@@ -31,6 +31,26 @@ private:
     std::filesystem::path path_;
 };
 
+// A whole file's bytes; empty when it cannot be read.
+std::string readBytes(const std::filesystem::path& path);
+
+struct ProgramRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+struct RunOptions {
+    std::string output;    // where standard output goes; empty: captured
+    std::string input;     // the file standard input reads; empty: none given
+    std::string language;  // LANGUAGE for the program's own messages; empty: English
+};
+
+// Runs a program in a C.UTF-8 locale, its standard output and error
+// captured in files of scratch.
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
+                      const TempDir& scratch, const RunOptions& options = {});
+
 // UTF-8 text encoded in the named character set; the test fails loudly when
 // the text does not fit.
 std::string encodeAs(const char* charset, std::string_view utf8);

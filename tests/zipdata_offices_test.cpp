@@ -22,6 +22,7 @@ namespace zipsearch::zipdata {
 namespace {
 
 using zipsearch::testing::encodeAs;
+using zipsearch::testing::readBytes;
 using zipsearch::testing::RecordingPresenter;
 using zipsearch::testing::TempDir;
 using zipsearch::testing::toCp932;
@@ -54,7 +55,7 @@ TEST(SkkOffice, NameAtAddressSplitAtTheCitiesTheAddressesShow) {
     const SourceData addresses = readSkkZipcode((dir.path() / "zipcode").string());
     const SourceData offices =
         readSkkOffice((dir.path() / "office").string(), MunicipalitySplitter(addresses.records));
-    EXPECT_EQ(offices.date, "04 May 2022");
+    EXPECT_EQ(offices.date, "2022-05-04");
     EXPECT_EQ(
         flatten(offices.records),
         (std::vector<std::string>{"4718571|愛知県|豊田市|トヨタ町１|トヨタ自動車　株式会社",
@@ -68,7 +69,7 @@ TEST(SkkOffice, NameAtAddressSplitAtTheCitiesTheAddressesShow) {
     const std::string path = (dir.path() / "office").string();
     EXPECT_NE(buildError([&] {
                   readSkkOffice(path, MunicipalitySplitter({}));
-              }).find(path + ":2: 住所「火星県どこか」が都道府県名で始まっていません。"),
+              }).find(path + ":2: the address \"火星県どこか\" does not begin with a prefecture"),
               std::string::npos);
 }
 
@@ -96,9 +97,8 @@ TEST(Jigyosyo, ExtensionCharactersReadAndAbolishedRecordsLeftOut) {
 
     dir.writeBytes("JIGYOSYO.CSV",
                    toCp932(officeRow("会社", "火星県", "市", "町", "１", "1000000", "0")));
-    EXPECT_NE(
-        buildError([&] { readJigyosyo(path); }).find(":1: 都道府県名「火星県」を知りません。"),
-        std::string::npos);
+    EXPECT_NE(buildError([&] { readJigyosyo(path); }).find(":1: \"火星県\" is not a prefecture"),
+              std::string::npos);
 }
 
 // Writes a .zip archive of the files given (name, contents).
@@ -114,6 +114,24 @@ void writeZip(const std::filesystem::path& path,
     ASSERT_EQ(zip_close(archive), 0);
 }
 
+// Rewrites the unpacked size that the headers of a one-file archive state
+// (the local header's and the central directory's), leaving its data and
+// their CRC as they are.
+void understateSize(const std::filesystem::path& path, std::uint32_t size) {
+    std::string bytes = readBytes(path);
+    const auto put = [&](std::size_t at) {
+        for (int i = 0; i < 4; ++i) {
+            bytes[at + static_cast<std::size_t>(i)] = static_cast<char>((size >> (8 * i)) & 0xFF);
+        }
+    };
+    ASSERT_EQ(bytes.rfind("PK\x03\x04", 0), 0u);
+    put(22);
+    const std::size_t central = bytes.find("PK\x01\x02");
+    ASSERT_NE(central, std::string::npos);
+    put(central + 24);
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
 TEST(Archives, TheOneCsvInsideOrAClearErrorNamingTheArchive) {
     TempDir dir;
     const std::string csv = toCp932(
@@ -127,24 +145,29 @@ TEST(Archives, TheOneCsvInsideOrAClearErrorNamingTheArchive) {
     struct Case {
         const char* name;
         std::function<void()> make;
-        const char* message;
+        std::string message;
     } cases[] = {
         {"noCsv",
          [&] {
              writeZip(archive, {{"readme.txt", "x"}});
          },
-         "CSV ファイルが入っていません"},
+         "the archive holds no CSV file"},
         {"twoCsvs",
          [&] {
-             writeZip(archive, {{"a.csv", csv}, {"b.CSV", csv}});
+             writeZip(archive, {{"a.csv", csv}, {"__MACOSX/._a.csv", "x"}, {"b.CSV", csv}});
          },
-         "2 個"},
+         "holds 2 CSV files (a.csv, b.CSV)"},
+        {"macResourceForksOnly",
+         [&] {
+             writeZip(archive, {{"__MACOSX/._KEN_ALL.CSV", "x"}, {"._KEN_ALL.CSV", "x"}});
+         },
+         "the archive holds no CSV file"},
         {"empty",
          [&] {
              std::ofstream(archive, std::ios::binary)
                  << std::string("PK\x05\x06", 4) << std::string(18, '\0');
          },
-         "CSV ファイルが入っていません"},
+         "the archive holds no CSV file"},
         {"corrupt",
          [&] {
              writeZip(archive, {{"JIGYOSYO.CSV", csv + csv + csv}});
@@ -158,7 +181,14 @@ TEST(Archives, TheOneCsvInsideOrAClearErrorNamingTheArchive) {
              writeZip(archive, {{"JIGYOSYO.CSV", csv}});
              std::filesystem::resize_file(archive, 40);
          },
-         "ZIP アーカイブとして読めません"},
+         "not a ZIP archive that can be read"},
+        {"sizeUnderstatedInTheHeaders",
+         [&] {
+             writeZip(archive, {{"JIGYOSYO.CSV", csv + csv}});
+             understateSize(archive, static_cast<std::uint32_t>(csv.size()));
+         },
+         "unpacks to " + std::to_string(2 * csv.size()) + " bytes where the archive says " +
+             std::to_string(csv.size())},
     };
     for (const Case& c : cases) {
         c.make();
@@ -168,9 +198,13 @@ TEST(Archives, TheOneCsvInsideOrAClearErrorNamingTheArchive) {
     }
 
     writeZip(archive, {{"KEN_ALL.CSV", std::string(5000, 'x')}});
-    EXPECT_NE(buildError([&] { readSourceFile(archive.string(), 4096); }).find("を超えます"),
+    EXPECT_NE(buildError([&] { readSourceFile(archive.string(), 4096); }).find("more than"),
               std::string::npos);
     EXPECT_EQ(readSourceFile(archive.string(), 5000).bytes.size(), 5000u);
+
+    // A Mac's archive: the CSV and its resource fork.
+    writeZip(archive, {{"KEN_ALL.CSV", csv}, {"__MACOSX/._KEN_ALL.CSV", "x"}});
+    EXPECT_EQ(readSourceFile(archive.string()).bytes, csv);
 }
 
 TEST(ZipdataEndToEnd, OfficesFoundByNameAfterTheirPrefecturesAddresses) {

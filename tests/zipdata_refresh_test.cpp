@@ -3,6 +3,7 @@
 // leaves a whole set; two refreshes at once never interleave.
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <random>
+#include <thread>
 
 #include "lookup/data_set.h"
 #include "lookup/lookup_run.h"
@@ -168,6 +170,81 @@ TEST(Refresh, TwoRefreshesAtOnceNeverInterleave) {
         const std::string counts = wholeSet(dir);
         EXPECT_TRUE(counts == kCountsA || counts == kCountsB) << counts;
     }
+}
+
+// A command line batch answering queries as they come, through pipes.
+class BatchProcess {
+public:
+    explicit BatchProcess(const std::string& dataDirectory) {
+        int toChild[2];
+        int fromChild[2];
+        EXPECT_EQ(pipe(toChild), 0);
+        EXPECT_EQ(pipe(fromChild), 0);
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(toChild[0], STDIN_FILENO);
+            dup2(fromChild[1], STDOUT_FILENO);
+            for (const int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) {
+                close(fd);
+            }
+            execl(ZIPSEARCH_CLI, ZIPSEARCH_CLI, "--data", dataDirectory.c_str(), "--batch",
+                  "--line-buffered", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(toChild[0]);
+        close(fromChild[1]);
+        queries_ = fdopen(toChild[1], "w");
+        answers_ = fdopen(fromChild[0], "r");
+    }
+    ~BatchProcess() {
+        if (queries_ != nullptr) {
+            fclose(queries_);
+        }
+        fclose(answers_);
+        exitCode(pid_);
+    }
+
+    // Asks one query and reads its first answer line; empty when none
+    // comes within a few seconds.
+    std::string ask(const std::string& query) {
+        fputs((query + "\n").c_str(), queries_);
+        fflush(queries_);
+        pollfd answer{fileno(answers_), POLLIN, 0};
+        char line[256] = {};
+        if (poll(&answer, 1, 5000) != 1 || fgets(line, sizeof line, answers_) == nullptr) {
+            return "";
+        }
+        return line;
+    }
+
+    // Ends the input; the exit status.
+    int finish() {
+        fclose(queries_);
+        queries_ = nullptr;
+        return exitCode(pid_);
+    }
+
+private:
+    pid_t pid_;
+    FILE* queries_;
+    FILE* answers_;
+};
+
+// A long batch answers from the set it started on, whole, even after the
+// refreshes that follow have removed that set's files.
+TEST(Refresh, ALongBatchKeepsTheSetItStartedOn) {
+    TempDir dir;
+    refresh(dir, kSetA);
+    BatchProcess batch(dir.string());
+    EXPECT_EQ(batch.ask("北海道\t三"), "1\t〒060-0003 住所 : 北海道市三\n");
+
+    refresh(dir, kSetB);
+    std::this_thread::sleep_for(std::chrono::seconds(11));  // past the previous one's grace
+    refresh(dir, kSetB);
+    ASSERT_FALSE(std::filesystem::exists(dir.path() / "20nagano-g1.txt"));
+
+    EXPECT_EQ(batch.ask("長野県\t二"), "2\t〒380-0002 住所 : 長野県市二\n");
+    EXPECT_EQ(batch.finish(), 0);
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ TEST_F(SkkSourceTest, EveryCandidateIsARecordSplitAtTheCityItsOwnDataShows) {
 TEST_F(SkkSourceTest, BadLinesNameTheLine) {
     EXPECT_NE(buildError([&] {
                   read(";;\n0600000 /北海道札幌市/\n1000000 /火星県/\n");
-              }).find(path() + ":3: 住所「火星県」が都道府県名で始まっていません。"),
+              }).find(path() + ":3: the address \"火星県\" does not begin with a prefecture"),
               std::string::npos);
     EXPECT_NE(buildError([&] { read("0600000 北海道\n"); }).find(path() + ":1:"),
               std::string::npos);
@@ -127,11 +127,12 @@ TEST_F(KenAllSourceTest, BadRowsNameTheLine) {
     const std::string good = kenRow("3800801", "長野県", "長野市", "箱清水");
     EXPECT_NE(buildError([&] {
                   read(zipsearch::testing::toCp932(good + kenRow("1000000", "火星県", "市", "町")));
-              }).find(":2: 都道府県名「火星県」を知りません。"),
+              }).find(":2: \"火星県\" is not a prefecture"),
               std::string::npos);
-    EXPECT_NE(
-        buildError([&] { read(zipsearch::testing::toCp932(good + "1,2,3\r\n")); }).find(":2: 3 列"),
-        std::string::npos);
+    EXPECT_NE(buildError([&] {
+                  read(zipsearch::testing::toCp932(good + "1,2,3\r\n"));
+              }).find(":2: 3 columns where there should be 15"),
+              std::string::npos);
 }
 
 class DataSetWriterTest : public ::testing::Test {
@@ -182,13 +183,12 @@ TEST_F(DataSetWriterTest, BadRecordFailsNamingItsLineAndLeavesTheOldDataSet) {
         const char* message;
     } cases[] = {
         {{U"380080", U"長野県", U"長野市", U"", {}, 7},
-         "source:7: 郵便番号「380080」が 7 桁の数字ではありません。"},
-        {{U"３８００８０１", U"長野県", U"長野市", U"", {}, 7}, "が 7 桁の数字ではありません。"},
-        {{U"3800801", U"火星県", U"市", U"", {}, 8},
-         "source:8: 都道府県名「火星県」を知りません。"},
+         "source:7: the postal code \"380080\" is not seven digits"},
+        {{U"３８００８０１", U"長野県", U"長野市", U"", {}, 7}, "is not seven digits"},
+        {{U"3800801", U"火星県", U"市", U"", {}, 8}, "source:8: \"火星県\" is not a prefecture"},
         {{U"3800801", U"長野県", U"長野市", U"俱知安", {}, 9},
-         "source:9: 「俱」(U+4FF1) は Shift_JIS (CP932) で表せません。"},
-        {{U"3800801", U"長野県", U"長野市", U"¥", {}, 9}, "「¥」(U+00A5)"},
+         "source:9: \"俱\" (U+4FF1) cannot be written in Shift_JIS (CP932)"},
+        {{U"3800801", U"長野県", U"長野市", U"¥", {}, 9}, "\"¥\" (U+00A5)"},
     };
     for (const Case& c : cases) {
         const std::string message = buildError([&] {
@@ -211,7 +211,7 @@ TEST_F(DataSetWriterTest, MoreThan32767RecordsInAPrefectureFail) {
     }
     EXPECT_NE(buildError([&] {
                   write(records);
-              }).find("source:32768: 北海道のレコードが 32767 件を超えました。"),
+              }).find("source:32768: 北海道 has more than 32767 records"),
               std::string::npos);
     records.pop_back();
     EXPECT_EQ(write(records), "01hokkaido=32767 ");
@@ -236,6 +236,86 @@ TEST(ZipdataEndToEnd, KenAllBuildIsSearchedByLookupRun) {
     EXPECT_EQ(sapporo.events.back(),
               "result 〒060-0042 住所 : 北海道札幌市中央区大通西（１～１９丁目）\r\n"
               "〒064-0820 住所 : 北海道札幌市中央区大通西（２０～２８丁目）\r\n");
+}
+
+// The zipdata program as a user runs it, on a Japan Post CSV of two
+// prefectures and one of only the first.
+class ZipdataProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        source.writeCp932("both.csv", kenRow("3800801", "長野県", "長野市", "箱清水") +
+                                          kenRow("0600042", "北海道", "札幌市中央区", "大通西"));
+        source.writeCp932("nagano.csv", kenRow("3800801", "長野県", "長野市", "箱清水"));
+    }
+    zipsearch::testing::ProgramRun zipdata(const std::vector<std::string>& args) {
+        return zipsearch::testing::runProgram(ZIPDATA, args, scratch);
+    }
+    std::string csv(const char* name) const { return (source.path() / name).string(); }
+
+    TempDir source;
+    TempDir data;
+    TempDir scratch;
+};
+
+TEST_F(ZipdataProgramTest, OptionsAnywhereHelpFirstAndNoSourceTwice) {
+    const std::string out = (data.path() / "out").string();
+    const auto help = zipdata({"--ken-all", csv("both.csv"), "--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("usage: zipdata", 0), 0u);
+    EXPECT_EQ(help.err, "");
+    EXPECT_FALSE(std::filesystem::exists("--help"));
+    EXPECT_EQ(zipdata({"--version", "--skk", "x"}).out.rfind("zipdata ", 0), 0u);
+
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"--skk", csv("both.csv"), "--ken-all", csv("both.csv"), out}, "give --skk or --ken-all"},
+        {{"--ken-all", csv("both.csv"), "--ken-all", csv("nagano.csv"), out},
+         "--ken-all given twice"},
+        {{"--ken-all", csv("both.csv")}, "give the data folder DIR"},
+        {{"--ken-all", csv("both.csv"), out, "extra"}, "too many arguments: extra"},
+        {{"--ken-all", csv("both.csv"), ""}, "the data folder needs a name"},
+        {{"--frobnicate", out}, "unknown option --frobnicate"},
+        {{out}, "give a source"},
+    };
+    for (const Case& c : cases) {
+        const auto r = zipdata(c.args);
+        EXPECT_EQ(r.status, 2) << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_TRUE(r.err.ends_with("\nTry 'zipdata --help' for more information.\n")) << r.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(out));
+
+    EXPECT_EQ(zipdata({"--ken-all=" + csv("both.csv"), out}).status, 0);
+    EXPECT_TRUE(std::filesystem::exists(data.path() / "out" / "pref.txt"));
+}
+
+// Sources that cover fewer prefectures than the data in place are refused,
+// naming those that would go, unless the whole set is to be replaced.
+TEST_F(ZipdataProgramTest, FewerPrefecturesOnlyWhenAskedToReplaceAll) {
+    ASSERT_EQ(zipdata({"--ken-all", csv("both.csv"), data.string()}).status, 0);
+    const std::string index = zipsearch::testing::readBytes(data.path() / "pref.txt");
+
+    const auto refused = zipdata({"--ken-all", csv("nagano.csv"), data.string()});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("no records of 1 prefectures that the data in the folder have "
+                               "(北海道); to replace the whole set with fewer, give --replace-all"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_EQ(zipsearch::testing::readBytes(data.path() / "pref.txt"), index);
+
+    EXPECT_EQ(zipdata({"--ken-all", csv("nagano.csv"), "--replace-all", data.string()}).status, 0);
+    EXPECT_EQ(readCp932(data.path() / "pref.txt"), "長野県,20nagano-g2,1\r\n");
+}
+
+// The reason for a file the system refuses, in words, with no library
+// wording around it.
+TEST_F(ZipdataProgramTest, AFolderThatCannotBeMadeIsNamedPlainly) {
+    source.writeBytes("file", "x");
+    const auto r = zipdata({"--ken-all", csv("both.csv"), csv("file") + "/data"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "zipdata: " + csv("file") + "/data: Not a directory\n");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tools/zipdata/csv_text.h"
 
+#include "messages/messages.h"
 #include "runtime/text_decoder.h"
 #include "tools/zipdata/postal_record.h"
 
@@ -18,7 +19,7 @@ Text decodeCsvText(const std::string& path, std::string_view bytes) {
     decoded = cp932.decode(bytes);
     if (decoded.badByteOffset) {
         failAt(path, lineOfOffset(bytes, *decoded.badByteOffset),
-               "UTF-8 としても Shift_JIS (CP932) としても読めない文字があります。");
+               messages::tr("bytes that are neither UTF-8 nor Shift_JIS (CP932)"));
     }
     return std::move(decoded.text);
 }

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "lookup/data_files.h"
+#include "messages/messages.h"
 #include "runtime/failure.h"
 #include "tools/zipdata/postal_record.h"
 #include "tools/zipdata/prefectures.h"
@@ -21,14 +22,19 @@ namespace zipsearch::zipdata {
 namespace {
 
 namespace fs = std::filesystem;
+using messages::format;
+using messages::tr;
 
 constexpr std::string_view kLockName = ".zipdata.lock";
 constexpr std::string_view kWorkPrefix = ".zipdata-";
 constexpr std::string_view kGenerationMark = "-g";
 constexpr auto kGracePeriod = std::chrono::seconds(10);
 
-[[noreturn]] void fail(const fs::path& path, const std::string& what) {
-    throw BuildError(path.string() + ": " + what + " (" + std::strerror(errno) + ")");
+// Fails naming the path, what could not be done with it, and the system's
+// reason (errno, which gettext keeps as it was).
+[[noreturn]] void fail(const fs::path& path, const char* what) {
+    const int error = errno;
+    throw BuildError(path.string() + ": " + what + " (" + messages::reason(error) + ")");
 }
 
 void writeAll(int descriptor, const fs::path& path, std::string_view bytes) {
@@ -38,7 +44,7 @@ void writeAll(int descriptor, const fs::path& path, std::string_view bytes) {
             continue;
         }
         if (n <= 0) {
-            fail(path, "書き込めません。");
+            fail(path, tr("cannot write"));
         }
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
@@ -53,7 +59,7 @@ void flush(const fs::path& path) {
             ::close(descriptor);
         }
         errno = error;
-        fail(path, "ディスクに書き出せません。");
+        fail(path, tr("cannot flush to the disk"));
     }
     ::close(descriptor);
 }
@@ -84,22 +90,27 @@ std::optional<MarkedStem> parseStem(std::string_view stem) {
     return std::nullopt;
 }
 
-// The generation the folder's index names; -1 without a readable index.
-std::int64_t currentGeneration(const fs::path& folder) {
+// The folder's index; nothing when it has none that reads.
+std::optional<PrefTable> currentIndex(const fs::path& folder) {
     try {
         InputChannel channel;
-        const PrefTable index =
-            loadPrefTable(channel, (folder / data_format::kIndexFileName).string());
-        std::int64_t generation = -1;
-        for (const PrefEntry& entry : index) {
+        return loadPrefTable(channel, (folder / data_format::kIndexFileName).string());
+    } catch (const Failure&) {
+        return std::nullopt;
+    }
+}
+
+// The generation an index names; -1 for none.
+std::int64_t generationOf(const std::optional<PrefTable>& index) {
+    std::int64_t generation = -1;
+    if (index) {
+        for (const PrefEntry& entry : *index) {
             if (const auto stem = parseStem(toUtf8(entry.fileStem))) {
                 generation = std::max(generation, stem->generation);
             }
         }
-        return generation;
-    } catch (const Failure&) {
-        return -1;
     }
+    return generation;
 }
 
 }  // namespace
@@ -109,23 +120,24 @@ DataDirectory::DataDirectory(const fs::path& folder) : folder_(folder) {
     const fs::path lockPath = folder_ / kLockName;
     lock_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (lock_ < 0) {
-        fail(lockPath, "開けません。");
+        fail(lockPath, tr("cannot open"));
     }
     if (::flock(lock_, LOCK_EX | LOCK_NB) != 0) {
         char holder[32] = {};
         [[maybe_unused]] const ssize_t n = ::pread(lock_, holder, sizeof holder - 1, 0);
-        std::fprintf(
-            stderr, "zipdata: %s は別の zipdata (プロセス %s) が更新中です。終わるのを待ちます。\n",
-            folder_.c_str(), holder[0] != '\0' ? holder : "?");
+        const std::string waiting =
+            format(tr("{1} is being refreshed by another zipdata (process {2}); waiting for it"),
+                   {folder_.string(), holder[0] != '\0' ? holder : "?"});
+        std::fprintf(stderr, "zipdata: %s\n", waiting.c_str());
         while (::flock(lock_, LOCK_EX) != 0) {
             if (errno != EINTR) {
-                fail(lockPath, "ロックできません。");
+                fail(lockPath, tr("cannot lock"));
             }
         }
     }
     const std::string pid = std::to_string(::getpid());
     if (::ftruncate(lock_, 0) != 0 || ::pwrite(lock_, pid.data(), pid.size(), 0) < 0) {
-        fail(lockPath, "書き込めません。");
+        fail(lockPath, tr("cannot write"));
     }
 
     // Work folders of refreshes that were killed: no refresh runs but this.
@@ -137,10 +149,18 @@ DataDirectory::DataDirectory(const fs::path& folder) : folder_(folder) {
     }
     std::string pattern = (folder_ / (std::string(kWorkPrefix) + "work-XXXXXX")).string();
     if (::mkdtemp(pattern.data()) == nullptr) {
-        fail(folder_, "作業用フォルダーを作れません。");
+        fail(folder_, tr("cannot make a work folder"));
     }
     work_ = pattern;
-    previous_ = currentGeneration(folder_);
+    const std::optional<PrefTable> index = currentIndex(folder_);
+    previous_ = generationOf(index);
+    if (index) {
+        for (const PrefEntry& entry : *index) {
+            if (!entry.name.empty()) {
+                currentPrefectures_.push_back(entry.name);
+            }
+        }
+    }
 }
 
 DataDirectory::~DataDirectory() {
@@ -158,19 +178,19 @@ void DataDirectory::stage(const std::string& name, const std::string& bytes) {
     const fs::path path = work_ / name;
     const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (descriptor < 0) {
-        fail(path, "作れません。");
+        fail(path, tr("cannot create"));
     }
     try {
         writeAll(descriptor, path, bytes);
         if (::fsync(descriptor) != 0) {
-            fail(path, "ディスクに書き出せません。");
+            fail(path, tr("cannot flush to the disk"));
         }
     } catch (...) {
         ::close(descriptor);
         throw;
     }
     if (::close(descriptor) != 0) {
-        fail(path, "書き込めません。");
+        fail(path, tr("cannot write"));
     }
 }
 

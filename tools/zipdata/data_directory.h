@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/text.h"
+
 namespace zipsearch::zipdata {
 
 // The folder the programs read their data from, refreshed so that a search
@@ -30,6 +32,9 @@ public:
     DataDirectory(const DataDirectory&) = delete;
     DataDirectory& operator=(const DataDirectory&) = delete;
 
+    // The prefectures the folder's data set holds now, by the index's names.
+    const std::vector<Text>& currentPrefectures() const { return currentPrefectures_; }
+
     // The stem of a prefecture's data file in the new generation.
     std::string stemFor(std::string_view prefectureStem) const;
 
@@ -47,6 +52,7 @@ private:
     int lock_ = -1;
     std::filesystem::path work_;
     std::int64_t previous_ = -1;  // the current index's generation; -1: no index
+    std::vector<Text> currentPrefectures_;
 };
 
 }  // namespace zipsearch::zipdata

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "lookup/data_format.h"
+#include "messages/messages.h"
 #include "runtime/windows_forms.h"
 #include "tools/zipdata/cp932_encoder.h"
 #include "tools/zipdata/data_directory.h"
@@ -14,6 +15,8 @@ namespace zipsearch::zipdata {
 namespace {
 
 namespace fs = std::filesystem;
+using messages::format;
+using messages::tr;
 
 // A field as the reader takes it back: quoted when it holds a separator, a
 // quote or blanks at its ends, which the reader would otherwise drop.
@@ -41,10 +44,41 @@ std::string hex(char32_t c) {
     return buffer;
 }
 
+std::string pathsOf(std::span<const SourceData> sources) {
+    std::string paths;
+    for (const SourceData& source : sources) {
+        paths += (paths.empty() ? "" : ", ") + source.path;
+    }
+    return paths;
+}
+
+// A refresh from sources that cover fewer prefectures than the data set in
+// place (one prefecture's CSV, offices alone) would take the others away,
+// and a search for them would then read as a typing mistake.
+void refuseToDrop(const std::vector<Text>& current,
+                  const std::array<std::size_t, data_format::kIndexSlots>& counts,
+                  std::span<const SourceData> sources) {
+    std::string dropped;
+    std::size_t droppedCount = 0;
+    for (const Text& name : current) {
+        const Prefecture* prefecture = prefectureNamed(name);
+        if (prefecture == nullptr || counts[static_cast<std::size_t>(prefecture->code - 1)] == 0) {
+            dropped += (dropped.empty() ? "" : "、") + toUtf8(name);
+            ++droppedCount;
+        }
+    }
+    if (droppedCount > 0) {
+        throw BuildError(format(tr("{1} hold no records of {2} prefectures that the data in the "
+                                   "folder have ({3}); to replace the whole set with fewer, "
+                                   "give --replace-all"),
+                                {pathsOf(sources), std::to_string(droppedCount), dropped}));
+    }
+}
+
 }  // namespace
 
 std::vector<WrittenPrefecture> writeDataSet(std::span<const SourceData> sources,
-                                            const std::string& directory) {
+                                            const std::string& directory, Coverage coverage) {
     const auto& all = prefectures();
     std::array<std::string, data_format::kIndexSlots> contents;
     std::array<std::size_t, data_format::kIndexSlots> counts{};
@@ -54,18 +88,19 @@ std::vector<WrittenPrefecture> writeDataSet(std::span<const SourceData> sources,
         for (const PostalRecord& record : source.records) {
             if (!data_format::isPostalCode(record.zip)) {
                 failAt(sourcePath, record.sourceLine,
-                       "郵便番号「" + toUtf8(record.zip) + "」が 7 桁の数字ではありません。");
+                       format(tr("the postal code \"{1}\" is not seven digits"),
+                              {toUtf8(record.zip)}));
             }
             const Prefecture* prefecture = prefectureNamed(record.prefecture);
             if (prefecture == nullptr) {
-                failAt(sourcePath, record.sourceLine,
-                       "都道府県名「" + toUtf8(record.prefecture) + "」を知りません。");
+                failUnknownPrefecture(sourcePath, record.sourceLine, record.prefecture);
             }
             const std::size_t slot = static_cast<std::size_t>(prefecture->code - 1);
             if (++counts[slot] > static_cast<std::size_t>(data_format::kMaxRecords)) {
-                failAt(sourcePath, record.sourceLine,
-                       toUtf8(prefecture->name) + "のレコードが " +
-                           std::to_string(data_format::kMaxRecords) + " 件を超えました。");
+                failAt(
+                    sourcePath, record.sourceLine,
+                    format(tr("{1} has more than {2} records"),
+                           {toUtf8(prefecture->name), std::to_string(data_format::kMaxRecords)}));
             }
             const Text town =
                 record.office.empty() ? record.town : record.town + U"【" + record.office + U"】";
@@ -74,14 +109,18 @@ std::vector<WrittenPrefecture> writeDataSet(std::span<const SourceData> sources,
             const Cp932Encoder::Result encoded = encoder.encode(toWindowsForms(line));
             if (encoded.unrepresentable) {
                 failAt(sourcePath, record.sourceLine,
-                       "「" + toUtf8(Text(1, *encoded.unrepresentable)) + "」(" +
-                           hex(*encoded.unrepresentable) + ") は Shift_JIS (CP932) で表せません。");
+                       format(tr("\"{1}\" ({2}) cannot be written in Shift_JIS (CP932)"),
+                              {toUtf8(Text(1, *encoded.unrepresentable)),
+                               hex(*encoded.unrepresentable)}));
             }
             contents[slot] += encoded.bytes;
         }
     }
 
     DataDirectory target{fs::path(directory)};
+    if (coverage == Coverage::kKeepEvery) {
+        refuseToDrop(target.currentPrefectures(), counts, sources);
+    }
     std::vector<WrittenPrefecture> written;
     std::vector<std::string> dataFiles;
     Text index;
@@ -98,11 +137,8 @@ std::vector<WrittenPrefecture> writeDataSet(std::span<const SourceData> sources,
         written.push_back({&prefecture, counts[slot]});
     }
     if (written.empty()) {
-        std::string paths;
-        for (const SourceData& source : sources) {
-            paths += (paths.empty() ? "" : ", ") + source.path;
-        }
-        throw BuildError(paths + ": 住所のレコードがありません。");
+        const std::string paths = pathsOf(sources);
+        throw BuildError(format(tr("{1}: no address records"), {paths}));
     }
     target.stage(data_format::kIndexFileName, encoder.encode(index).bytes);
     target.publish(dataFiles);

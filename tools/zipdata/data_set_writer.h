@@ -25,7 +25,12 @@ struct WrittenPrefecture {
 // that code page 932 holds, at most 32,767 records a prefecture) and all
 // files are written aside before any is moved into place, so a failed build
 // leaves the directory as it was.
+//
+// Unless told to replace all, sources that would leave out a prefecture the
+// directory's data set holds are refused, naming the prefectures.
+enum class Coverage { kKeepEvery, kReplaceAll };
 std::vector<WrittenPrefecture> writeDataSet(std::span<const SourceData> sources,
-                                            const std::string& directory);
+                                            const std::string& directory,
+                                            Coverage coverage = Coverage::kKeepEvery);
 
 }  // namespace zipsearch::zipdata

@@ -20,14 +20,13 @@ SourceData readJigyosyo(const std::string& path) {
     eachLine(text, [&](TextView line, std::int64_t lineNumber) {
         std::vector<Text> fields = splitCsvLine(line);
         if (fields.size() != kColumns) {
-            failAt(path, lineNumber,
-                   std::to_string(fields.size()) + " 列あります。13 列のはずです。");
+            failColumns(path, lineNumber, fields.size(), kColumns);
         }
         if (fields[12] == kAbolished) {
             return;
         }
         if (prefectureNamed(fields[3]) == nullptr) {
-            failAt(path, lineNumber, "都道府県名「" + toUtf8(fields[3]) + "」を知りません。");
+            failUnknownPrefecture(path, lineNumber, fields[3]);
         }
         source.records.push_back({std::move(fields[7]), std::move(fields[3]), std::move(fields[4]),
                                   fields[5] + fields[6], std::move(fields[2]), lineNumber});

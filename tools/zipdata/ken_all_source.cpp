@@ -35,14 +35,13 @@ SourceData readKenAll(const std::string& path) {
     eachLine(text, [&](TextView line, std::int64_t lineNumber) {
         std::vector<Text> fields = splitCsvLine(line);
         if (fields.size() != kColumns) {
-            failAt(path, lineNumber,
-                   std::to_string(fields.size()) + " 列あります。15 列のはずです。");
+            failColumns(path, lineNumber, fields.size(), kColumns);
         }
         Text& zip = fields[2];
         Text& prefecture = fields[6];
         Text& town = fields[8];
         if (prefectureNamed(prefecture) == nullptr) {
-            failAt(path, lineNumber, "都道府県名「" + toUtf8(prefecture) + "」を知りません。");
+            failUnknownPrefecture(path, lineNumber, prefecture);
         }
         if (continuing && records.back().zip == zip) {
             records.back().town += town;

@@ -1,6 +1,6 @@
 // zipdata: builds the search's data files from Japan Post's codes.
 //
-//   zipdata [ADDRESSES] [OFFICES] DIR
+//   zipdata [ADDRESSES] [OFFICES] [--replace-all] DIR
 //     ADDRESSES  --skk SKK-JISYO.zipcode | --ken-all KEN_ALL.CSV (utf_ken_all.csv,
 //                or the .zip archive of either)
 //     OFFICES    --skk-office SKK-JISYO.office.zipcode | --jigyosyo JIGYOSYO.CSV
@@ -11,13 +11,19 @@
 // error which sources the data set was built from, how many records each
 // gave, and their dates where they carry one.
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <map>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "lookup/version.h"
+#include "messages/messages.h"
 #include "tools/zipdata/data_set_writer.h"
 #include "tools/zipdata/jigyosyo_source.h"
 #include "tools/zipdata/ken_all_source.h"
@@ -27,76 +33,186 @@
 namespace {
 
 using namespace zipsearch::zipdata;
+using zipsearch::messages::format;
+using zipsearch::messages::tr;
 
-int usage() {
-    std::fputs(
-        "usage: zipdata [--skk SKK-JISYO.zipcode | --ken-all KEN_ALL.CSV|ken_all.zip]\n"
-        "               [--skk-office SKK-JISYO.office.zipcode | "
-        "--jigyosyo JIGYOSYO.CSV|jigyosyo.zip] DIR\n",
-        stderr);
-    return 2;
+constexpr int kWritten = 0;
+constexpr int kNotWritten = 1;
+constexpr int kUsage = 2;
+
+std::string usage() {
+    return tr(
+        "usage: zipdata [ADDRESSES] [OFFICES] [--replace-all] DIR\n"
+        "  ADDRESSES  --ken-all KEN_ALL.CSV|ken_all.zip|utf_ken_all.zip\n"
+        "             or --skk SKK-JISYO.zipcode\n"
+        "  OFFICES    --jigyosyo JIGYOSYO.CSV|jigyosyo.zip\n"
+        "             or --skk-office SKK-JISYO.office.zipcode\n"
+        "  --replace-all  replace a data set even where the sources cover fewer\n"
+        "                 prefectures than it holds\n"
+        "  -h, --help     this help\n"
+        "  --version      the version\n"
+        "\n"
+        "Writes the index pref.txt and one data file for each prefecture into DIR,\n"
+        "all or nothing. Exit status: 0 written, 1 not written, 2 wrong arguments.\n");
 }
 
-// "住所 126869件 ← FILE (DATE)"
-std::string describe(const char* kind, const SourceData& source) {
-    std::string text =
-        std::string(kind) + " " + std::to_string(source.records.size()) + "件 ← " + source.path;
-    if (!source.date.empty()) {
-        text += " (" + source.date + ")";
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct Request {
+    std::map<std::string, std::string, std::less<>> sources;  // option → file
+    bool replaceAll = false;
+    bool help = false;
+    bool version = false;
+    std::string directory;
+};
+
+constexpr std::string_view kSourceOptions[] = {"--skk", "--ken-all", "--skk-office", "--jigyosyo"};
+
+// Options anywhere, "--name FILE" or "--name=FILE"; "--" ends them.
+Request parse(std::span<char* const> arguments) {
+    Request request;
+    std::vector<std::string> operands;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        if (optionsEnded || !argument.starts_with("-") || argument == "-") {
+            operands.emplace_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        const std::size_t equals = argument.find('=');
+        const std::string_view name = argument.substr(0, equals);
+        const bool attached = equals != std::string_view::npos;
+        if (std::find(std::begin(kSourceOptions), std::end(kSourceOptions), name) !=
+            std::end(kSourceOptions)) {
+            if (request.sources.contains(name)) {
+                throw UsageError(format(tr("{1} given twice"), {name}));
+            }
+            if (!attached && i + 1 == arguments.size()) {
+                throw UsageError(format(tr("{1} needs a file"), {name}));
+            }
+            request.sources.emplace(name, attached ? argument.substr(equals + 1) : arguments[++i]);
+        } else if (attached) {
+            throw UsageError(format(tr("unknown option {1}"), {argument}));
+        } else if (name == "--replace-all") {
+            request.replaceAll = true;
+        } else if (name == "--help" || name == "-h") {
+            request.help = true;
+        } else if (name == "--version") {
+            request.version = true;
+        } else {
+            throw UsageError(format(tr("unknown option {1}"), {argument}));
+        }
     }
-    return text;
+    if (request.help || request.version) {
+        return request;
+    }
+    for (const auto& [first, second] :
+         {std::pair{"--skk", "--ken-all"}, std::pair{"--skk-office", "--jigyosyo"}}) {
+        if (request.sources.contains(first) && request.sources.contains(second)) {
+            throw UsageError(format(tr("give {1} or {2}, not both"), {first, second}));
+        }
+    }
+    if (request.sources.empty()) {
+        throw UsageError(tr("give a source: --ken-all, --jigyosyo, --skk or --skk-office"));
+    }
+    if (operands.size() != 1) {
+        throw UsageError(operands.empty() ? tr("give the data folder DIR")
+                                          : format(tr("too many arguments: {1}"), {operands[1]}));
+    }
+    if (operands[0].empty()) {
+        throw UsageError(tr("the data folder needs a name"));
+    }
+    request.directory = operands[0];
+    return request;
+}
+
+// "住所 126869件 ← FILE (DATE)" in the user's language.
+std::string describe(bool offices, const SourceData& source) {
+    const std::string count = std::to_string(source.records.size());
+    if (source.date.empty()) {
+        return format(offices ? tr("offices: {1} from {2}") : tr("addresses: {1} from {2}"),
+                      {count, source.path});
+    }
+    return format(offices ? tr("offices: {1} from {2} ({3})") : tr("addresses: {1} from {2} ({3})"),
+                  {count, source.path, source.date});
+}
+
+void write(const Request& request) {
+    const auto file = [&](std::string_view option) -> const std::string* {
+        const auto found = request.sources.find(option);
+        return found == request.sources.end() ? nullptr : &found->second;
+    };
+    std::vector<SourceData> sources;
+    if (const std::string* path = file("--skk")) {
+        sources.push_back(readSkkZipcode(*path));
+    } else if (const std::string* path = file("--ken-all")) {
+        sources.push_back(readKenAll(*path));
+    }
+    const std::size_t addressSources = sources.size();
+    if (const std::string* path = file("--skk-office")) {
+        // Offices' addresses are split at the cities the addresses show.
+        static const std::vector<PostalRecord> none;
+        const MunicipalitySplitter splitter(addressSources ? sources[0].records : none);
+        sources.push_back(readSkkOffice(*path, splitter));
+    } else if (const std::string* path = file("--jigyosyo")) {
+        sources.push_back(readJigyosyo(*path));
+    }
+
+    std::size_t total = 0;
+    const Coverage coverage = request.replaceAll ? Coverage::kReplaceAll : Coverage::kKeepEvery;
+    for (const WrittenPrefecture& entry : writeDataSet(sources, request.directory, coverage)) {
+        std::printf("%02d %s %zu\n", entry.prefecture->code,
+                    zipsearch::toUtf8(entry.prefecture->name).c_str(), entry.records);
+        total += entry.records;
+    }
+    std::printf("%s\n",
+                format(tr("total {1}, written to {2}"), {std::to_string(total), request.directory})
+                    .c_str());
+    std::string summary;
+    for (std::size_t s = 0; s < sources.size(); ++s) {
+        summary += (s == 0 ? "" : "; ") + describe(s >= addressSources, sources[s]);
+    }
+    std::fprintf(stderr, "zipdata: %s\n", summary.c_str());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::map<std::string_view, std::string> options;
-    int i = 1;
-    for (; i + 1 < argc && std::string_view(argv[i]).starts_with("--"); i += 2) {
-        options[argv[i]] = argv[i + 1];
-    }
-    const auto given = [&](std::string_view option) { return options.contains(option); };
-    const bool known =
-        options.size() == static_cast<std::size_t>(given("--skk") + given("--ken-all") +
-                                                   given("--skk-office") + given("--jigyosyo"));
-    if (i + 1 != argc || options.empty() || !known || (given("--skk") && given("--ken-all")) ||
-        (given("--skk-office") && given("--jigyosyo"))) {
-        return usage();
-    }
-    const std::string directory = argv[i];
+    Request request;
     try {
-        std::vector<SourceData> sources;
-        if (given("--skk")) {
-            sources.push_back(readSkkZipcode(options["--skk"]));
-        } else if (given("--ken-all")) {
-            sources.push_back(readKenAll(options["--ken-all"]));
-        }
-        const std::size_t addressSources = sources.size();
-        if (given("--skk-office")) {
-            // Offices' addresses are split at the cities the addresses show.
-            static const std::vector<PostalRecord> none;
-            const MunicipalitySplitter splitter(addressSources ? sources[0].records : none);
-            sources.push_back(readSkkOffice(options["--skk-office"], splitter));
-        } else if (given("--jigyosyo")) {
-            sources.push_back(readJigyosyo(options["--jigyosyo"]));
-        }
-
-        std::size_t total = 0;
-        for (const WrittenPrefecture& entry : writeDataSet(sources, directory)) {
-            std::printf("%02d %s %zu件\n", entry.prefecture->code,
-                        zipsearch::toUtf8(entry.prefecture->name).c_str(), entry.records);
-            total += entry.records;
-        }
-        std::printf("合計 %zu件 → %s\n", total, directory.c_str());
-        std::string summary;
-        for (std::size_t s = 0; s < sources.size(); ++s) {
-            summary +=
-                (s == 0 ? "" : "; ") + describe(s < addressSources ? "住所" : "事業所", sources[s]);
-        }
-        std::fprintf(stderr, "zipdata: %s\n", summary.c_str());
+        request = parse(std::span<char* const>(argv + 1, argv + argc));
+    } catch (const UsageError& error) {
+        std::fprintf(stderr, "zipdata: %s\n%s\n", error.what(),
+                     tr("Try 'zipdata --help' for more information."));
+        return kUsage;
+    }
+    if (request.help) {
+        std::fputs(usage().c_str(), stdout);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kWritten : kNotWritten;
+    }
+    if (request.version) {
+        std::printf("zipdata %s\n", zipsearch::kVersion);
+        return kWritten;
+    }
+    try {
+        write(request);
+    } catch (const std::filesystem::filesystem_error& error) {
+        // The library's own wording ("filesystem error: ... [path]") is
+        // replaced by the file and the system's reason, in the user's words.
+        const std::string what =
+            error.path1().string() + ": " + zipsearch::messages::reason(error.code().value());
+        std::fprintf(stderr, "zipdata: %s\n", what.c_str());
+        return kNotWritten;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "zipdata: %s\n", error.what());
-        return 1;
+        return kNotWritten;
     }
-    return 0;
+    return kWritten;
 }

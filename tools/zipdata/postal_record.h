@@ -36,6 +36,14 @@ public:
 
 [[noreturn]] void failAt(const std::string& path, std::int64_t line, const std::string& what);
 
+// A record's prefecture that is none of the 47.
+[[noreturn]] void failUnknownPrefecture(const std::string& path, std::int64_t line,
+                                        TextView prefecture);
+
+// A CSV line with another number of columns than its file's records have.
+[[noreturn]] void failColumns(const std::string& path, std::int64_t line, std::size_t found,
+                              std::size_t expected);
+
 // Reads a whole file; fails when it cannot be read.
 std::string readFileBytes(const std::string& path);
 

@@ -2,24 +2,36 @@
 
 #include <zip.h>
 
+#include <cctype>
 #include <ctime>
 #include <memory>
+#include <string_view>
 #include <vector>
 
+#include "messages/messages.h"
 #include "tools/zipdata/postal_record.h"
 
 namespace zipsearch::zipdata {
 namespace {
 
+using messages::format;
+using messages::tr;
+
 bool isZipArchive(const std::string& bytes) {
     return bytes.starts_with("PK\x03\x04") || bytes.starts_with("PK\x05\x06");
 }
 
-bool isCsvName(std::string name) {
+// A CSV of the archive's own: not a folder, and not the resource forks that
+// archives made on a Mac carry beside each file (__MACOSX/..., ._NAME).
+bool isCsvEntry(std::string name) {
     for (char& c : name) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
-    return name.ends_with(".csv") && !name.ends_with("/");
+    const std::size_t slash = name.rfind('/');
+    const std::string_view base =
+        std::string_view(name).substr(slash == std::string::npos ? 0 : slash + 1);
+    return name.ends_with(".csv") && !name.starts_with("__macosx/") &&
+           name.find("/__macosx/") == std::string::npos && !base.starts_with("._");
 }
 
 [[noreturn]] void failArchive(const std::string& path, const std::string& what) {
@@ -37,47 +49,54 @@ SourceFile unpackCsv(const std::string& path, std::uint64_t maxUnpacked) {
         zip_error_init_with_code(&reason, error);
         const std::string what = zip_error_strerror(&reason);
         zip_error_fini(&reason);
-        failArchive(path, "ZIP アーカイブとして読めません (" + what + ")。");
+        failArchive(path, format(tr("not a ZIP archive that can be read ({1})"), {what}));
     }
     std::vector<zip_uint64_t> csvs;
+    std::string names;
     const zip_int64_t entries = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < entries; ++i) {
         const char* name = zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), 0);
-        if (name != nullptr && isCsvName(name)) {
+        if (name != nullptr && isCsvEntry(name)) {
             csvs.push_back(static_cast<zip_uint64_t>(i));
+            names += (names.empty() ? "" : ", ") + std::string(name);
         }
     }
-    if (csvs.size() != 1) {
-        failArchive(path, csvs.empty() ? "CSV ファイルが入っていません。"
-                                       : "CSV ファイルが " + std::to_string(csvs.size()) +
-                                             " 個入っています。1 個のはずです。");
+    if (csvs.empty()) {
+        failArchive(path, tr("the archive holds no CSV file"));
+    }
+    if (csvs.size() > 1) {
+        failArchive(path, format(tr("the archive holds {1} CSV files ({2}); it should hold one"),
+                                 {std::to_string(csvs.size()), names}));
     }
     zip_stat_t stat;
     zip_stat_init(&stat);
-    if (zip_stat_index(archive.get(), csvs[0], 0, &stat) != 0) {
-        failArchive(path, "中の CSV ファイルの情報を読めません。");
+    if (zip_stat_index(archive.get(), csvs[0], 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) {
+        failArchive(path, tr("the archive's entry for its CSV cannot be read"));
     }
+    const std::string limit = std::to_string(maxUnpacked >> 20);
     const auto tooLarge = [&] {
-        failArchive(path, "中の CSV ファイルが " + std::to_string(maxUnpacked >> 20) +
-                              " MiB を超えます。郵便番号のデータではありません。");
+        failArchive(path, format(tr("the CSV in the archive unpacks to more than {1} MiB: it is "
+                                    "no postal data"),
+                                 {limit}));
     };
-    if ((stat.valid & ZIP_STAT_SIZE) && stat.size > maxUnpacked) {
+    if (stat.size > maxUnpacked) {
         tooLarge();
     }
     const Entry entry(zip_fopen_index(archive.get(), csvs[0], 0), &zip_fclose);
     if (entry == nullptr) {
-        failArchive(path, std::string("中の CSV ファイルを開けません (") +
-                              zip_strerror(archive.get()) + ")。");
+        failArchive(path, format(tr("the CSV in the archive cannot be opened ({1})"),
+                                 {zip_strerror(archive.get())}));
     }
     // The size in the archive's header is not trusted: reading stops at the
-    // limit whatever the header says.
+    // limit whatever the header says, and an entry that unpacks to another
+    // size than the header's is refused.
     SourceFile file;
     char buffer[1 << 16];
     for (;;) {
         const zip_int64_t n = zip_fread(entry.get(), buffer, sizeof buffer);
         if (n < 0) {
-            failArchive(path, std::string("中の CSV ファイルが壊れています (") +
-                                  zip_file_strerror(entry.get()) + ")。");
+            failArchive(path, format(tr("the CSV in the archive is damaged ({1})"),
+                                     {zip_file_strerror(entry.get())}));
         }
         if (n == 0) {
             break;
@@ -86,6 +105,11 @@ SourceFile unpackCsv(const std::string& path, std::uint64_t maxUnpacked) {
             tooLarge();
         }
         file.bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    if (file.bytes.size() != stat.size) {
+        failArchive(path, format(tr("the CSV in the archive unpacks to {1} bytes where the archive "
+                                    "says {2}: the archive is damaged"),
+                                 {std::to_string(file.bytes.size()), std::to_string(stat.size)}));
     }
     if (stat.valid & ZIP_STAT_MTIME) {
         char date[16];
