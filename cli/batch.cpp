@@ -16,13 +16,6 @@ namespace {
 using messages::format;
 using messages::tr;
 
-void report(const std::string& message) {
-    std::fprintf(stderr, "zipsearch-cli: %s\n", message.c_str());
-}
-
-std::string describe(const Failure& failure) {
-    return std::to_string(failure.number()) + " " + toUtf8(failure.description());
-}
 
 // A line as a message shows it, on one line: a tab as \t, other control
 // characters and bytes that are not UTF-8 as \xNN.
@@ -47,10 +40,6 @@ std::string shown(const std::string& line) {
     return out;
 }
 
-// A query that fails: its line, its text and what is wrong.
-void reportLine(std::int64_t number, const std::string& line, const std::string& what) {
-    report(format(tr("line {1} \"{2}\": {3}"), {std::to_string(number), shown(line), what}));
-}
 
 // The records a line's query finds, or nothing after reporting why it has
 // none to give.
@@ -88,6 +77,18 @@ std::optional<std::vector<ZipRecord>> answer(DataSet& data, std::int64_t number,
 
 }  // namespace
 
+void report(const std::string& message) {
+    std::fprintf(stderr, "zipsearch-cli: %s\n", message.c_str());
+}
+
+std::string describe(const Failure& failure) {
+    return std::to_string(failure.number()) + " " + toUtf8(failure.description());
+}
+
+void reportLine(std::int64_t number, const std::string& line, const std::string& what) {
+    report(format(tr("line {1} \"{2}\": {3}"), {std::to_string(number), shown(line), what}));
+}
+
 LookupOutcome runBatch(const std::string& directory, InputLines& input, RecordWriter& writer,
                        bool flushEachQuery) {
     DataSet data(directory, DataSet::Tables::kKeepAll);
@@ -97,6 +98,23 @@ LookupOutcome runBatch(const std::string& directory, InputLines& input, RecordWr
         report(describe(failures::caught(error)));
         return LookupOutcome::kFailed;
     }
+    return answerLines(input, writer, flushEachQuery,
+                       [&](std::int64_t number, const std::string& line) -> std::optional<bool> {
+                           // Written only once the query has run whole: a
+                           // query that fails shows nothing but its message.
+                           const auto found = answer(data, number, line);
+                           if (!found) {
+                               return std::nullopt;
+                           }
+                           for (const ZipRecord& record : *found) {
+                               writer.write(record, number);
+                           }
+                           return !found->empty();
+                       });
+}
+
+LookupOutcome answerLines(InputLines& input, RecordWriter& writer, bool flushEachQuery,
+                          const LineAnswer& answer) {
     bool anyFailed = false;
     bool anyNotFound = false;
     std::int64_t number = 0;
@@ -106,17 +124,9 @@ LookupOutcome runBatch(const std::string& directory, InputLines& input, RecordWr
             if (line->find_first_not_of(" \t") == std::string::npos) {
                 continue;
             }
-            // Written only once the query has run whole: a query that fails
-            // shows nothing but its message.
-            const std::optional<std::vector<ZipRecord>> found = answer(data, number, *line);
-            if (!found) {
-                anyFailed = true;
-                continue;
-            }
-            for (const ZipRecord& record : *found) {
-                writer.write(record, number);
-            }
-            anyNotFound = anyNotFound || found->empty();
+            const std::optional<bool> found = answer(number, *line);
+            anyFailed = anyFailed || !found;
+            anyNotFound = anyNotFound || (found && !*found);
             if (flushEachQuery) {
                 writer.flush();
             }

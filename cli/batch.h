@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "cli/input_lines.h"
@@ -19,5 +22,22 @@ namespace zipsearch::cli {
 // failed, else kNotFound when any found nothing.
 LookupOutcome runBatch(const std::string& directory, InputLines& input, RecordWriter& writer,
                        bool flushEachQuery);
+
+// What every batch shares: each line that is not blank goes to answer with
+// its number; answer writes what it found and says whether it found
+// anything, or nothing when the line failed (it has reported why). kFailed
+// when the input could not be read or a line failed, else kNotFound when a
+// line found nothing.
+using LineAnswer = std::function<std::optional<bool>(std::int64_t number, const std::string& line)>;
+LookupOutcome answerLines(InputLines& input, RecordWriter& writer, bool flushEachQuery,
+                          const LineAnswer& answer);
+
+// A message of the command line's own, on standard error.
+void report(const std::string& message);
+// A failure of the search, for a message: its number and its description.
+std::string describe(const Failure& failure);
+// A line of a batch that failed: its number, its text and what is wrong, in
+// one line.
+void reportLine(std::int64_t number, const std::string& line, const std::string& what);
 
 }  // namespace zipsearch::cli

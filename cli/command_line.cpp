@@ -17,6 +17,7 @@ namespace {
 // Examples of what a user types, the same in every language.
 constexpr std::string_view kCodeExamples = "3800801, 380-0801, 〒３８０－０８０１, 380";
 constexpr std::string_view kLineForm = "〒NNN-NNNN 住所 :";
+constexpr std::string_view kAddressExample = "長野県長野市箱清水1-2-3 ビル101";
 
 }  // namespace
 
@@ -25,6 +26,8 @@ std::string usage() {
               "       zipsearch-cli [OPTION]... --code CODE\n"
               "       zipsearch-cli [OPTION]... --all KEYWORD\n"
               "       zipsearch-cli [OPTION]... --batch [FILE]\n"
+              "       zipsearch-cli [OPTION]... --address LINE\n"
+              "       zipsearch-cli [OPTION]... --batch --address [FILE]\n"
               "       zipsearch-cli --help | --version\n"
               "\n"
               "  PREFECTURE KEYWORD  the addresses of the prefecture that hold the keyword\n"
@@ -34,18 +37,23 @@ std::string usage() {
               "  --batch [FILE]      one query a line, PREFECTURE<TAB>KEYWORD or a code, from\n"
               "                      FILE or standard input; each output line starts with the\n"
               "                      number of its query's line\n"
+              "  --address LINE      the postal codes of an address as people write it\n"
+              "                      ({3}), best first\n"
+              "  --batch --address [FILE]  one address a line\n"
               "\n"
               "Options:\n"
               "  --data DIR          the data folder (default: the program's own)\n"
               "  --format=lines      {2} and the address (the default)\n"
-              "  --format=tsv        code, prefecture, municipality, rest, tab-separated\n"
+              "  --format=tsv        code, prefecture, municipality, rest, tab-separated; with\n"
+              "                      --address also how far the line matched (municipality,\n"
+              "                      town, block, floor) and the rest of the line as typed\n"
               "  --line-buffered     with --batch, write each query's lines as soon as it is\n"
               "                      answered (always so on a terminal)\n"
               "  -h, --help          this help\n"
               "  --version           the version\n"
               "\n"
               "Exit status: 0 found, 1 nothing found, 2 failure or wrong arguments.\n"),
-                  {kCodeExamples, kLineForm});
+                  {kCodeExamples, kLineForm, kAddressExample});
 }
 
 std::string codeForms() {
@@ -141,6 +149,9 @@ Request parseCommandLine(std::span<char* const> argumentList) {
         } else if (name == "--batch") {
             noValue();
             setMode(Mode::kBatch);
+        } else if (name == "--address") {
+            noValue();
+            request.addresses = true;
         } else if (name == "--line-buffered") {
             noValue();
             request.lineBuffered = true;
@@ -155,6 +166,11 @@ Request parseCommandLine(std::span<char* const> argumentList) {
         }
     }
 
+    if (request.addresses && request.mode == Mode::kSearch && modeGiven == false) {
+        request.mode = Mode::kAddress;
+    } else if (request.addresses && request.mode != Mode::kBatch) {
+        throw UsageError(tr("--address goes alone with a line, or with --batch"));
+    }
     std::size_t fewest = 0;
     std::size_t most = 0;
     switch (request.mode) {
@@ -162,6 +178,7 @@ Request parseCommandLine(std::span<char* const> argumentList) {
             fewest = most = 2;
             break;
         case Mode::kAll:
+        case Mode::kAddress:
             fewest = most = 1;
             break;
         case Mode::kBatch:

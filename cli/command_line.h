@@ -12,6 +12,7 @@ enum class Mode {
     kCode,    // --code CODE
     kAll,     // --all KEYWORD
     kBatch,   // --batch [FILE]
+    kAddress, // --address LINE
     kHelp,
     kVersion,
 };
@@ -23,6 +24,7 @@ struct Request {
     std::string dataDirectory;  // empty: the program's own folder
     Format format = Format::kLines;
     bool lineBuffered = false;  // a batch writes each query's lines when it is answered
+    bool addresses = false;     // --address: whole address lines, alone or in a batch
     std::vector<std::string> operands;
     std::u16string codeDigits;  // --code's digits, as data files hold them
 };

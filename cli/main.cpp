@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 
+#include "cli/address_queries.h"
 #include "cli/batch.h"
 #include "cli/command_line.h"
 #include "cli/input_lines.h"
@@ -60,13 +61,9 @@ public:
     }
 };
 
-void report(const std::string& message) {
-    std::fprintf(stderr, "zipsearch-cli: %s\n", message.c_str());
-}
-
 // What is wrong, and where to read more, as Unix tools say it.
 int usageError(const std::string& what) {
-    report(what);
+    cli::report(what);
     std::fprintf(stderr, "%s\n", tr("Try 'zipsearch-cli --help' for more information."));
     return kFailedOrUsage;
 }
@@ -102,19 +99,24 @@ LookupOutcome runBatch(const cli::Request& request, const std::string& directory
     const bool fromStandardInput = request.operands.empty() || request.operands[0] == "-";
     // Answers appear as they are given to someone typing, or when asked for.
     const bool flushEachQuery = request.lineBuffered || ::isatty(STDOUT_FILENO) == 1;
+    const auto answer = [&](cli::InputLines& input) {
+        return request.addresses
+                   ? cli::runAddressBatch(directory, input, writer, flushEachQuery)
+                   : cli::runBatch(directory, input, writer, flushEachQuery);
+    };
     if (fromStandardInput) {
         cli::InputLines input(stdin, tr("standard input"));
-        return cli::runBatch(directory, input, writer, flushEachQuery);
+        return answer(input);
     }
     const std::string& path = request.operands[0];
     const FilePointer file(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (file == nullptr) {
         const int error = errno;
-        report(format(tr("cannot read {1}: {2}"), {path, messages::reason(error)}));
+        cli::report(format(tr("cannot read {1}: {2}"), {path, messages::reason(error)}));
         return LookupOutcome::kFailed;
     }
     cli::InputLines input(file.get(), path);
-    return cli::runBatch(directory, input, writer, flushEachQuery);
+    return answer(input);
 }
 
 LookupOutcome run(const cli::Request& request, const std::string& directory,
@@ -127,6 +129,8 @@ LookupOutcome run(const cli::Request& request, const std::string& directory,
             return cli::findEverywhere(directory, fromUtf8(request.operands[0]), writer, messages);
         case cli::Mode::kBatch:
             return runBatch(request, directory, writer);
+        case cli::Mode::kAddress:
+            return cli::findAddress(directory, fromUtf8(request.operands[0]), writer, messages);
         default: {
             FixedSource source(fromUtf8(request.operands[0]), fromUtf8(request.operands[1]));
             ResultLines results(writer);
@@ -160,7 +164,7 @@ int main(int argc, char** argv) {
         outcome = run(request, directory, writer);
     }
     if (const int error = out.finish(); error != 0) {
-        report(format(tr("cannot write to standard output: {1}"), {messages::reason(error)}));
+        cli::report(format(tr("cannot write to standard output: {1}"), {messages::reason(error)}));
         return kFailedOrUsage;
     }
     return exitStatus(outcome);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 #include "cli/command_line.h"
 #include "cli/standard_output.h"
@@ -19,13 +21,16 @@ class RecordWriter {
 public:
     RecordWriter(StandardOutput& out, Format format) : out_(out), format_(format) {}
 
-    void write(const ZipRecord& record, std::int64_t queryLine = 0);
+    // In tsv, extra columns (UTF-8) follow the record's four.
+    void write(const ZipRecord& record, std::int64_t queryLine = 0,
+               std::span<const std::string_view> extra = {});
 
     // Writes out what was written so far.
     void flush() { out_.flush(); }
 
 private:
-    void putField(FileTextView field);
+    template <typename Char>
+    void putField(std::basic_string_view<Char> field);
 
     StandardOutput& out_;
     Format format_;

@@ -1,0 +1,251 @@
+#include "address/address_match.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <tuple>
+
+#include "address/folding.h"
+#include "address/house_number.h"
+
+namespace zipsearch::address {
+namespace {
+
+using Kind = TownNote::Kind;
+
+// The candidates one municipality gives a line, and how much of the folded
+// text after the municipality's name they named.
+struct TownMatch {
+    std::vector<Candidate> candidates;
+    std::size_t consumed = 0;
+};
+
+bool isFloor(const TownCode& code) {
+    return code.note.kind == Kind::kFloor || code.note.kind == Kind::kUnknownFloor;
+}
+
+// The floor written at the start of text: 27階, 27F.
+std::optional<unsigned long> floorAt(TextView text) {
+    unsigned long floor = 0;
+    const std::size_t digits = readDigits(text, floor);
+    if (digits > 0 && digits < text.size() && (text[digits] == U'階' || text[digits] == U'F')) {
+        return floor;
+    }
+    return std::nullopt;
+}
+
+// A building of the town named in what follows the town area: its floor's
+// code, or its code for no floor given.
+std::optional<std::vector<Candidate>> matchBuilding(const Town& town, TextView after) {
+    for (const Building& building : town.buildings) {
+        const std::size_t at = after.find(building.name);
+        if (at == TextView::npos) {
+            continue;
+        }
+        const std::optional<unsigned long> floor = floorAt(after.substr(at + building.name.size()));
+        std::vector<Candidate> found;
+        for (const TownCode& code : building.floors) {
+            const bool wanted = floor ? code.note.kind == Kind::kFloor && code.note.floor == *floor
+                                      : code.note.kind == Kind::kUnknownFloor;
+            if (wanted) {
+                found.push_back({code.place, MatchLevel::kFloor});
+            }
+        }
+        if (!found.empty()) {
+            return found;
+        }
+    }
+    return std::nullopt;
+}
+
+// The codes of a town area for the house number that follows its name.
+std::vector<Candidate> decide(const Town& town, TextView after) {
+    if (auto building = matchBuilding(town, after)) {
+        return *building;
+    }
+    const HouseNumber number = readHouseNumber(after);
+    std::vector<Candidate> found;
+    if (!number.empty()) {
+        for (const TownCode& code : town.codes) {
+            if (code.note.covers(number)) {
+                found.push_back({code.place, MatchLevel::kBlock});
+            }
+        }
+        if (found.empty()) {
+            for (const TownCode& code : town.codes) {
+                if (code.note.kind == Kind::kOther) {
+                    found.push_back({code.place, MatchLevel::kBlock});
+                }
+            }
+        }
+    }
+    if (found.empty()) {
+        for (const TownCode& code : town.codes) {
+            if (!isFloor(code)) {
+                found.push_back({code.place, MatchLevel::kTown});
+            }
+        }
+    }
+    return found;
+}
+
+// The longest town area name of the municipality that text starts with.
+const Town* townAt(const Municipality& municipality, TextView text, std::size_t& length) {
+    for (length = std::min(municipality.longestTownName, text.size()); length > 0; --length) {
+        const auto found = municipality.townsByName.find(text.substr(0, length));
+        if (found != municipality.townsByName.end()) {
+            return &municipality.towns[found->second];
+        }
+    }
+    return nullptr;
+}
+
+// The directions of a Kyoto street address (烏丸通四条下る), after which the
+// town area stands.
+constexpr std::array<std::u32string_view, 10> kKyotoDirections = {
+    U"上ル", U"上る", U"下ル", U"下る", U"東入ル", U"東入る", U"西入ル", U"西入る", U"東入", U"西入"};
+
+// Where the town area may start in text, each with how much of the text
+// comes before it: at once; after a 大字 or 字 the data leave out; after a
+// Kyoto street's last direction.
+std::vector<std::size_t> townStarts(TextView text) {
+    std::vector<std::size_t> starts{0};
+    for (const std::u32string_view aza : {std::u32string_view(U"大字"), std::u32string_view(U"字")}) {
+        if (text.starts_with(aza)) {
+            starts.push_back(aza.size());
+            break;
+        }
+    }
+    if (text.find(U"通") != TextView::npos) {
+        std::size_t last = TextView::npos;
+        std::size_t length = 0;
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            for (const std::u32string_view direction : kKyotoDirections) {
+                if (text.substr(at).starts_with(direction)) {
+                    last = at;
+                    length = direction.size();
+                    break;
+                }
+            }
+        }
+        if (last != TextView::npos) {
+            starts.push_back(last + length);
+        }
+    }
+    return starts;
+}
+
+// Sapporo's short form 南3西4 for 南3条西4丁目.
+std::optional<Text> gridLongForm(TextView text) {
+    const auto isDirection = [](char32_t c) {
+        return c == U'北' || c == U'南' || c == U'東' || c == U'西';
+    };
+    unsigned long ignored = 0;
+    if (text.empty() || !isDirection(text[0])) {
+        return std::nullopt;
+    }
+    const std::size_t first = readDigits(text.substr(1), ignored);
+    if (first == 0 || 1 + first >= text.size() || !isDirection(text[1 + first])) {
+        return std::nullopt;
+    }
+    const std::size_t second = readDigits(text.substr(2 + first), ignored);
+    if (second == 0) {
+        return std::nullopt;
+    }
+    Text longForm(text.substr(0, 1 + first));
+    longForm += U"条";
+    longForm += text.substr(1 + first, 1 + second);
+    longForm += U"丁目";
+    longForm += text.substr(2 + first + second);
+    return longForm;
+}
+
+TownMatch matchTowns(const Municipality& municipality, TextView text) {
+    for (const std::size_t start : townStarts(text)) {
+        std::size_t length = 0;
+        if (const Town* town = townAt(municipality, text.substr(start), length)) {
+            const std::size_t end = start + length;
+            return {decide(*town, text.substr(end)), end};
+        }
+    }
+    if (const std::optional<Text> longForm = gridLongForm(text)) {
+        std::size_t length = 0;
+        if (const Town* town = townAt(municipality, *longForm, length)) {
+            // The town area's name holds the 条 the short form leaves out.
+            return {decide(*town, TextView(*longForm).substr(length)), length - 1};
+        }
+    }
+    TownMatch own;
+    for (const RecordPlace place : municipality.own) {
+        own.candidates.push_back({place, MatchLevel::kMunicipality});
+    }
+    return own;
+}
+
+}  // namespace
+
+const char* levelName(MatchLevel level) {
+    switch (level) {
+        case MatchLevel::kFloor:
+            return "floor";
+        case MatchLevel::kBlock:
+            return "block";
+        case MatchLevel::kTown:
+            return "town";
+        case MatchLevel::kMunicipality:
+            break;
+    }
+    return "municipality";
+}
+
+AddressMatch matchAddress(const AddressIndex& index, TextView line) {
+    const FoldedText folded = fold(line);
+    const TextView text = folded.text;
+    std::size_t at = 0;
+    std::optional<std::uint16_t> slot;
+    if (const auto prefecture = index.prefectureAt(text)) {
+        slot = prefecture->first;
+        at = prefecture->second;
+    }
+    const auto [municipalities, nameLength] = index.municipalitiesAt(text.substr(at), slot);
+    AddressMatch match;
+    if (municipalities.empty()) {
+        match.remainder = folded.originOf(at, line.size());
+        return match;
+    }
+    at += nameLength;
+    std::size_t consumed = 0;
+    for (const std::uint32_t id : municipalities) {
+        TownMatch town = matchTowns(index.municipality(id), text.substr(at));
+        if (town.candidates.empty()) {
+            continue;
+        }
+        const MatchLevel level = town.candidates.front().level;
+        if (!match.candidates.empty() && level > match.candidates.front().level) {
+            continue;
+        }
+        if (!match.candidates.empty() && level < match.candidates.front().level) {
+            match.candidates.clear();
+        }
+        if (match.candidates.empty()) {
+            consumed = town.consumed;
+        }
+        match.candidates.insert(match.candidates.end(), town.candidates.begin(),
+                                town.candidates.end());
+    }
+    std::stable_sort(match.candidates.begin(), match.candidates.end(),
+                     [](const Candidate& a, const Candidate& b) {
+                         return std::tie(a.level, a.place.slot, a.place.index) <
+                                std::tie(b.level, b.place.slot, b.place.index);
+                     });
+    match.candidates.erase(std::unique(match.candidates.begin(), match.candidates.end(),
+                                       [](const Candidate& a, const Candidate& b) {
+                                           return a.place.slot == b.place.slot &&
+                                                  a.place.index == b.place.index;
+                                       }),
+                           match.candidates.end());
+    match.remainder = folded.originOf(at + consumed, line.size());
+    return match;
+}
+
+}  // namespace zipsearch::address

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "address/address_index.h"
+#include "runtime/text.h"
+
+namespace zipsearch::address {
+
+// How far a line matched, most specific first.
+enum class MatchLevel {
+    kFloor,         // a high-rise's floor (or its code for no floor given)
+    kBlock,         // Japan Post's note decided it by the house number
+    kTown,          // the town area
+    kMunicipality,  // the municipality alone
+};
+
+const char* levelName(MatchLevel level);
+
+struct Candidate {
+    RecordPlace place;
+    MatchLevel level;
+};
+
+struct AddressMatch {
+    // The records the line can mean, the most specific first, then in data
+    // order; only those of the most specific level the line reached: where
+    // the data cannot decide, every one of them.
+    std::vector<Candidate> candidates;
+    // Where, in the line as given, the part that named no place begins
+    // (house number, building, room).
+    std::size_t remainder = 0;
+};
+
+// Reads one address line as people write it: prefecture (or none),
+// municipality (with or without its 郡), town area (with or without 大字 or
+// 字, after a Kyoto street's directions), house number, building.
+AddressMatch matchAddress(const AddressIndex& index, TextView line);
+
+}  // namespace zipsearch::address

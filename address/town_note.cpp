@@ -1,0 +1,207 @@
+#include "address/town_note.h"
+
+#include <algorithm>
+
+#include "address/folding.h"
+
+namespace zipsearch::address {
+namespace {
+
+using Kind = TownNote::Kind;
+
+bool within(const std::vector<TownNote::Range>& ranges, unsigned long value) {
+    return std::any_of(ranges.begin(), ranges.end(), [value](const TownNote::Range& range) {
+        return value >= range.first && value <= range.last;
+    });
+}
+
+// The numbers of a list such as 1~19, 12、34~36、78, 381以上, 1以下, where
+// each item may carry a counter (丁目, 番地, 地割) and a sub-number (88-2, read
+// as 88). Nothing when an item holds no number.
+std::optional<std::vector<TownNote::Range>> readRanges(TextView list) {
+    std::vector<TownNote::Range> ranges;
+    std::size_t at = 0;
+    const auto skipCounters = [&] {
+        for (bool skipped = true; skipped;) {
+            skipped = false;
+            for (const std::u32string_view word : {U"丁目", U"番地", U"地割", U"番", U"号"}) {
+                if (list.substr(at).starts_with(word)) {
+                    at += word.size();
+                    skipped = true;
+                }
+            }
+            // A sub-number (88-2) is read as its main number.
+            if (at < list.size() && list[at] == U'-') {
+                unsigned long ignored = 0;
+                const std::size_t digits = readDigits(list.substr(at + 1), ignored);
+                if (digits > 0) {
+                    at += 1 + digits;
+                    skipped = true;
+                }
+            }
+        }
+    };
+    const auto number = [&](unsigned long& value) {
+        if (at < list.size() && list[at] == U'第') {
+            ++at;
+        }
+        const std::size_t digits = readDigits(list.substr(at), value);
+        at += digits;
+        skipCounters();
+        return digits > 0;
+    };
+    while (at < list.size()) {
+        unsigned long first = 0;
+        if (!number(first)) {
+            return std::nullopt;
+        }
+        TownNote::Range range{first, first};
+        if (at < list.size() && (list[at] == U'~' || list[at] == U'〜')) {
+            ++at;
+            if (!number(range.last)) {
+                return std::nullopt;
+            }
+        } else if (list.substr(at).starts_with(U"以上")) {
+            at += 2;
+            range.last = static_cast<unsigned long>(-1);
+        } else if (list.substr(at).starts_with(U"以下")) {
+            at += 2;
+            range.first = 0;
+        }
+        ranges.push_back(range);
+        if (at < list.size() && (list[at] == U'、' || list[at] == U',')) {
+            ++at;
+        } else if (at < list.size()) {
+            return std::nullopt;
+        }
+    }
+    if (ranges.empty()) {
+        return std::nullopt;
+    }
+    return ranges;
+}
+
+// The kind of numbers a note lists, by the counter it uses.
+Kind numberKind(TextView note) {
+    if (note.find(U"丁目") != TextView::npos) {
+        return Kind::kChome;
+    }
+    if (note.find(U"地割") != TextView::npos) {
+        return Kind::kChiwari;
+    }
+    return Kind::kBanchi;
+}
+
+TownNote readNote(TextView note) {
+    TownNote read;
+    if (note == U"その他") {
+        read.kind = Kind::kOther;
+        return read;
+    }
+    if (note == U"地階・階層不明") {
+        read.kind = Kind::kUnknownFloor;
+        return read;
+    }
+    if (note.ends_with(U"階")) {
+        unsigned long floor = 0;
+        if (readDigits(note, floor) == note.size() - 1) {
+            read.kind = Kind::kFloor;
+            read.floor = floor;
+            return read;
+        }
+    }
+    TextView included = note;
+    TextView excluded;
+    if (const std::size_t except = note.find(U"を除く"); except != TextView::npos) {
+        // 「２１１番地」を除く, or a whole note that is an exclusion.
+        std::size_t open = note.rfind(U'「', except);
+        open = open == TextView::npos ? 0 : open;
+        excluded = note.substr(open, except - open);
+        if (!excluded.empty() && excluded.front() == U'「') {
+            excluded.remove_prefix(1);
+        }
+        if (!excluded.empty() && excluded.back() == U'」') {
+            excluded.remove_suffix(1);
+        }
+        included = note.substr(0, open);
+        while (!included.empty() && (included.back() == U'、' || included.back() == U',')) {
+            included.remove_suffix(1);
+        }
+    }
+    read.kind = numberKind(note);
+    if (!included.empty()) {
+        const auto ranges = readRanges(included);
+        if (!ranges) {
+            read.kind = Kind::kUnread;
+            return read;
+        }
+        read.ranges = *ranges;
+    } else {
+        read.ranges = {{0, static_cast<unsigned long>(-1)}};
+    }
+    if (!excluded.empty()) {
+        const auto ranges = readRanges(excluded);
+        if (!ranges) {
+            read.kind = Kind::kUnread;
+            read.ranges.clear();
+            return read;
+        }
+        read.excluded = *ranges;
+    }
+    return read;
+}
+
+}  // namespace
+
+bool TownNote::covers(const HouseNumber& number) const {
+    std::optional<unsigned long> value;
+    switch (kind) {
+        case Kind::kChome:
+            value = number.chomeOrFirst();
+            break;
+        case Kind::kBanchi:
+            value = number.banchi();
+            break;
+        case Kind::kChiwari:
+            value = number.chiwari ? number.chiwari : number.chomeOrFirst();
+            break;
+        default:
+            return false;
+    }
+    return value && within(ranges, *value) && !within(excluded, *value);
+}
+
+TownArea readTownArea(TextView townArea) {
+    Text name = foldName(townArea);
+    TownArea area;
+    // A note is the last parenthesised part; the name is what comes before.
+    if (!name.empty() && name.back() == U')') {
+        if (const std::size_t open = name.rfind(U'('); open != Text::npos && open > 0) {
+            area.note = readNote(TextView(name).substr(open + 1, name.size() - open - 2));
+            name.resize(open);
+            area.name = std::move(name);
+            return area;
+        }
+    }
+    // Floors the default data write into the name.
+    if (name.ends_with(U"地階")) {
+        area.note.kind = Kind::kUnknownFloor;
+        name.resize(name.size() - 2);
+    } else if (name.ends_with(U"階")) {
+        std::size_t digits = name.size() - 1;
+        while (digits > 0 && name[digits - 1] >= U'0' && name[digits - 1] <= U'9') {
+            --digits;
+        }
+        unsigned long floor = 0;
+        if (digits < name.size() - 1 && digits > 0 &&
+            readDigits(TextView(name).substr(digits), floor) > 0) {
+            area.note.kind = Kind::kFloor;
+            area.note.floor = floor;
+            name.resize(digits);
+        }
+    }
+    area.name = std::move(name);
+    return area;
+}
+
+}  // namespace zipsearch::address

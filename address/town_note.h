@@ -1,0 +1,51 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "address/house_number.h"
+#include "runtime/text.h"
+
+namespace zipsearch::address {
+
+// What Japan Post's note on a town area says about the addresses its code
+// covers, as a refresh from KEN_ALL.CSV keeps it in the town area:
+// （１～１９丁目）, （１～５００番地）, （１２、３４～３６、７８番地）,
+// （３８１番地以上）, （「２１１番地」を除く）, （第１地割～第５地割）,
+// （その他）, （次のビルを除く）, （２７階）, （地階・階層不明）.
+struct TownNote {
+    enum class Kind {
+        kNone,             // no note: the whole town area
+        kChome,            // 丁目 numbers
+        kBanchi,           // 番地 numbers
+        kChiwari,          // 地割 numbers
+        kOther,            // その他: what the town's other notes do not take
+        kFloor,            // one floor of a high-rise
+        kUnknownFloor,     // 地階・階層不明: the basement, or no floor given
+        kUnread,           // a note of another kind: the whole town area
+    };
+    struct Range {
+        unsigned long first;
+        unsigned long last;
+    };
+
+    Kind kind = Kind::kNone;
+    std::vector<Range> ranges;    // the numbers the code covers
+    std::vector<Range> excluded;  // the numbers 「…を除く」 takes out
+    unsigned long floor = 0;      // for kFloor
+
+    // True when the note's numbers decide the house number into this code.
+    bool covers(const HouseNumber& number) const;
+};
+
+// A town area of the data split into its name and its note: the name folded,
+// the note read. A floor written into the name, as the default data write
+// high-rise floors (霞が関霞が関ビル１階, …ビル地階), counts as a floor note.
+struct TownArea {
+    Text name;
+    TownNote note;
+};
+
+TownArea readTownArea(TextView townArea);
+
+}  // namespace zipsearch::address

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+#include "cli/input_lines.h"
+#include "cli/record_writer.h"
+#include "lookup/presenter.h"
+
+namespace zipsearch::cli {
+
+// The postal codes of whole address lines as people write them. Each
+// candidate record of a line is written in the format asked for; in tsv two
+// columns follow the record's four: how far the line matched (municipality,
+// town, block, floor) and the rest of the line that named no place, as
+// typed.
+
+// One line (--address LINE), with the search's count and not-found messages.
+LookupOutcome findAddress(const std::string& directory, TextView line, RecordWriter& writer,
+                          MessageSink& messages);
+
+// One address a line (--batch --address), each candidate after its line's
+// number; a line that is not UTF-8 gets a message naming it. kNotFound when
+// a line got no candidate.
+LookupOutcome runAddressBatch(const std::string& directory, InputLines& input,
+                              RecordWriter& writer, bool flushEachQuery);
+
+}  // namespace zipsearch::cli
