@@ -1,9 +1,13 @@
 #include "address/address_index.h"
 
 #include <algorithm>
-#include <map>
+#include <array>
+#include <tuple>
 
 #include "address/folding.h"
+#include "lookup/data_format.h"
+#include "runtime/conversions.h"
+#include "runtime/prepare_to_write.h"
 
 namespace zipsearch::address {
 namespace {
@@ -11,118 +15,309 @@ namespace {
 // A municipality's name without its 郡 (上伊那郡箕輪町 as 箕輪町), as people
 // often write it; empty when it has none. A 郡 holds towns and villages only,
 // which keeps names such as 大和郡山市 whole.
-Text withoutDistrict(const Text& name) {
-    const std::size_t district = name.find(U'郡');
-    if (district == Text::npos || district == 0 || district + 1 >= name.size() ||
-        (name.back() != U'町' && name.back() != U'村')) {
+std::u16string_view withoutDistrict(std::u16string_view name) {
+    const std::size_t district = name.find(u'郡');
+    if (district == std::u16string_view::npos || district == 0 || district + 1 >= name.size() ||
+        (name.back() != u'町' && name.back() != u'村')) {
         return {};
     }
     return name.substr(district + 1);
 }
 
-// A town area's name without a leading 大字 or 字, which data and people
-// write or leave out.
-Text withoutAza(const Text& name) {
-    for (const std::u32string_view aza : {std::u32string_view(U"大字"), std::u32string_view(U"字")}) {
+// The length of a leading 大字 or 字, which data and people write or leave
+// out; 0 when the name has neither (or is nothing more).
+std::size_t azaLength(std::u16string_view name) {
+    for (const std::u16string_view aza :
+         {std::u16string_view(u"大字"), std::u16string_view(u"字")}) {
         if (name.starts_with(aza) && name.size() > aza.size()) {
-            return name.substr(aza.size());
+            return aza.size();
         }
     }
-    return {};
+    return 0;
 }
 
-Town& townNamed(Municipality& municipality, const Text& name) {
-    const auto [entry, added] =
-        municipality.townsByName.try_emplace(name, static_cast<std::uint32_t>(municipality.towns.size()));
-    if (added) {
-        municipality.towns.emplace_back();
-        municipality.longestTownName = std::max(municipality.longestTownName, name.size());
-    }
-    return municipality.towns[entry->second];
+// Names compared as characters, whatever their width.
+template <typename A, typename B>
+bool sameName(std::basic_string_view<A> a, std::basic_string_view<B> b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](A x, B y) {
+               return static_cast<char32_t>(x) == static_cast<char32_t>(y);
+           });
 }
 
-void addTown(Municipality& municipality, const Text& name, const TownCode& code) {
-    townNamed(municipality, name).codes.push_back(code);
-    if (const Text short_ = withoutAza(name); !short_.empty()) {
-        townNamed(municipality, short_).codes.push_back(code);
+// A town area name's hash, the same for a line's folded Text and the data's
+// 16-bit names; built up a character at a time, so that every prefix of a
+// line gets its hash in one pass.
+constexpr std::uint32_t kHashStart = 0x811c9dc5u;
+constexpr std::uint32_t hashStep(std::uint32_t h, char32_t c) {
+    return (h ^ static_cast<std::uint32_t>(c)) * 0x01000193u;
+}
+template <typename Char>
+std::uint32_t nameHash(std::basic_string_view<Char> name) {
+    std::uint32_t h = kHashStart;
+    for (const Char c : name) {
+        h = hashStep(h, c);
     }
+    return h;
 }
 
-// Floors go to the building they belong to, in the town area whose name
-// is the longest that the building's full name starts with.
-void addFloor(Municipality& municipality, const Text& fullName, const TownCode& code) {
-    for (std::size_t length = fullName.size() - 1; length > 0; --length) {
-        const auto town = municipality.townsByName.find(std::u32string_view(fullName).substr(0, length));
-        if (town == municipality.townsByName.end()) {
-            continue;
-        }
-        std::vector<Building>& buildings = municipality.towns[town->second].buildings;
-        const Text building = fullName.substr(length);
-        auto found = std::find_if(buildings.begin(), buildings.end(),
-                                  [&](const Building& b) { return b.name == building; });
-        if (found == buildings.end()) {
-            buildings.push_back({building, {}});
-            found = buildings.end() - 1;
-        }
-        found->floors.push_back(code);
-        return;
-    }
-    addTown(municipality, fullName, code);
-}
+constexpr RecordId kNoRecord = NameTable::kNone;
+
+// About the length of a town area's name, to set room aside for them.
+constexpr std::size_t kTypicalTownName = 8;
+constexpr std::uint32_t kWithoutNote = NameTable::kNone;
 
 }  // namespace
 
-AddressIndex::AddressIndex(DataSet& data) : data_(data) {
-    const std::size_t prefectures = data.prefectures().size();
-    for (std::size_t slot = 0; slot < prefectures; ++slot) {
-        const auto slot16 = static_cast<std::uint16_t>(slot);
-        prefectures_.emplace_back(foldName(data.prefectures()[slot].name), slot16);
-        const ZipTable& table = data.records(slot);
-        std::map<Text, std::uint32_t> bySlot;  // folded municipality name → id
-        std::vector<std::pair<std::uint32_t, std::pair<Text, TownCode>>> floors;
-        FileTextView lastName;
-        std::uint32_t current = 0;
-        for (std::size_t i = 0; i < table.size(); ++i) {
-            const FileTextView town = table.addr3(i);
-            if (town.find(u'【') != FileTextView::npos) {
-                continue;  // an office, found by other means
-            }
-            const FileTextView name = table.addr2(i);
-            if (i == 0 || name != lastName) {
-                lastName = name;
-                Text folded = foldName(widen(name));
-                const auto [entry, added] =
-                    bySlot.try_emplace(folded, static_cast<std::uint32_t>(municipalities_.size()));
-                if (added) {
-                    municipalities_.push_back({slot16, {}, {}, {}, 0});
-                    for (const Text& key : {folded, withoutDistrict(folded)}) {
-                        if (!key.empty()) {
-                            municipalitiesByName_[key].push_back(entry->second);
-                            longestMunicipalityName_ = std::max(longestMunicipalityName_, key.size());
-                        }
-                    }
-                }
-                current = entry->second;
-            }
-            const RecordPlace place{slot16, static_cast<std::uint32_t>(i)};
-            Municipality& municipality = municipalities_[current];
-            if (town.empty()) {
-                municipality.own.push_back(place);
-                continue;
-            }
-            TownArea area = readTownArea(widen(town));
-            const TownCode code{place, area.note};
-            if (area.note.kind == TownNote::Kind::kFloor ||
-                area.note.kind == TownNote::Kind::kUnknownFloor) {
-                floors.push_back({current, {std::move(area.name), code}});
-            } else {
-                addTown(municipality, area.name, code);
-            }
-        }
-        for (const auto& [id, floor] : floors) {
-            addFloor(municipalities_[id], floor.first, floor.second);
+// A town area's code waiting to be grouped with the others of its name; a
+// name alone (no record) for floors whose building stands in no town area.
+struct AddressIndex::PendingCode {
+    std::uint32_t municipality;
+    NameRef name;
+    std::uint32_t hash;
+    TownCode code;
+};
+
+AddressIndex::AddressIndex(DataSet& data) {
+    std::vector<PendingCode> pending;
+    std::vector<std::pair<std::uint32_t, RecordId>> own;
+    std::vector<Floor> floors;
+    NameTable bySlot;  // owner: the slot; a municipality's folded name, numbered as municipalities_
+    // The index's counts tell the room the records need, once: growing as
+    // they come would copy and touch it again and again.
+    std::size_t records = 0;
+    for (const PrefEntry& entry : data.prefectures()) {
+        records += static_cast<std::size_t>(std::max(toInt32(entry.count).value_or(0), 0));
+    }
+    records_.reserve(records);
+    prepareToWrite(records_.data(), records * sizeof(RecordText));
+    pending.reserve(records + records / 8);
+    prepareToWrite(pending.data(), records * sizeof(PendingCode));
+    names_.reserve(records * kTypicalTownName);
+    shown_.reserve(records * (kTypicalTownName + data_format::kZipLength));
+    for (std::size_t slot = 0; slot < data.prefectures().size(); ++slot) {
+        readTable(static_cast<std::uint16_t>(slot), data.prefectures()[slot].name,
+                  data.records(slot), bySlot, pending, own, floors);
+    }
+
+    buildTowns(pending);
+    // A floor whose building stands in no town area of the data makes its
+    // full name one.
+    bool orphans = false;
+    for (const Floor& floor : floors) {
+        if (!buildingTown(floor)) {
+            const std::u16string_view full = floor.fullName;
+            pending.push_back(
+                {floor.municipality, names_.add(full), nameHash(full), {kNoRecord, kWithoutNote}});
+            orphans = true;
         }
     }
+    if (orphans) {
+        buildTowns(pending);
+    }
+    for (const Floor& floor : floors) {
+        addFloor(floor);
+    }
+
+    std::stable_sort(own.begin(), own.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    own_.reserve(own.size());
+    for (const auto& [id, record] : own) {
+        if (municipalities_[id].ownCount == 0) {
+            municipalities_[id].firstOwn = static_cast<std::uint32_t>(own_.size());
+        }
+        ++municipalities_[id].ownCount;
+        own_.push_back(record);
+    }
+}
+
+void AddressIndex::readTable(std::uint16_t slot, TextView prefecture, const ZipTable& table,
+                             NameTable& bySlot, std::vector<PendingCode>& pending,
+                             std::vector<std::pair<std::uint32_t, RecordId>>& own,
+                             std::vector<Floor>& floors) {
+    // A prefecture's name is code page 932 text, all in 16 bits.
+    std::u16string name;
+    for (const char32_t c : prefecture) {
+        name += static_cast<char16_t>(c);
+    }
+    prefectureShown_.push_back(shown_.add(name));
+    foldName(name, folded_);
+    prefectures_.emplace_back(Text(folded_.begin(), folded_.end()), slot);
+
+    FileTextView lastName;
+    std::uint32_t current = 0;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const FileTextView townArea = table.addr3(i);
+        if (townArea.find(u'【') != FileTextView::npos) {
+            continue;  // an office, found by other means
+        }
+        const FileTextView municipalityName = table.addr2(i);
+        if (records_.empty() || i == 0 || municipalityName != lastName) {
+            lastName = municipalityName;
+            current = municipalityNamed(slot, municipalityName, bySlot);
+        }
+        const auto record = static_cast<RecordId>(records_.size());
+        records_.push_back({current, shown_.add(table.zip(i)).offset, shown_.add(townArea)});
+        if (townArea.empty()) {
+            own.emplace_back(current, record);
+            continue;
+        }
+        TownNote note = readTownArea(townArea, folded_);
+        TownCode code{record, kWithoutNote};
+        const TownNote::Kind kind = note.kind;
+        if (kind != TownNote::Kind::kNone) {
+            code.note = static_cast<std::uint32_t>(notes_.size());
+            notes_.push_back(std::move(note));
+        }
+        if (kind == TownNote::Kind::kFloor || kind == TownNote::Kind::kUnknownFloor) {
+            floors.push_back({current, folded_, code});
+            continue;
+        }
+        const NameRef stored = names_.add(folded_);
+        pending.push_back({current, stored, nameHash(std::u16string_view(folded_)), code});
+        if (const std::size_t aza = azaLength(folded_); aza > 0) {
+            const NameRef shorter{stored.offset + static_cast<std::uint32_t>(aza),
+                                  stored.length - static_cast<std::uint32_t>(aza)};
+            pending.push_back({current, shorter, nameHash(names_.view(shorter)), code});
+        }
+    }
+}
+
+std::uint32_t AddressIndex::municipalityNamed(std::uint16_t slot, FileTextView name,
+                                              NameTable& bySlot) {
+    foldName(name, folded_);
+    bool added = false;
+    const std::uint32_t id = bySlot.findOrAdd(slot, folded_, names_, added);
+    if (!added) {
+        return id;
+    }
+    municipalities_.push_back({slot, shown_.add(name)});
+    for (const std::u16string_view key : {std::u16string_view(folded_), withoutDistrict(folded_)}) {
+        if (key.empty()) {
+            continue;
+        }
+        bool newName = false;
+        const std::uint32_t named = municipalityNames_.findOrAdd(0, key, names_, newName);
+        if (newName) {
+            municipalitiesNamed_.emplace_back();
+        }
+        municipalitiesNamed_[named].push_back(id);
+        longestMunicipalityName_ = std::max(longestMunicipalityName_, key.size());
+    }
+    return id;
+}
+
+void AddressIndex::buildTowns(std::vector<PendingCode>& pending) {
+    // By municipality, then by name's hash (names of one hash lie together,
+    // told apart by comparing them), each name's codes in data order.
+    std::sort(pending.begin(), pending.end(), [this](const PendingCode& a, const PendingCode& b) {
+        if (a.municipality != b.municipality || a.hash != b.hash) {
+            return std::tie(a.municipality, a.hash) < std::tie(b.municipality, b.hash);
+        }
+        const std::u16string_view x = names_.view(a.name);
+        const std::u16string_view y = names_.view(b.name);
+        return x != y ? x < y : a.code.record < b.code.record;
+    });
+    towns_.clear();
+    codes_.clear();
+    towns_.reserve(pending.size());
+    prepareToWrite(towns_.data(), pending.size() * sizeof(TownEntry));
+    codes_.reserve(pending.size());
+    prepareToWrite(codes_.data(), pending.size() * sizeof(TownCode));
+    for (Municipality& municipality : municipalities_) {
+        municipality.townCount = 0;
+        municipality.longestTownName = 0;
+    }
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        const PendingCode& entry = pending[i];
+        Municipality& municipality = municipalities_[entry.municipality];
+        const PendingCode* previous = i > 0 ? &pending[i - 1] : nullptr;
+        const bool sameTown = previous != nullptr && previous->municipality == entry.municipality &&
+                              previous->hash == entry.hash &&
+                              names_.view(previous->name) == names_.view(entry.name);
+        if (!sameTown) {
+            if (municipality.townCount == 0) {
+                municipality.firstTown = static_cast<std::uint32_t>(towns_.size());
+            }
+            ++municipality.townCount;
+            municipality.longestTownName =
+                std::max(municipality.longestTownName, entry.name.length);
+            towns_.push_back(
+                {entry.name, entry.hash, static_cast<std::uint32_t>(codes_.size()), 0});
+        }
+        if (entry.code.record != kNoRecord) {
+            codes_.push_back(entry.code);
+            ++towns_.back().codeCount;
+        }
+    }
+}
+
+template <typename Char>
+std::uint32_t AddressIndex::townNamed(std::uint32_t municipality, std::basic_string_view<Char> name,
+                                      std::uint32_t hash) const {
+    const Municipality& m = municipalities_[municipality];
+    const auto first = towns_.begin() + m.firstTown;
+    const auto last = first + m.townCount;
+    for (auto town = std::lower_bound(
+             first, last, hash,
+             [](const TownEntry&entry, std::uint32_t key) { return entry.hash < key; });
+         town != last && town->hash == hash; ++town) {
+        if (sameName(names_.view(town->name), name)) {
+            return static_cast<std::uint32_t>(town - towns_.begin());
+        }
+    }
+    return NameTable::kNone;
+}
+
+// The town area a floor's building stands in: the one whose name is the
+// longest that the building's full name starts with, and the length of
+// that name; nothing when there is none such.
+std::optional<std::pair<std::uint32_t, std::size_t>> AddressIndex::buildingTown(
+    const Floor& floor) const {
+    const std::u16string_view full = floor.fullName;
+    for (std::size_t length = full.size() - 1; length > 0; --length) {
+        const std::u16string_view prefix = full.substr(0, length);
+        const std::uint32_t id = townNamed(floor.municipality, prefix, nameHash(prefix));
+        if (id != NameTable::kNone) {
+            return std::pair{id, length};
+        }
+    }
+    return std::nullopt;
+}
+
+void AddressIndex::addFloor(const Floor& floor) {
+    std::uint32_t town = 0;
+    std::size_t length = floor.fullName.size();
+    if (const auto found = buildingTown(floor)) {
+        std::tie(town, length) = *found;
+    } else {
+        const std::u16string_view full = floor.fullName;
+        town = townNamed(floor.municipality, full, nameHash(full));
+    }
+    std::vector<Building>& buildings = buildings_[town];
+    const std::u16string building = floor.fullName.substr(length);
+    auto entry = std::find_if(buildings.begin(), buildings.end(),
+                              [&](const Building& b) { return b.name == building; });
+    if (entry == buildings.end()) {
+        buildings.push_back({building, {}});
+        entry = buildings.end() - 1;
+    }
+    entry->floors.push_back(floor.code);
+}
+
+ZipRecord AddressIndex::record(RecordId id) const {
+    const RecordText& text = records_[id];
+    const Municipality& municipality = municipalities_[text.municipality];
+    return {shown_.view({text.zip, 7}), shown_.view(prefectureShown_[municipality.slot]),
+            shown_.view(municipality.shown), shown_.view(text.townArea)};
+}
+
+Town AddressIndex::town(std::uint32_t id) const {
+    const TownEntry& entry = towns_[id];
+    Town town{std::span<const TownCode>(codes_).subspan(entry.firstCode, entry.codeCount), {}};
+    if (const auto found = buildings_.find(id); found != buildings_.end()) {
+        town.buildings = found->second;
+    }
+    return town;
 }
 
 std::optional<std::pair<std::uint16_t, std::size_t>> AddressIndex::prefectureAt(
@@ -140,12 +335,12 @@ std::pair<std::vector<std::uint32_t>, std::size_t> AddressIndex::municipalitiesA
     TextView folded, std::optional<std::uint16_t> slot) const {
     for (std::size_t length = std::min(longestMunicipalityName_, folded.size()); length > 0;
          --length) {
-        const auto found = municipalitiesByName_.find(folded.substr(0, length));
-        if (found == municipalitiesByName_.end()) {
+        const std::uint32_t named = municipalityNames_.find(0, folded.substr(0, length), names_);
+        if (named == NameTable::kNone) {
             continue;
         }
         std::vector<std::uint32_t> ids;
-        for (const std::uint32_t id : found->second) {
+        for (const std::uint32_t id : municipalitiesNamed_[named]) {
             if (!slot || municipalities_[id].slot == *slot) {
                 ids.push_back(id);
             }
@@ -155,6 +350,34 @@ std::pair<std::vector<std::uint32_t>, std::size_t> AddressIndex::municipalitiesA
         }
     }
     return {{}, 0};
+}
+
+std::span<const RecordId> AddressIndex::ownCodes(std::uint32_t municipality) const {
+    const Municipality& m = municipalities_[municipality];
+    return std::span<const RecordId>(own_).subspan(m.firstOwn, m.ownCount);
+}
+
+std::optional<Town> AddressIndex::townAt(std::uint32_t municipality, TextView folded,
+                                         std::size_t& length) const {
+    // Town area names run to a few dozen characters; a longer one is found
+    // only by its first kLongestName.
+    constexpr std::size_t kLongestName = 255;
+    const std::size_t longest = std::min<std::size_t>(
+        {municipalities_[municipality].longestTownName, folded.size(), kLongestName});
+    // The hash of every prefix in one pass, then the longest that names a town.
+    std::array<std::uint32_t, kLongestName + 1> hashes;
+    std::uint32_t h = kHashStart;
+    for (std::size_t i = 0; i < longest; ++i) {
+        h = hashStep(h, folded[i]);
+        hashes[i + 1] = h;
+    }
+    for (length = longest; length > 0; --length) {
+        const std::uint32_t id = townNamed(municipality, folded.substr(0, length), hashes[length]);
+        if (id != NameTable::kNone) {
+            return town(id);
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace zipsearch::address

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <string_view>
+#include <optional>
+#include <span>
+#include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "address/name_table.h"
 #include "address/town_note.h"
 #include "lookup/data_set.h"
 #include "lookup/zip_record.h"
@@ -12,57 +17,48 @@
 
 namespace zipsearch::address {
 
-// A record of the data set: its prefecture's slot and its place in that
-// prefecture's table.
-struct RecordPlace {
-    std::uint16_t slot;
-    std::uint32_t index;
-};
+// A record of the data set, numbered in data order: prefecture by
+// prefecture in index order, each in file order.
+using RecordId = std::uint32_t;
 
 // One code of a town area and what its note says it covers.
 struct TownCode {
-    RecordPlace place;
-    TownNote note;
+    RecordId record;
+    std::uint32_t note;  // see AddressIndex::note()
 };
 
 // A high-rise with a code for each floor, inside a town area.
 struct Building {
-    Text name;  // folded, without the town area's name
+    std::u16string name;           // folded, without the town area's name
     std::vector<TownCode> floors;  // kFloor and kUnknownFloor notes
 };
 
-// The codes of one town area name of a municipality (a name may have
-// several codes, told apart by their notes or not at all).
+// A town area name of a municipality: its codes (a name may have several,
+// told apart by their notes or not at all) and its high-rises.
 struct Town {
-    std::vector<TownCode> codes;
-    std::vector<Building> buildings;
+    std::span<const TownCode> codes;
+    std::span<const Building> buildings;
 };
 
-// Hashing of names that finds a stored name from a view of a line.
-struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::u32string_view name) const {
-        return std::hash<std::u32string_view>{}(name);
-    }
-};
-using NameMap = std::unordered_map<Text, std::uint32_t, NameHash, std::equal_to<>>;
-
-struct Municipality {
-    std::uint16_t slot;                // its prefecture
-    std::vector<RecordPlace> own;      // codes of the municipality as a whole (no town area)
-    std::vector<Town> towns;
-    NameMap townsByName;               // folded town area name → towns index
-    std::size_t longestTownName = 0;
-};
-
-// What the address reader needs from the data set, built once: the
-// prefectures, municipalities and town areas by their folded names.
+// What the address reader needs from the data set, built once and holding
+// all it needs: the prefectures, municipalities and town areas by their
+// folded names, and each record's own text to show. It reads the data files
+// one at a time, as a keyword search of the whole country does, and keeps
+// their names in few, flat allocations: building it is part of every run.
 class AddressIndex {
 public:
     // Reads every data file of the set (a failure is the search's Failure).
     explicit AddressIndex(DataSet& data);
+    AddressIndex(const AddressIndex&) = delete;
+    AddressIndex& operator=(const AddressIndex&) = delete;
 
-    const ZipRecord record(RecordPlace place) const { return data_.records(place.slot)[place.index]; }
+    // A record as the data file holds it.
+    ZipRecord record(RecordId id) const;
+
+    // What a code's note says; a note of kind kNone for a code with none.
+    const TownNote& note(const TownCode& code) const {
+        return code.note < notes_.size() ? notes_[code.note] : kNoNote;
+    }
 
     // The slot of the prefecture whose folded name the text starts with, and
     // the name's length; nothing when it starts with none.
@@ -74,15 +70,76 @@ public:
     std::pair<std::vector<std::uint32_t>, std::size_t> municipalitiesAt(
         TextView folded, std::optional<std::uint16_t> slot) const;
 
-    const Municipality& municipality(std::uint32_t id) const { return municipalities_[id]; }
+    // The municipality's codes as a whole (records with no town area).
+    std::span<const RecordId> ownCodes(std::uint32_t municipality) const;
+
+    // The longest of the municipality's town area names that the text
+    // starts with, and its length; nothing when none.
+    std::optional<Town> townAt(std::uint32_t municipality, TextView folded,
+                               std::size_t& length) const;
 
 private:
-    DataSet& data_;
+    // A municipality's town areas lie together in towns_, by the hash of
+    // their names: found by binary search, built by sorting each
+    // municipality's few.
+    struct Municipality {
+        std::uint16_t slot;
+        NameRef shown;  // its name as the data write it, in shown_
+        std::uint32_t firstOwn = 0;
+        std::uint32_t ownCount = 0;
+        std::uint32_t firstTown = 0;
+        std::uint32_t townCount = 0;
+        std::uint32_t longestTownName = 0;
+    };
+    struct TownEntry {
+        NameRef name;
+        std::uint32_t hash;
+        std::uint32_t firstCode;
+        std::uint32_t codeCount;
+    };
+    // A record's own text: its code and its town area in shown_.
+    struct RecordText {
+        std::uint32_t municipality;
+        std::uint32_t zip;  // 7 units in shown_
+        NameRef townArea;
+    };
+    struct PendingCode;
+    struct Floor {
+        std::uint32_t municipality;
+        std::u16string fullName;  // the town area's name and the building's
+        TownCode code;
+    };
+
+    static inline const TownNote kNoNote{};
+
+    void readTable(std::uint16_t slot, TextView prefecture, const ZipTable& table,
+                   NameTable& bySlot, std::vector<PendingCode>& pending,
+                   std::vector<std::pair<std::uint32_t, RecordId>>& own,
+                   std::vector<Floor>& floors);
+    std::uint32_t municipalityNamed(std::uint16_t slot, FileTextView name, NameTable& bySlot);
+    void buildTowns(std::vector<PendingCode>& pending);
+    Town town(std::uint32_t id) const;
+    template <typename Char>
+    std::uint32_t townNamed(std::uint32_t municipality, std::basic_string_view<Char> name,
+                            std::uint32_t hash) const;
+    std::optional<std::pair<std::uint32_t, std::size_t>> buildingTown(const Floor& floor) const;
+    void addFloor(const Floor& floor);
+
+    NamePool names_;         // folded names
+    NamePool shown_;         // the data's own text, to show
+    std::u16string folded_;  // room reused for folding
     std::vector<std::pair<Text, std::uint16_t>> prefectures_;
+    std::vector<NameRef> prefectureShown_;
     std::vector<Municipality> municipalities_;
-    std::unordered_map<Text, std::vector<std::uint32_t>, NameHash, std::equal_to<>>
-        municipalitiesByName_;
+    NameTable municipalityNames_;  // owner 0: name → municipalitiesNamed_ entry
+    std::vector<std::vector<std::uint32_t>> municipalitiesNamed_;
     std::size_t longestMunicipalityName_ = 0;
+    std::vector<RecordText> records_;
+    std::vector<RecordId> own_;
+    std::vector<TownEntry> towns_;
+    std::vector<TownCode> codes_;
+    std::vector<TownNote> notes_;
+    std::unordered_map<std::uint32_t, std::vector<Building>> buildings_;  // by town
 };
 
 }  // namespace zipsearch::address

@@ -20,10 +20,6 @@ struct TownMatch {
     std::size_t consumed = 0;
 };
 
-bool isFloor(const TownCode& code) {
-    return code.note.kind == Kind::kFloor || code.note.kind == Kind::kUnknownFloor;
-}
-
 // The floor written at the start of text: 27階, 27F.
 std::optional<unsigned long> floorAt(TextView text) {
     unsigned long floor = 0;
@@ -34,21 +30,32 @@ std::optional<unsigned long> floorAt(TextView text) {
     return std::nullopt;
 }
 
+// Where a building's folded name stands in text; npos when it does not.
+std::size_t findName(TextView text, std::u16string_view name) {
+    const auto at =
+        std::search(text.begin(), text.end(), name.begin(), name.end(),
+                    [](char32_t a, char16_t b) { return a == static_cast<char32_t>(b); });
+    return at == text.end() && !name.empty() ? TextView::npos
+                                             : static_cast<std::size_t>(at - text.begin());
+}
+
 // A building of the town named in what follows the town area: its floor's
 // code, or its code for no floor given.
-std::optional<std::vector<Candidate>> matchBuilding(const Town& town, TextView after) {
+std::optional<std::vector<Candidate>> matchBuilding(const AddressIndex& index, const Town& town,
+                                                    TextView after) {
     for (const Building& building : town.buildings) {
-        const std::size_t at = after.find(building.name);
+        const std::size_t at = findName(after, building.name);
         if (at == TextView::npos) {
             continue;
         }
         const std::optional<unsigned long> floor = floorAt(after.substr(at + building.name.size()));
         std::vector<Candidate> found;
         for (const TownCode& code : building.floors) {
-            const bool wanted = floor ? code.note.kind == Kind::kFloor && code.note.floor == *floor
-                                      : code.note.kind == Kind::kUnknownFloor;
+            const TownNote& note = index.note(code);
+            const bool wanted = floor ? note.kind == Kind::kFloor && note.floor == *floor
+                                      : note.kind == Kind::kUnknownFloor;
             if (wanted) {
-                found.push_back({code.place, MatchLevel::kFloor});
+                found.push_back({code.record, MatchLevel::kFloor});
             }
         }
         if (!found.empty()) {
@@ -59,58 +66,47 @@ std::optional<std::vector<Candidate>> matchBuilding(const Town& town, TextView a
 }
 
 // The codes of a town area for the house number that follows its name.
-std::vector<Candidate> decide(const Town& town, TextView after) {
-    if (auto building = matchBuilding(town, after)) {
+std::vector<Candidate> decide(const AddressIndex& index, const Town& town, TextView after) {
+    if (auto building = matchBuilding(index, town, after)) {
         return *building;
     }
     const HouseNumber number = readHouseNumber(after);
     std::vector<Candidate> found;
     if (!number.empty()) {
         for (const TownCode& code : town.codes) {
-            if (code.note.covers(number)) {
-                found.push_back({code.place, MatchLevel::kBlock});
+            if (index.note(code).covers(number)) {
+                found.push_back({code.record, MatchLevel::kBlock});
             }
         }
         if (found.empty()) {
             for (const TownCode& code : town.codes) {
-                if (code.note.kind == Kind::kOther) {
-                    found.push_back({code.place, MatchLevel::kBlock});
+                if (index.note(code).kind == Kind::kOther) {
+                    found.push_back({code.record, MatchLevel::kBlock});
                 }
             }
         }
     }
     if (found.empty()) {
         for (const TownCode& code : town.codes) {
-            if (!isFloor(code)) {
-                found.push_back({code.place, MatchLevel::kTown});
-            }
+            found.push_back({code.record, MatchLevel::kTown});
         }
     }
     return found;
 }
 
-// The longest town area name of the municipality that text starts with.
-const Town* townAt(const Municipality& municipality, TextView text, std::size_t& length) {
-    for (length = std::min(municipality.longestTownName, text.size()); length > 0; --length) {
-        const auto found = municipality.townsByName.find(text.substr(0, length));
-        if (found != municipality.townsByName.end()) {
-            return &municipality.towns[found->second];
-        }
-    }
-    return nullptr;
-}
-
 // The directions of a Kyoto street address (烏丸通四条下る), after which the
 // town area stands.
 constexpr std::array<std::u32string_view, 10> kKyotoDirections = {
-    U"上ル", U"上る", U"下ル", U"下る", U"東入ル", U"東入る", U"西入ル", U"西入る", U"東入", U"西入"};
+    U"上ル",   U"上る",   U"下ル",   U"下る", U"東入ル",
+    U"東入る", U"西入ル", U"西入る", U"東入", U"西入"};
 
 // Where the town area may start in text, each with how much of the text
 // comes before it: at once; after a 大字 or 字 the data leave out; after a
 // Kyoto street's last direction.
 std::vector<std::size_t> townStarts(TextView text) {
     std::vector<std::size_t> starts{0};
-    for (const std::u32string_view aza : {std::u32string_view(U"大字"), std::u32string_view(U"字")}) {
+    for (const std::u32string_view aza :
+         {std::u32string_view(U"大字"), std::u32string_view(U"字")}) {
         if (text.starts_with(aza)) {
             starts.push_back(aza.size());
             break;
@@ -160,24 +156,25 @@ std::optional<Text> gridLongForm(TextView text) {
     return longForm;
 }
 
-TownMatch matchTowns(const Municipality& municipality, TextView text) {
+TownMatch matchTowns(const AddressIndex& index, std::uint32_t municipality, TextView text) {
     for (const std::size_t start : townStarts(text)) {
         std::size_t length = 0;
-        if (const Town* town = townAt(municipality, text.substr(start), length)) {
+        if (const std::optional<Town> town =
+                index.townAt(municipality, text.substr(start), length)) {
             const std::size_t end = start + length;
-            return {decide(*town, text.substr(end)), end};
+            return {decide(index, *town, text.substr(end)), end};
         }
     }
     if (const std::optional<Text> longForm = gridLongForm(text)) {
         std::size_t length = 0;
-        if (const Town* town = townAt(municipality, *longForm, length)) {
+        if (const std::optional<Town> town = index.townAt(municipality, *longForm, length)) {
             // The town area's name holds the 条 the short form leaves out.
-            return {decide(*town, TextView(*longForm).substr(length)), length - 1};
+            return {decide(index, *town, TextView(*longForm).substr(length)), length - 1};
         }
     }
     TownMatch own;
-    for (const RecordPlace place : municipality.own) {
-        own.candidates.push_back({place, MatchLevel::kMunicipality});
+    for (const RecordId record : index.ownCodes(municipality)) {
+        own.candidates.push_back({record, MatchLevel::kMunicipality});
     }
     return own;
 }
@@ -216,7 +213,7 @@ AddressMatch matchAddress(const AddressIndex& index, TextView line) {
     at += nameLength;
     std::size_t consumed = 0;
     for (const std::uint32_t id : municipalities) {
-        TownMatch town = matchTowns(index.municipality(id), text.substr(at));
+        TownMatch town = matchTowns(index, id, text.substr(at));
         if (town.candidates.empty()) {
             continue;
         }
@@ -235,15 +232,12 @@ AddressMatch matchAddress(const AddressIndex& index, TextView line) {
     }
     std::stable_sort(match.candidates.begin(), match.candidates.end(),
                      [](const Candidate& a, const Candidate& b) {
-                         return std::tie(a.level, a.place.slot, a.place.index) <
-                                std::tie(b.level, b.place.slot, b.place.index);
+                         return std::tie(a.level, a.record) < std::tie(b.level, b.record);
                      });
-    match.candidates.erase(std::unique(match.candidates.begin(), match.candidates.end(),
-                                       [](const Candidate& a, const Candidate& b) {
-                                           return a.place.slot == b.place.slot &&
-                                                  a.place.index == b.place.index;
-                                       }),
-                           match.candidates.end());
+    match.candidates.erase(
+        std::unique(match.candidates.begin(), match.candidates.end(),
+                    [](const Candidate& a, const Candidate& b) { return a.record == b.record; }),
+        match.candidates.end());
     match.remainder = folded.originOf(at + consumed, line.size());
     return match;
 }

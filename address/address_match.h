@@ -19,7 +19,7 @@ enum class MatchLevel {
 const char* levelName(MatchLevel level);
 
 struct Candidate {
-    RecordPlace place;
+    RecordId record;
     MatchLevel level;
 };
 

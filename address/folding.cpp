@@ -44,6 +44,16 @@ char32_t widthForm(char32_t c) {
     return c;
 }
 
+// Every form the table maps lies at or above the first CJK ideograph.
+constexpr char32_t kFirstVariant = U'\u4E00';
+
+std::array<std::pair<char32_t, char32_t>, std::size(kKanjiVariants)> sortedVariants() {
+    std::array<std::pair<char32_t, char32_t>, std::size(kKanjiVariants)> sorted;
+    std::copy(std::begin(kKanjiVariants), std::end(kKanjiVariants), sorted.begin());
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+}
+
 // One character of normal width in the folded form.
 char32_t foldCharacter(char32_t c) {
     if (c >= U'a' && c <= U'z') {
@@ -73,9 +83,14 @@ char32_t foldCharacter(char32_t c) {
         default:
             break;
     }
-    const auto variant = std::find_if(std::begin(kKanjiVariants), std::end(kKanjiVariants),
-                                      [c](const auto& pair) { return pair.first == c; });
-    return variant != std::end(kKanjiVariants) ? variant->second : c;
+    if (c < kFirstVariant) {
+        return c;  // kana, ASCII and the like: no kanji variant
+    }
+    static const auto variants = sortedVariants();
+    const auto variant = std::lower_bound(
+        variants.begin(), variants.end(), c,
+        [](const std::pair<char32_t, char32_t>& pair, char32_t key) { return pair.first < key; });
+    return variant != variants.end() && variant->first == c ? variant->second : c;
 }
 
 bool isDigit(char32_t c) {
@@ -92,10 +107,16 @@ bool isKanjiNumeral(char32_t c) {
 // The counters after which kanji are a number.
 constexpr std::u32string_view kCounters[] = {U"丁目", U"番", U"号", U"条", U"線", U"地割"};
 
-bool counterAt(const Text& text, std::size_t at) {
-    const std::u32string_view rest = std::u32string_view(text).substr(at);
+template <typename String>
+bool counterAt(const String& text, std::size_t at) {
     return std::any_of(std::begin(kCounters), std::end(kCounters),
-                       [rest](std::u32string_view counter) { return rest.starts_with(counter); });
+                       [&](std::u32string_view counter) {
+                           if (at + counter.size() > text.size()) {
+                               return false;
+                           }
+                           return std::equal(counter.begin(), counter.end(),
+                                             text.begin() + static_cast<std::ptrdiff_t>(at));
+                       });
 }
 
 // The value of kanji numerals: 二十三 is 23, 百二 102, and digits written
@@ -119,72 +140,137 @@ unsigned long kanjiValue(std::u32string_view numerals) {
     return total + digit;
 }
 
-}  // namespace
+// Every character of the Basic Multilingual Plane in its folded form, as
+// foldCharacter gives it, made once: a look-up a character.
+class FoldTable {
+public:
+    FoldTable() {
+        for (std::size_t c = 0; c < table_.size(); ++c) {
+            table_[c] = static_cast<char16_t>(foldCharacter(widthForm(static_cast<char32_t>(c))));
+        }
+    }
+    char32_t operator()(char32_t c) const { return c < table_.size() ? table_[c] : c; }
 
-FoldedText fold(TextView text) {
-    FoldedText out;
-    out.text.reserve(text.size());
-    out.origin.reserve(text.size());
+private:
+    std::array<char16_t, 0x10000> table_;
+};
+
+const FoldTable& foldTable() {
+    static const FoldTable table;
+    return table;
+}
+
+bool isVoicingMark(char32_t c) {
+    return c == kHalfVoiced || c == U'\u3099' || c == U'゛';
+}
+
+bool isSemiVoicingMark(char32_t c) {
+    return c == kHalfSemiVoiced || c == U'\u309A' || c == U'゜';
+}
+
+// Folds text character by character into out, calling keep(i) for each
+// character it writes with its place i in text. Voicing marks join the
+// kana before them first, as the folded kana no longer tell how.
+template <typename Char, typename Out, typename Keep>
+void foldCharacters(std::basic_string_view<Char> text, Out& out, Keep keep) {
+    const FoldTable& table = foldTable();
+    char32_t previousRaw = 0;  // the last character written, before folding
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char32_t c = text[i];
         if (isSpace(c)) {
             continue;
         }
-        const bool mark = c == kHalfVoiced || c == U'\u3099' || c == U'゛';
-        const bool semiMark = c == kHalfSemiVoiced || c == U'\u309A' || c == U'゜';
-        if ((mark || semiMark) && !out.text.empty()) {
-            char32_t& previous = out.text.back();
-            if (mark && takesVoicing(previous)) {
-                previous = voiced(previous);
-                continue;
+        if (previousRaw != 0 && (isVoicingMark(c) || isSemiVoicingMark(c))) {
+            const char32_t base = widthForm(previousRaw);
+            char32_t joined = 0;
+            if (isVoicingMark(c) && takesVoicing(base)) {
+                joined = voiced(base);
+            } else if (isSemiVoicingMark(c) && takesSemiVoicing(base)) {
+                joined = base + 2;
             }
-            if (semiMark && takesSemiVoicing(previous)) {
-                previous += 2;
+            if (joined != 0) {
+                out.back() = static_cast<typename Out::value_type>(table(joined));
+                previousRaw = joined;
                 continue;
             }
         }
-        out.text += widthForm(c);
-        out.origin.push_back(static_cast<std::uint32_t>(i));
+        out.push_back(static_cast<typename Out::value_type>(table(c)));
+        previousRaw = c;
+        keep(i);
     }
-    for (char32_t& c : out.text) {
-        c = foldCharacter(c);
-    }
-    // The long-vowel mark between digits is a hyphen typed through an input
-    // method.
-    for (std::size_t i = 1; i + 1 < out.text.size(); ++i) {
-        if (out.text[i] == U'ー' && isDigit(out.text[i - 1]) && isDigit(out.text[i + 1])) {
-            out.text[i] = U'-';
+}
+
+// The rules that look at a character's neighbours, on folded text from
+// position start on: the long-vowel mark between digits as a hyphen, and
+// kanji numbers before a counter as digits (十 becomes 10, so the text may
+// grow; origins, where given, follow their characters).
+template <typename String>
+void foldNeighbours(String& text, std::size_t start, std::vector<std::uint32_t>* origins) {
+    bool numerals = false;
+    for (std::size_t i = start; i < text.size(); ++i) {
+        if (text[i] == U'ー' && i > start && i + 1 < text.size() && isDigit(text[i - 1]) &&
+            isDigit(text[i + 1])) {
+            text[i] = U'-';
         }
+        numerals = numerals || isKanjiNumeral(text[i]);
     }
-    // Kanji numbers before a counter, as digits.
-    FoldedText numbered;
-    numbered.text.reserve(out.text.size());
-    numbered.origin.reserve(out.text.size());
-    for (std::size_t i = 0; i < out.text.size();) {
+    if (!numerals) {
+        return;
+    }
+    String out(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(start));
+    std::vector<std::uint32_t> outOrigins;
+    const auto keep = [&](char32_t c, std::size_t from) {
+        out.push_back(static_cast<typename String::value_type>(c));
+        if (origins != nullptr) {
+            outOrigins.push_back((*origins)[from]);
+        }
+    };
+    for (std::size_t i = start; i < text.size();) {
         std::size_t end = i;
-        while (end < out.text.size() && isKanjiNumeral(out.text[end])) {
+        while (end < text.size() && isKanjiNumeral(text[end])) {
             ++end;
         }
-        if (end > i && counterAt(out.text, end)) {
-            const std::u32string_view run = std::u32string_view(out.text).substr(i, end - i);
+        if (end > i && counterAt(text, end)) {
+            const std::u32string run(text.begin() + static_cast<std::ptrdiff_t>(i),
+                                     text.begin() + static_cast<std::ptrdiff_t>(end));
             for (const char digit : std::to_string(kanjiValue(run))) {
-                numbered.text += static_cast<char32_t>(digit);
-                numbered.origin.push_back(out.origin[i]);
+                keep(static_cast<char32_t>(digit), i);
             }
             i = end;
             continue;
         }
-        const std::size_t stop = std::max(end, i + 1);
-        for (; i < stop; ++i) {
-            numbered.text += out.text[i];
-            numbered.origin.push_back(out.origin[i]);
+        for (const std::size_t stop = std::max(end, i + 1); i < stop; ++i) {
+            keep(text[i], i);
         }
     }
-    return numbered;
+    text = std::move(out);
+    if (origins != nullptr) {
+        *origins = std::move(outOrigins);
+    }
 }
 
-Text foldName(TextView text) {
-    return fold(text).text;
+}  // namespace
+
+FoldedText fold(TextView line) {
+    FoldedText out;
+    out.text.reserve(line.size());
+    out.origin.reserve(line.size());
+    foldCharacters(line, out.text,
+                   [&](std::size_t i) { out.origin.push_back(static_cast<std::uint32_t>(i)); });
+    foldNeighbours(out.text, 0, &out.origin);
+    return out;
+}
+
+void foldName(FileTextView name, std::u16string& out) {
+    out.clear();
+    foldCharacters(name, out, [](std::size_t) {});
+    foldNeighbours(out, 0, nullptr);
+}
+
+std::u16string foldName(FileTextView name) {
+    std::u16string out;
+    foldName(name, out);
+    return out;
 }
 
 }  // namespace zipsearch::address

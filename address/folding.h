@@ -19,22 +19,25 @@ namespace zipsearch::address {
 //   - old and variant kanji forms as the common ones (kanji_variants.h);
 //   - a number in kanji (二十三, 〇) as digits where a number stands: before
 //     丁目, 番, 号, 条, 線 or 地割, never inside a name (八重洲, 三田).
-// Each folded character remembers where in the original text it came from,
-// so that the part of a line that named no place can be given back as typed.
+// Each folded character of a line remembers where in the line it came
+// from, so that the part that named no place can be given back as typed.
 struct FoldedText {
     Text text;
-    std::vector<std::uint32_t> origin;  // for each character of text, its place in the original
+    std::vector<std::uint32_t> origin;  // for each character of text, its place in the line
 
-    // The place in the original text where folded position i starts (the
-    // original's end for the end).
-    std::size_t originOf(std::size_t i, std::size_t originalLength) const {
-        return i < origin.size() ? origin[i] : originalLength;
+    // The place in the line where folded position i starts (the line's end
+    // for the end).
+    std::size_t originOf(std::size_t i, std::size_t lineLength) const {
+        return i < origin.size() ? origin[i] : lineLength;
     }
 };
 
-FoldedText fold(TextView text);
+FoldedText fold(TextView line);
 
-// Only the folded characters, for names of the data.
-Text foldName(TextView text);
+// A name of the data folded, into out (whose room is reused).
+void foldName(FileTextView name, std::u16string& out);
+
+// The same, on its own.
+std::u16string foldName(FileTextView name);
 
 }  // namespace zipsearch::address

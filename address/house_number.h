@@ -13,10 +13,10 @@ namespace zipsearch::address {
 // 第5地割. What each number counts is known where a counter follows it;
 // otherwise a town's notes decide how to read them.
 struct HouseNumber {
-    std::vector<unsigned long> numbers;   // in the order written
-    std::optional<unsigned long> chome;   // the number before 丁目
-    std::optional<unsigned long> chiwari; // the number before 地割
-    std::size_t length = 0;               // the folded characters it takes
+    std::vector<unsigned long> numbers;    // in the order written
+    std::optional<unsigned long> chome;    // the number before 丁目
+    std::optional<unsigned long> chiwari;  // the number before 地割
+    std::size_t length = 0;                // the folded characters it takes
 
     bool empty() const { return numbers.empty(); }
 

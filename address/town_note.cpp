@@ -171,37 +171,37 @@ bool TownNote::covers(const HouseNumber& number) const {
     return value && within(ranges, *value) && !within(excluded, *value);
 }
 
-TownArea readTownArea(TextView townArea) {
-    Text name = foldName(townArea);
-    TownArea area;
+TownNote readTownArea(FileTextView townArea, std::u16string& name) {
+    foldName(townArea, name);
     // A note is the last parenthesised part; the name is what comes before.
-    if (!name.empty() && name.back() == U')') {
-        if (const std::size_t open = name.rfind(U'('); open != Text::npos && open > 0) {
-            area.note = readNote(TextView(name).substr(open + 1, name.size() - open - 2));
+    if (!name.empty() && name.back() == u')') {
+        if (const std::size_t open = name.rfind(u'('); open != std::u16string::npos && open > 0) {
+            const Text note(name.begin() + static_cast<std::ptrdiff_t>(open + 1), name.end() - 1);
             name.resize(open);
-            area.name = std::move(name);
-            return area;
+            return readNote(note);
         }
     }
     // Floors the default data write into the name.
-    if (name.ends_with(U"地階")) {
-        area.note.kind = Kind::kUnknownFloor;
+    TownNote note;
+    if (name.ends_with(u"地階")) {
+        note.kind = Kind::kUnknownFloor;
         name.resize(name.size() - 2);
-    } else if (name.ends_with(U"階")) {
+    } else if (name.ends_with(u"階")) {
         std::size_t digits = name.size() - 1;
-        while (digits > 0 && name[digits - 1] >= U'0' && name[digits - 1] <= U'9') {
+        unsigned long floor = 0;
+        while (digits > 0 && name[digits - 1] >= u'0' && name[digits - 1] <= u'9') {
             --digits;
         }
-        unsigned long floor = 0;
-        if (digits < name.size() - 1 && digits > 0 &&
-            readDigits(TextView(name).substr(digits), floor) > 0) {
-            area.note.kind = Kind::kFloor;
-            area.note.floor = floor;
+        if (digits < name.size() - 1 && digits > 0) {
+            for (std::size_t i = digits; i + 1 < name.size(); ++i) {
+                floor = floor * 10 + (name[i] - u'0');
+            }
+            note.kind = Kind::kFloor;
+            note.floor = floor;
             name.resize(digits);
         }
     }
-    area.name = std::move(name);
-    return area;
+    return note;
 }
 
 }  // namespace zipsearch::address

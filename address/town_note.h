@@ -15,14 +15,14 @@ namespace zipsearch::address {
 // （その他）, （次のビルを除く）, （２７階）, （地階・階層不明）.
 struct TownNote {
     enum class Kind {
-        kNone,             // no note: the whole town area
-        kChome,            // 丁目 numbers
-        kBanchi,           // 番地 numbers
-        kChiwari,          // 地割 numbers
-        kOther,            // その他: what the town's other notes do not take
-        kFloor,            // one floor of a high-rise
-        kUnknownFloor,     // 地階・階層不明: the basement, or no floor given
-        kUnread,           // a note of another kind: the whole town area
+        kNone,          // no note: the whole town area
+        kChome,         // 丁目 numbers
+        kBanchi,        // 番地 numbers
+        kChiwari,       // 地割 numbers
+        kOther,         // その他: what the town's other notes do not take
+        kFloor,         // one floor of a high-rise
+        kUnknownFloor,  // 地階・階層不明: the basement, or no floor given
+        kUnread,        // a note of another kind: the whole town area
     };
     struct Range {
         unsigned long first;
@@ -38,14 +38,9 @@ struct TownNote {
     bool covers(const HouseNumber& number) const;
 };
 
-// A town area of the data split into its name and its note: the name folded,
-// the note read. A floor written into the name, as the default data write
+// A town area of the data split into its name, folded into name, and its
+// note, read. A floor written into the name, as the default data write
 // high-rise floors (霞が関霞が関ビル１階, …ビル地階), counts as a floor note.
-struct TownArea {
-    Text name;
-    TownNote note;
-};
-
-TownArea readTownArea(TextView townArea);
+TownNote readTownArea(FileTextView townArea, std::u16string& name);
 
 }  // namespace zipsearch::address

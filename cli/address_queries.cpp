@@ -35,7 +35,7 @@ std::size_t writeCandidates(const AddressIndex& index, TextView line, RecordWrit
     const std::string remainder = remainderOf(line, match.remainder);
     for (const address::Candidate& candidate : match.candidates) {
         const std::string_view extra[] = {address::levelName(candidate.level), remainder};
-        writer.write(index.record(candidate.place), number, extra);
+        writer.write(index.record(candidate.record), number, extra);
     }
     return match.candidates.size();
 }
@@ -46,7 +46,7 @@ LookupOutcome findAddress(const std::string& directory, TextView line, RecordWri
                           MessageSink& messages) {
     std::size_t found = 0;
     try {
-        DataSet data(directory, DataSet::Tables::kKeepAll);
+        DataSet data(directory);
         const AddressIndex index(data);
         found = writeCandidates(index, line, writer, 0);
     } catch (const std::exception& error) {
@@ -56,11 +56,11 @@ LookupOutcome findAddress(const std::string& directory, TextView line, RecordWri
     return showCount(found, messages);
 }
 
-LookupOutcome runAddressBatch(const std::string& directory, InputLines& input,
-                              RecordWriter& writer, bool flushEachQuery) {
-    DataSet data(directory, DataSet::Tables::kKeepAll);
+LookupOutcome runAddressBatch(const std::string& directory, InputLines& input, RecordWriter& writer,
+                              bool flushEachQuery) {
     std::optional<AddressIndex> index;
     try {
+        DataSet data(directory);
         index.emplace(data);
     } catch (const std::exception& error) {
         report(describe(failures::caught(error)));

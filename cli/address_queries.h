@@ -21,7 +21,7 @@ LookupOutcome findAddress(const std::string& directory, TextView line, RecordWri
 // One address a line (--batch --address), each candidate after its line's
 // number; a line that is not UTF-8 gets a message naming it. kNotFound when
 // a line got no candidate.
-LookupOutcome runAddressBatch(const std::string& directory, InputLines& input,
-                              RecordWriter& writer, bool flushEachQuery);
+LookupOutcome runAddressBatch(const std::string& directory, InputLines& input, RecordWriter& writer,
+                              bool flushEachQuery);
 
 }  // namespace zipsearch::cli

@@ -16,7 +16,6 @@ namespace {
 using messages::format;
 using messages::tr;
 
-
 // A line as a message shows it, on one line: a tab as \t, other control
 // characters and bytes that are not UTF-8 as \xNN.
 std::string shown(const std::string& line) {
@@ -39,7 +38,6 @@ std::string shown(const std::string& line) {
     }
     return out;
 }
-
 
 // The records a line's query finds, or nothing after reporting why it has
 // none to give.

@@ -8,11 +8,11 @@
 namespace zipsearch::cli {
 
 enum class Mode {
-    kSearch,  // PREFECTURE KEYWORD, the window's search
-    kCode,    // --code CODE
-    kAll,     // --all KEYWORD
-    kBatch,   // --batch [FILE]
-    kAddress, // --address LINE
+    kSearch,   // PREFECTURE KEYWORD, the window's search
+    kCode,     // --code CODE
+    kAll,      // --all KEYWORD
+    kBatch,    // --batch [FILE]
+    kAddress,  // --address LINE
     kHelp,
     kVersion,
 };

@@ -100,9 +100,8 @@ LookupOutcome runBatch(const cli::Request& request, const std::string& directory
     // Answers appear as they are given to someone typing, or when asked for.
     const bool flushEachQuery = request.lineBuffered || ::isatty(STDOUT_FILENO) == 1;
     const auto answer = [&](cli::InputLines& input) {
-        return request.addresses
-                   ? cli::runAddressBatch(directory, input, writer, flushEachQuery)
-                   : cli::runBatch(directory, input, writer, flushEachQuery);
+        return request.addresses ? cli::runAddressBatch(directory, input, writer, flushEachQuery)
+                                 : cli::runBatch(directory, input, writer, flushEachQuery);
     };
     if (fromStandardInput) {
         cli::InputLines input(stdin, tr("standard input"));

@@ -1,0 +1,67 @@
+#include "address/name_table.h"
+
+#include <bit>
+
+#include "runtime/prepare_to_write.h"
+
+namespace zipsearch::address {
+
+NameRef NamePool::add(std::u16string_view name) {
+    const NameRef ref{static_cast<std::uint32_t>(chars_.size()),
+                      static_cast<std::uint32_t>(name.size())};
+    chars_ += name;
+    return ref;
+}
+
+void NamePool::reserve(std::size_t characters) {
+    chars_.reserve(characters);
+    prepareToWrite(chars_.data() + chars_.size(), (characters - chars_.size()) * sizeof(char16_t));
+}
+
+void NameTable::reserve(std::size_t names) {
+    entries_.reserve(names);
+    // At most half full.
+    const std::size_t slots = std::bit_ceil(std::max<std::size_t>(names * 2, 64));
+    if (slots > slots_.size()) {
+        grow(slots);
+    }
+}
+
+std::uint32_t NameTable::findOrAdd(std::uint32_t owner, std::u16string_view name, NamePool& pool,
+                                   bool& added) {
+    if ((entries_.size() + 1) * 2 > slots_.size()) {
+        grow(std::max<std::size_t>(slots_.size() * 2, 64));
+    }
+    const std::uint32_t h = hash(owner, name);
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = h & mask;
+    for (; slots_[at] != 0; at = (at + 1) & mask) {
+        if (holds(slots_[at], h, owner, name, pool)) {
+            added = false;
+            return static_cast<std::uint32_t>(slots_[at]) - 1;
+        }
+    }
+    const auto id = static_cast<std::uint32_t>(entries_.size());
+    entries_.push_back({owner, pool.add(name)});
+    slots_[at] = slotOf(h, id);
+    added = true;
+    return id;
+}
+
+void NameTable::grow(std::size_t slots) {
+    std::vector<std::uint64_t> old = std::move(slots_);
+    slots_.assign(slots, 0);
+    const std::size_t mask = slots_.size() - 1;
+    for (const std::uint64_t slot : old) {
+        if (slot == 0) {
+            continue;
+        }
+        std::size_t at = static_cast<std::uint32_t>(slot >> 32) & mask;
+        while (slots_[at] != 0) {
+            at = (at + 1) & mask;
+        }
+        slots_[at] = slot;
+    }
+}
+
+}  // namespace zipsearch::address

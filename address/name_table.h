@@ -1,0 +1,118 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/text.h"
+
+namespace zipsearch::address {
+
+// A folded name of the data, as its place in a NamePool.
+struct NameRef {
+    std::uint32_t offset = 0;
+    std::uint32_t length = 0;
+};
+
+// The folded names of the data side by side in one string: a name costs
+// its characters, not an allocation of its own.
+class NamePool {
+public:
+    NameRef add(std::u16string_view name);
+    // Room for this many characters, mapped in at once.
+    void reserve(std::size_t characters);
+    std::u16string_view view(NameRef name) const {
+        return std::u16string_view(chars_).substr(name.offset, name.length);
+    }
+
+private:
+    std::u16string chars_;
+};
+
+// Names of owners (a municipality's town areas; a prefecture's
+// municipalities) numbered in the order they were added, found by open
+// addressing over one array of 8-byte slots: a look-up hashes the name once
+// and compares a slot or two. Lines are looked up as Text, names are stored
+// as 16-bit units; both hash alike.
+class NameTable {
+public:
+    static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+
+    // Room for this many names without growing.
+    void reserve(std::size_t names);
+
+    // The number of the owner's name; added tells whether it was new (and
+    // has gone into the pool).
+    std::uint32_t findOrAdd(std::uint32_t owner, std::u16string_view name, NamePool& pool,
+                            bool& added);
+
+    // The number of the owner's name; kNone when it has none such.
+    template <typename Char>
+    std::uint32_t find(std::uint32_t owner, std::basic_string_view<Char> name,
+                       const NamePool& pool) const;
+
+    std::size_t size() const { return entries_.size(); }
+
+private:
+    struct Entry {
+        std::uint32_t owner;
+        NameRef name;
+    };
+
+    template <typename Char>
+    static std::uint32_t hash(std::uint32_t owner, std::basic_string_view<Char> name) {
+        std::uint64_t h = 0xcbf29ce484222325u ^ owner;
+        for (const Char c : name) {
+            h = (h ^ static_cast<std::uint32_t>(c)) * 0x100000001b3u;
+        }
+        return static_cast<std::uint32_t>(h ^ (h >> 32));
+    }
+    // A slot holds a name's hash and its number + 1; 0 is an empty slot.
+    static std::uint64_t slotOf(std::uint32_t hash, std::uint32_t id) {
+        return (std::uint64_t{hash} << 32) | (id + 1);
+    }
+    template <typename Char>
+    bool holds(std::uint64_t slot, std::uint32_t hash, std::uint32_t owner,
+               std::basic_string_view<Char> name, const NamePool& pool) const;
+    void grow(std::size_t slots);
+
+    std::vector<Entry> entries_;
+    std::vector<std::uint64_t> slots_;
+};
+
+template <typename Char>
+bool NameTable::holds(std::uint64_t slot, std::uint32_t hash, std::uint32_t owner,
+                      std::basic_string_view<Char> name, const NamePool& pool) const {
+    if (static_cast<std::uint32_t>(slot >> 32) != hash) {
+        return false;
+    }
+    const Entry& entry = entries_[static_cast<std::uint32_t>(slot) - 1];
+    if (entry.owner != owner || entry.name.length != name.size()) {
+        return false;
+    }
+    const std::u16string_view stored = pool.view(entry.name);
+    return std::equal(stored.begin(), stored.end(), name.begin(), [](char16_t a, Char b) {
+        return static_cast<char32_t>(a) == static_cast<char32_t>(b);
+    });
+}
+
+template <typename Char>
+std::uint32_t NameTable::find(std::uint32_t owner, std::basic_string_view<Char> name,
+                              const NamePool& pool) const {
+    if (slots_.empty()) {
+        return kNone;
+    }
+    const std::uint32_t h = hash(owner, name);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = h & mask; slots_[at] != 0; at = (at + 1) & mask) {
+        if (holds(slots_[at], h, owner, name, pool)) {
+            return static_cast<std::uint32_t>(slots_[at]) - 1;
+        }
+    }
+    return kNone;
+}
+
+}  // namespace zipsearch::address
