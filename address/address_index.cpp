@@ -117,6 +117,7 @@ AddressIndex::AddressIndex(DataSet& data) {
     for (const Floor& floor : floors) {
         addFloor(floor);
     }
+    floorsFollowBuildingNames();
 
     std::stable_sort(own.begin(), own.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -285,23 +286,53 @@ std::optional<std::pair<std::uint32_t, std::size_t>> AddressIndex::buildingTown(
 }
 
 void AddressIndex::addFloor(const Floor& floor) {
-    std::uint32_t town = 0;
-    std::size_t length = floor.fullName.size();
+    const auto addTo = [this, &floor](std::uint32_t town, std::u16string_view building) {
+        std::vector<Building>& buildings = buildings_[town];
+        auto entry = std::find_if(buildings.begin(), buildings.end(),
+                                  [&](const Building& b) { return b.name == building; });
+        if (entry == buildings.end()) {
+            buildings.push_back({std::u16string(building), {}});
+            entry = buildings.end() - 1;
+        }
+        entry->floors.push_back(floor.code);
+    };
+    const std::u16string_view full = floor.fullName;
     if (const auto found = buildingTown(floor)) {
-        std::tie(town, length) = *found;
-    } else {
-        const std::u16string_view full = floor.fullName;
-        town = townNamed(floor.municipality, full, nameHash(full));
+        addTo(found->first, full.substr(found->second));
     }
-    std::vector<Building>& buildings = buildings_[town];
-    const std::u16string building = floor.fullName.substr(length);
-    auto entry = std::find_if(buildings.begin(), buildings.end(),
-                              [&](const Building& b) { return b.name == building; });
-    if (entry == buildings.end()) {
-        buildings.push_back({building, {}});
-        entry = buildings.end() - 1;
+    // The building's own name as a town area (the default data write one
+    // for the code of no floor given, as a line without its street number
+    // reads): its floors follow it.
+    if (const std::uint32_t named = townNamed(floor.municipality, full, nameHash(full));
+        named != NameTable::kNone) {
+        addTo(named, u"");
     }
-    entry->floors.push_back(floor.code);
+}
+
+void AddressIndex::floorsFollowBuildingNames() {
+    for (auto& [town, buildings] : buildings_) {
+        TownEntry& entry = towns_[town];
+        for (Building& building : buildings) {
+            if (!building.name.empty() || entry.codeCount == 0) {
+                continue;
+            }
+            // The town area's own codes are the building's for no floor.
+            for (std::uint32_t i = 0; i < entry.codeCount; ++i) {
+                TownCode code = codes_[entry.firstCode + i];
+                code.note = unknownFloorNote();
+                building.floors.push_back(code);
+            }
+            entry.codeCount = 0;
+        }
+    }
+}
+
+std::uint32_t AddressIndex::unknownFloorNote() {
+    if (unknownFloor_ == NameTable::kNone) {
+        unknownFloor_ = static_cast<std::uint32_t>(notes_.size());
+        notes_.push_back({TownNote::Kind::kUnknownFloor, {}, {}, 0});
+    }
+    return unknownFloor_;
 }
 
 ZipRecord AddressIndex::record(RecordId id) const {

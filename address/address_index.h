@@ -124,6 +124,8 @@ private:
                             std::uint32_t hash) const;
     std::optional<std::pair<std::uint32_t, std::size_t>> buildingTown(const Floor& floor) const;
     void addFloor(const Floor& floor);
+    void floorsFollowBuildingNames();
+    std::uint32_t unknownFloorNote();
 
     NamePool names_;         // folded names
     NamePool shown_;         // the data's own text, to show
@@ -140,6 +142,7 @@ private:
     std::vector<TownCode> codes_;
     std::vector<TownNote> notes_;
     std::unordered_map<std::uint32_t, std::vector<Building>> buildings_;  // by town
+    std::uint32_t unknownFloor_ = NameTable::kNone;  // the note of a code for no floor given
 };
 
 }  // namespace zipsearch::address

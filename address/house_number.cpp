@@ -80,6 +80,12 @@ HouseNumber readHouseNumber(TextView folded) {
         if (unit->text != U"-" && unit->text != U"ノ") {
             number.length = at;
         }
+        // 2番地ノ3, 1丁目-2: a separator after a counter, before a number.
+        if (unit->text != U"-" && unit->text != U"ノ" && at + 1 < folded.size() &&
+            (folded[at] == U'-' || folded[at] == U'ノ') && folded[at + 1] >= U'0' &&
+            folded[at + 1] <= U'9') {
+            ++at;
+        }
         if (folded.substr(at).starts_with(U'第')) {
             ++at;
         }

@@ -94,7 +94,8 @@ Kind numberKind(TextView note) {
 
 TownNote readNote(TextView note) {
     TownNote read;
-    if (note == U"その他") {
+    // Notes are read folded: の is ノ.
+    if (note == U"そノ他") {
         read.kind = Kind::kOther;
         return read;
     }
@@ -172,33 +173,42 @@ bool TownNote::covers(const HouseNumber& number) const {
 }
 
 TownNote readTownArea(FileTextView townArea, std::u16string& name) {
-    foldName(townArea, name);
-    // A note is the last parenthesised part; the name is what comes before.
-    if (!name.empty() && name.back() == u')') {
-        if (const std::size_t open = name.rfind(u'('); open != std::u16string::npos && open > 0) {
-            const Text note(name.begin() + static_cast<std::ptrdiff_t>(open + 1), name.end() - 1);
-            name.resize(open);
-            return readNote(note);
-        }
-    }
-    // Floors the default data write into the name.
+    // A floor written into the name is read before folding, which drops
+    // the space that may stand between a building's number and its floor
+    // (サンシャイン６０　１階).
     TownNote note;
-    if (name.ends_with(u"地階")) {
+    if (townArea.ends_with(u"地階")) {
         note.kind = Kind::kUnknownFloor;
-        name.resize(name.size() - 2);
-    } else if (name.ends_with(u"階")) {
-        std::size_t digits = name.size() - 1;
+        townArea.remove_suffix(2);
+    } else if (townArea.ends_with(u"階")) {
+        const auto digit = [](char16_t c) {
+            return (c >= u'0' && c <= u'9') || (c >= u'０' && c <= u'９');
+        };
+        std::size_t start = townArea.size() - 1;
         unsigned long floor = 0;
-        while (digits > 0 && name[digits - 1] >= u'0' && name[digits - 1] <= u'9') {
-            --digits;
+        while (start > 0 && digit(townArea[start - 1])) {
+            --start;
         }
-        if (digits < name.size() - 1 && digits > 0) {
-            for (std::size_t i = digits; i + 1 < name.size(); ++i) {
-                floor = floor * 10 + (name[i] - u'0');
+        if (start > 0 && start < townArea.size() - 1) {
+            for (std::size_t i = start; i + 1 < townArea.size(); ++i) {
+                const char16_t c = townArea[i];
+                floor = floor * 10 + (c >= u'０' ? c - u'０' : c - u'0');
             }
             note.kind = Kind::kFloor;
             note.floor = floor;
-            name.resize(digits);
+            townArea = townArea.substr(0, start);
+        }
+    }
+    foldName(townArea, name);
+    if (note.kind != Kind::kNone) {
+        return note;
+    }
+    // A note is the last parenthesised part; the name is what comes before.
+    if (!name.empty() && name.back() == u')') {
+        if (const std::size_t open = name.rfind(u'('); open != std::u16string::npos && open > 0) {
+            const Text text(name.begin() + static_cast<std::ptrdiff_t>(open + 1), name.end() - 1);
+            name.resize(open);
+            return readNote(text);
         }
     }
     return note;

@@ -1,0 +1,323 @@
+// Reading whole address lines into their postal codes: a rule a case, on
+// small data sets as the build writes them (the default data) and as a
+// refresh from Japan Post's KEN_ALL.CSV writes them (with its notes); then
+// the whole country, where the national data were built.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "address/address_index.h"
+#include "address/address_match.h"
+#include "lookup/data_set.h"
+#include "tests/test_support.h"
+#include "tools/zipdata/data_set_writer.h"
+#include "tools/zipdata/ken_all_source.h"
+
+namespace zipsearch::address {
+namespace {
+
+using zipsearch::testing::TempDir;
+
+struct Case {
+    const char* line;
+    std::vector<std::string> codes;  // the candidates' codes, in order
+    const char* level;
+    const char* remainder;
+};
+
+// The candidates' codes, their level and the remainder, as text to compare.
+std::string describe(const AddressIndex& index, const std::string& line) {
+    const Text text = fromUtf8(line);
+    const AddressMatch match = matchAddress(index, text);
+    std::string out;
+    for (const Candidate& candidate : match.candidates) {
+        out += toUtf8(index.record(candidate.record).zip) + " ";
+    }
+    out += match.candidates.empty() ? "-" : levelName(match.candidates.front().level);
+    return out + " [" + toUtf8(TextView(text).substr(match.remainder)) + "]";
+}
+
+std::string expected(const Case& c) {
+    std::string out;
+    for (const std::string& code : c.codes) {
+        out += code + " ";
+    }
+    return out + c.level + " [" + c.remainder + "]";
+}
+
+void expectCases(const AddressIndex& index, std::initializer_list<Case> cases) {
+    for (const Case& c : cases) {
+        EXPECT_EQ(describe(index, c.line), expected(c)) << c.line;
+    }
+}
+
+// The default data: town areas without notes, floors written into names.
+class DefaultDataTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data.writeCp932("pref.txt",
+                        "北海道,01hokkaido,6\r\n東京都,13tokyo,10\r\n長野県,20nagano,8\r\n"
+                        "京都府,26kyoto,3\r\n広島県,34hiroshima,2\r\n");
+        data.writeCp932("01hokkaido.txt",
+                        "0600000,北海道,札幌市中央区,\r\n"
+                        "0600001,北海道,札幌市中央区,北一条西\r\n"
+                        "0600063,北海道,札幌市中央区,南三条西\r\n"
+                        "0600042,北海道,札幌市中央区,大通西\r\n"
+                        "0711501,北海道,上川郡東神楽町,北一線\r\n");
+        data.writeCp932("13tokyo.txt",
+                        "1000000,東京都,千代田区,\r\n"
+                        "1000013,東京都,千代田区,霞が関\r\n"
+                        "1006001,東京都,千代田区,霞が関霞が関ビル１階\r\n"
+                        "1006027,東京都,千代田区,霞が関霞が関ビル２７階\r\n"
+                        "1006090,東京都,千代田区,霞が関霞が関ビル\r\n"
+                        "1006090,東京都,千代田区,霞が関霞が関ビル地階\r\n"
+                        "1008799,東京都,千代田区,丸の内１【丸の内商事　株式会社】\r\n"
+                        "1830000,東京都,府中市,\r\n"
+                        "1830022,東京都,府中市,宮西町\r\n"
+                        "1040028,東京都,中央区,八重洲\r\n");
+        data.writeCp932("20nagano.txt",
+                        "3800000,長野県,長野市,\r\n"
+                        "3800801,長野県,長野市,箱清水\r\n"
+                        "3800802,長野県,長野市,旭ケ丘\r\n"
+                        "3800803,長野県,長野市,大字安茂里\r\n"
+                        "3800804,長野県,長野市,髙田\r\n"
+                        "3800805,長野県,長野市,三輪\r\n"
+                        "3994601,長野県,上伊那郡箕輪町,中箕輪\r\n"
+                        "6390000,長野県,大和郡山町,北\r\n");
+        data.writeCp932("26kyoto.txt",
+                        "6040000,京都府,京都市中京区,\r\n"
+                        "6048153,京都府,京都市中京区,笋町\r\n"
+                        "6048154,京都府,京都市中京区,笋町\r\n");
+        data.writeCp932("34hiroshima.txt",
+                        "7260000,広島県,府中市,\r\n"
+                        "7260005,広島県,府中市,元町\r\n");
+        DataSet set(data.string());
+        index = std::make_unique<AddressIndex>(set);
+    }
+
+    TempDir data;
+    std::unique_ptr<AddressIndex> index;
+};
+
+TEST_F(DefaultDataTest, WidthNumbersAndSpacesAsPeopleTypeThem) {
+    expectCases(*index, {
+                            {"長野県長野市箱清水1-2-3", {"3800801"}, "town", "1-2-3"},
+                            {"長野県 長野市 箱清水１丁目２番３号 ハイツ１０１",
+                             {"3800801"},
+                             "town",
+                             "１丁目２番３号 ハイツ１０１"},
+                            {"長野県長野市箱清水一丁目2-3", {"3800801"}, "town", "一丁目2-3"},
+                            {"長野県長野市箱清水2番地の3", {"3800801"}, "town", "2番地の3"},
+                            {"長野県長野市箱清水１２３番地", {"3800801"}, "town", "１２３番地"},
+                            {"ﾅｶﾞﾉｼ", {}, "-", "ﾅｶﾞﾉｼ"},
+                            {"長野県長野市三輪3-1", {"3800805"}, "town", "3-1"},
+                            {"東京都中央区八重洲1-1", {"1040028"}, "town", "1-1"},
+                        });
+}
+
+TEST_F(DefaultDataTest, PlaceNameVariants) {
+    expectCases(*index, {
+                            {"長野県長野市旭ヶ丘5", {"3800802"}, "town", "5"},
+                            {"長野県長野市旭が丘5", {"3800802"}, "town", "5"},
+                            {"長野県長野市旭ガ丘5", {"3800802"}, "town", "5"},
+                            {"長野県長野市高田1", {"3800804"}, "town", "1"},
+                            {"東京都千代田区霞ヶ関1-1", {"1000013"}, "town", "1-1"},
+                        });
+}
+
+TEST_F(DefaultDataTest, PartsLeftOutOrAdded) {
+    expectCases(*index, {
+                            {"長野市箱清水1-2-3", {"3800801"}, "town", "1-2-3"},
+                            {"長野県上伊那郡箕輪町中箕輪1", {"3994601"}, "town", "1"},
+                            {"長野県箕輪町中箕輪1", {"3994601"}, "town", "1"},
+                            {"長野県長野市安茂里1", {"3800803"}, "town", "1"},
+                            {"長野県長野市大字安茂里1", {"3800803"}, "town", "1"},
+                            {"長野県長野市字安茂里1", {"3800803"}, "town", "1"},
+                            // A municipality known in two prefectures: the town decides.
+                            {"府中市宮西町1-1", {"1830022"}, "town", "1-1"},
+                            {"府中市元町1", {"7260005"}, "town", "1"},
+                            {"府中市", {"1830000", "7260000"}, "municipality", ""},
+                            {"広島県府中市", {"7260000"}, "municipality", ""},
+                            // 郡山 is no 郡.
+                            {"長野県大和郡山町北1", {"6390000"}, "town", "1"},
+                        });
+}
+
+TEST_F(DefaultDataTest, HokkaidoGridAndKyotoStreets) {
+    expectCases(
+        *index,
+        {
+            {"北海道札幌市中央区北1条西2丁目", {"0600001"}, "town", "2丁目"},
+            {"札幌市中央区北一条西二丁目3", {"0600001"}, "town", "二丁目3"},
+            {"札幌市中央区南3西4", {"0600063"}, "town", "4"},
+            {"北海道上川郡東神楽町北1線", {"0711501"}, "town", ""},
+            {"京都府京都市中京区烏丸通四条上る笋町", {"6048153", "6048154"}, "town", ""},
+            {"京都市中京区河原町通三条下ル東入笋町12", {"6048153", "6048154"}, "town", "12"},
+        });
+}
+
+TEST_F(DefaultDataTest, HighRiseFloorsAndWhatNamesNoPlace) {
+    expectCases(
+        *index,
+        {
+            {"東京都千代田区霞が関3-2-5 霞が関ビル27階",
+             {"1006027"},
+             "floor",
+             "3-2-5 霞が関ビル27階"},
+            {"東京都千代田区霞が関3-2-5 霞が関ビル２７Ｆ",
+             {"1006027"},
+             "floor",
+             "3-2-5 霞が関ビル２７Ｆ"},
+            {"東京都千代田区霞ヶ関3-2-5 霞が関ビル", {"1006090"}, "floor", "3-2-5 霞が関ビル"},
+            {"東京都千代田区霞が関霞が関ビル1階", {"1006001"}, "floor", "1階"},
+            {"東京都千代田区霞が関3-2-5", {"1000013"}, "town", "3-2-5"},
+            // A building's number is no floor without 階 or F.
+            {"東京都千代田区霞が関3-2-5 霞が関ビル2701",
+             {"1006090"},
+             "floor",
+             "3-2-5 霞が関ビル2701"},
+            {"東京都千代田区", {"1000000"}, "municipality", ""},
+            // Offices are not town areas.
+            {"東京都千代田区丸の内1", {"1000000"}, "municipality", "丸の内1"},
+            {"火星県どこか1-1", {}, "-", "火星県どこか1-1"},
+            {"", {}, "-", ""},
+        });
+}
+
+// The data of a refresh from KEN_ALL.CSV, through zipdata: town areas with
+// Japan Post's notes.
+class KenAllNotesTest : public ::testing::Test {
+protected:
+    static std::string row(const std::string& zip, const std::string& prefecture,
+                           const std::string& city, const std::string& town) {
+        return "20201,\"380  \",\"" + zip + "\",\"ｶﾅ\",\"ｶﾅ\",\"ｶﾅ\",\"" + prefecture + "\",\"" +
+               city + "\",\"" + town + "\",0,0,0,0,0,0\r\n";
+    }
+
+    void SetUp() override {
+        source.writeCp932(
+            "KEN_ALL.CSV",
+            row("0600000", "北海道", "札幌市中央区", "以下に掲載がない場合") +
+                row("0600042", "北海道", "札幌市中央区", "大通西（１～１９丁目）") +
+                row("0640820", "北海道", "札幌市中央区", "大通西（２０～２８丁目）") +
+                row("0287900", "岩手県", "九戸郡洋野町", "以下に掲載がない場合") +
+                row("0287901", "岩手県", "九戸郡洋野町", "種市（第１地割～第５地割）") +
+                row("0287902", "岩手県", "九戸郡洋野町", "種市（第６地割～第９地割）") +
+                row("1000000", "東京都", "千代田区", "以下に掲載がない場合") +
+                row("1000013", "東京都", "千代田区", "霞が関（次のビルを除く）") +
+                row("1006001", "東京都", "千代田区", "霞が関霞が関ビル（１階）") +
+                row("1006027", "東京都", "千代田区", "霞が関霞が関ビル（２７階）") +
+                row("1006090", "東京都", "千代田区", "霞が関霞が関ビル（地階・階層不明）") +
+                row("3900000", "長野県", "松本市", "以下に掲載がない場合") +
+                row("3900001", "長野県", "松本市", "本町（１２、３４～３６、７８番地）") +
+                row("3900002", "長野県", "松本市", "本町（３８１番地以上）") +
+                row("3900003", "長野県", "松本市", "本町（その他）") +
+                row("3900004", "長野県", "松本市", "旭町（「２１１番地」を除く）") +
+                row("3900005", "長野県", "松本市", "旭町（２１１番地）"));
+        const zipdata::SourceData sources[] = {
+            zipdata::readKenAll((source.path() / "KEN_ALL.CSV").string())};
+        zipdata::writeDataSet(sources, data.string());
+        DataSet set(data.string());
+        index = std::make_unique<AddressIndex>(set);
+    }
+
+    TempDir source;
+    TempDir data;
+    std::unique_ptr<AddressIndex> index;
+};
+
+TEST_F(KenAllNotesTest, TheHouseNumberDecidesWhereANoteDoes) {
+    expectCases(
+        *index,
+        {
+            {"札幌市中央区大通西5丁目", {"0600042"}, "block", "5丁目"},
+            {"札幌市中央区大通西22-1", {"0640820"}, "block", "22-1"},
+            {"札幌市中央区大通西", {"0600042", "0640820"}, "town", ""},
+            {"札幌市中央区大通西99", {"0600042", "0640820"}, "town", "99"},
+            {"長野県松本市本町35-1", {"3900001"}, "block", "35-1"},
+            {"長野県松本市本町381", {"3900002"}, "block", "381"},
+            {"長野県松本市本町100", {"3900003"}, "block", "100"},
+            {"長野県松本市本町", {"3900001", "3900002", "3900003"}, "town", ""},
+            {"長野県松本市旭町211", {"3900005"}, "block", "211"},
+            {"長野県松本市旭町210", {"3900004"}, "block", "210"},
+            {"岩手県洋野町種市第3地割10", {"0287901"}, "block", "第3地割10"},
+            {"岩手県洋野町種市7-10", {"0287902"}, "block", "7-10"},
+            {"東京都千代田区霞が関3-2-5霞が関ビル1階", {"1006001"}, "floor", "3-2-5霞が関ビル1階"},
+            {"東京都千代田区霞が関3-2-5霞が関ビル", {"1006090"}, "floor", "3-2-5霞が関ビル"},
+            {"東京都千代田区霞が関1-1", {"1000013"}, "town", "1-1"},
+            {"長野県松本市", {"3900000"}, "municipality", ""},
+            {"長野県松本市城山1", {"3900000"}, "municipality", "城山1"},
+        });
+}
+
+// Every town area of the national data that has exactly one code, written
+// as people write addresses, gets that code first; no line gets one single
+// wrong code.
+TEST(NationalData, EveryTownAreaGetsItsCode) {
+    const std::filesystem::path directory = ZIPSEARCH_NATIONAL_DATA;
+    if (!std::filesystem::exists(directory / "pref.txt")) {
+        GTEST_SKIP() << "no national data beside the programs";
+    }
+    DataSet data(directory.string());
+    const AddressIndex index(data);
+
+    // (prefecture, municipality, town area) → its codes.
+    std::map<std::tuple<std::string, std::string, std::string>, std::set<std::string>> towns;
+    for (std::size_t slot = 0; slot < data.prefectures().size(); ++slot) {
+        const ZipTable& table = data.records(slot);
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            const ZipRecord record = table[i];
+            if (record.addr3.empty() || record.addr3.find(u'【') != FileTextView::npos) {
+                continue;
+            }
+            towns[{toUtf8(record.addr1), toUtf8(record.addr2), toUtf8(record.addr3)}].insert(
+                toUtf8(record.zip));
+        }
+    }
+    const auto forms = [](const std::string& p, const std::string& m, const std::string& t) {
+        return std::vector<std::string>{p + " " + m + " " + t + " 1-2-3",
+                                        p + m + t + "１丁目２番３号",
+                                        m + t + "1-2-3 サンプルビル201"};
+    };
+    std::size_t lines = 0;
+    std::size_t first = 0;
+    std::size_t singleWrong = 0;
+    std::vector<std::string> misses;
+    for (const auto& [key, codes] : towns) {
+        if (codes.size() != 1) {
+            continue;
+        }
+        const auto& [prefecture, municipality, town] = key;
+        for (const std::string& line : forms(prefecture, municipality, town)) {
+            const AddressMatch match = matchAddress(index, fromUtf8(line));
+            ++lines;
+            const std::string got = match.candidates.empty()
+                                        ? std::string("-")
+                                        : toUtf8(index.record(match.candidates.front().record).zip);
+            if (got == *codes.begin()) {
+                ++first;
+                continue;
+            }
+            singleWrong += match.candidates.size() == 1;
+            if (misses.size() < 40) {
+                misses.push_back(line + " → " + got + " (" + *codes.begin() + ")");
+            }
+        }
+    }
+    const double share = static_cast<double>(first) / static_cast<double>(lines);
+    std::printf(
+        "national data: %zu of %zu lines (%.3f %%) got their code first; %zu got one "
+        "single wrong code\n",
+        first, lines, 100.0 * share, singleWrong);
+    for (const std::string& miss : misses) {
+        std::printf("  %s\n", miss.c_str());
+    }
+    EXPECT_GE(share, 0.995);
+    EXPECT_EQ(singleWrong, 0u);
+}
+
+}  // namespace
+}  // namespace zipsearch::address

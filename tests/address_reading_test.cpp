@@ -1,0 +1,156 @@
+// Reading address lines: the folding that makes a line and the data meet,
+// house numbers, and Japan Post's notes.
+
+#include <gtest/gtest.h>
+
+#include "address/folding.h"
+#include "address/house_number.h"
+#include "address/town_note.h"
+
+namespace zipsearch::address {
+namespace {
+
+TEST(Folding, TheWaysOneAddressIsTypedMeet) {
+    struct Case {
+        const char32_t* typed;
+        const char32_t* folded;
+    } cases[] = {
+        {U"１２３ＡＢｃ", U"123ABC"},           // full width, case
+        {U"ﾅｶﾞﾉ ｹﾝ", U"ナケノケン"},            // half-width kana, voicing, space
+        {U"長野　市 箱清水", U"長野市箱清水"},  // spaces of every width
+        {U"1‐2−3―4－5", U"1-2-3-4-5"},          // the hyphen family
+        {U"1ー2", U"1-2"},                      // long-vowel mark between digits
+        {U"ラーメン", U"ラーメン"},             // ... not elsewhere
+        {U"霞が関", U"霞ケ関"},
+        {U"霞ヶ関", U"霞ケ関"},
+        {U"旭ヵ丘", U"旭ケ丘"},
+        {U"一ノ瀬", U"一ノ瀬"},
+        {U"一の瀬", U"一ノ瀬"},
+        {U"一之瀬", U"一ノ瀬"},
+        {U"髙﨑", U"高崎"},  // variant kanji
+        {U"澤濱邊", U"沢浜辺"},
+        {U"一丁目二番三号", U"1丁目2番3号"},  // kanji numbers before counters
+        {U"二十三番地", U"23番地"},
+        {U"北十一条西", U"北11条西"},
+        {U"百二号", U"102号"},
+        {U"〇番", U"0番"},
+        {U"第五地割", U"第5地割"},
+        {U"八重洲", U"八重洲"},  // ... never inside a name
+        {U"三田四谷一宮", U"三田四谷一宮"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fold(c.typed).text, Text(c.folded)) << toUtf8(c.typed);
+    }
+    // ガ folds as ケ whichever way it was typed.
+    EXPECT_EQ(fold(U"ｶﾞ").text, fold(U"ガ").text);
+    EXPECT_EQ(fold(U"ｶﾞ").text, U"ケ");
+}
+
+TEST(Folding, EachCharacterKnowsWhereItCameFrom) {
+    const Text line = U"長野 市十条1";
+    const FoldedText folded = fold(line);
+    ASSERT_EQ(folded.text, U"長野市10条1");
+    // 市 came from place 3, both digits of 10 from 十 at 4, 1 from 6.
+    EXPECT_EQ(folded.origin, (std::vector<std::uint32_t>{0, 1, 3, 4, 4, 5, 6}));
+    EXPECT_EQ(folded.originOf(7, line.size()), line.size());
+}
+
+TEST(HouseNumbers, TheFormsPeopleWrite) {
+    struct Case {
+        const char32_t* folded;
+        std::vector<unsigned long> numbers;
+        std::optional<unsigned long> chome;
+        std::size_t length;
+    } cases[] = {
+        {U"1-2-3", {1, 2, 3}, std::nullopt, 5},
+        {U"1丁目2番3号", {1, 2, 3}, 1, 7},
+        {U"1丁目2-3", {1, 2, 3}, 1, 6},
+        {U"2番地3", {2, 3}, std::nullopt, 4},
+        {U"2番地ノ3", {2, 3}, std::nullopt, 5},
+        {U"123番地ビル", {123}, std::nullopt, 5},
+        {U"1-2-3ビル101", {1, 2, 3}, std::nullopt, 5},
+        {U"12-", {12}, std::nullopt, 2},
+        {U"ビル", {}, std::nullopt, 0},
+    };
+    for (const Case& c : cases) {
+        const HouseNumber number = readHouseNumber(c.folded);
+        EXPECT_EQ(number.numbers, c.numbers) << toUtf8(c.folded);
+        EXPECT_EQ(number.chome, c.chome) << toUtf8(c.folded);
+        EXPECT_EQ(number.length, c.length) << toUtf8(c.folded);
+    }
+    EXPECT_EQ(readHouseNumber(U"第5地割").chiwari, 5u);
+    EXPECT_EQ(readHouseNumber(U"1丁目23").banchi(), 23u);
+    EXPECT_EQ(readHouseNumber(U"23-4").banchi(), 23u);
+}
+
+// Each note, and the house numbers it takes and leaves.
+TEST(TownNotes, WhatEachNoteCovers) {
+    struct Case {
+        const char16_t* townArea;
+        const char16_t* name;
+        TownNote::Kind kind;
+        std::vector<const char32_t*> covered;
+        std::vector<const char32_t*> left;
+    } cases[] = {
+        {u"大通西（１～１９丁目）",
+         u"大通西",
+         TownNote::Kind::kChome,
+         {U"1", U"19丁目", U"5-3"},
+         {U"20", U"20丁目1"}},
+        {u"本町（１～５００番地）", u"本町", TownNote::Kind::kBanchi, {U"1", U"500番地"}, {U"501"}},
+        {u"本町（１２、３４～３６、７８番地）",
+         u"本町",
+         TownNote::Kind::kBanchi,
+         {U"12", U"35-1", U"78"},
+         {U"13", U"37"}},
+        {u"本町（３８１番地以上）", u"本町", TownNote::Kind::kBanchi, {U"381", U"9999"}, {U"380"}},
+        {u"本町（１０番地以下）", u"本町", TownNote::Kind::kBanchi, {U"1", U"10"}, {U"11"}},
+        {u"協和（８８－２、２７１－１０）",
+         u"協和",
+         TownNote::Kind::kBanchi,
+         {U"88", U"271-10"},
+         {U"89"}},
+        {u"旭町（「２１１番地」を除く）",
+         u"旭町",
+         TownNote::Kind::kBanchi,
+         {U"210", U"212"},
+         {U"211"}},
+        {u"種市（第１地割～第５地割）",
+         u"種市",
+         TownNote::Kind::kChiwari,
+         {U"第1地割", U"5"},
+         {U"第6地割"}},
+        {u"本町（その他）", u"本町", TownNote::Kind::kOther, {}, {U"1"}},
+        {u"協和（次のビルを除く）", u"協和", TownNote::Kind::kUnread, {}, {U"1"}},
+        {u"霞が関霞が関ビル（２７階）", u"霞ケ関霞ケ関ビル", TownNote::Kind::kFloor, {}, {}},
+        {u"霞が関霞が関ビル（地階・階層不明）",
+         u"霞ケ関霞ケ関ビル",
+         TownNote::Kind::kUnknownFloor,
+         {},
+         {}},
+        {u"霞が関霞が関ビル２７階", u"霞ケ関霞ケ関ビル", TownNote::Kind::kFloor, {}, {}},
+        {u"霞が関霞が関ビル地階", u"霞ケ関霞ケ関ビル", TownNote::Kind::kUnknownFloor, {}, {}},
+        {u"東池袋サンシャイン６０　１階", u"東池袋サンシャイン60", TownNote::Kind::kFloor, {}, {}},
+        {u"象潟町二階谷地", u"象潟町二階谷地", TownNote::Kind::kNone, {}, {U"1"}},
+        {u"箱清水", u"箱清水", TownNote::Kind::kNone, {}, {U"1"}},
+    };
+    std::u16string name;
+    for (const Case& c : cases) {
+        const TownNote note = readTownArea(c.townArea, name);
+        EXPECT_EQ(name, c.name) << toUtf8(FileTextView(c.townArea));
+        EXPECT_EQ(note.kind, c.kind) << toUtf8(FileTextView(c.townArea));
+        for (const char32_t* number : c.covered) {
+            EXPECT_TRUE(note.covers(readHouseNumber(number)))
+                << toUtf8(FileTextView(c.townArea)) << " " << toUtf8(number);
+        }
+        for (const char32_t* number : c.left) {
+            EXPECT_FALSE(note.covers(readHouseNumber(number)))
+                << toUtf8(FileTextView(c.townArea)) << " " << toUtf8(number);
+        }
+    }
+    EXPECT_EQ(readTownArea(u"霞が関霞が関ビル（２７階）", name).floor, 27u);
+    EXPECT_EQ(readTownArea(u"東池袋サンシャイン６０　１階", name).floor, 1u);
+}
+
+}  // namespace
+}  // namespace zipsearch::address
