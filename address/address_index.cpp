@@ -93,7 +93,6 @@ AddressIndex::AddressIndex(DataSet& data) {
     pending.reserve(records + records / 8);
     prepareToWrite(pending.data(), records * sizeof(PendingCode));
     names_.reserve(records * kTypicalTownName);
-    shown_.reserve(records * (kTypicalTownName + data_format::kZipLength));
     for (std::size_t slot = 0; slot < data.prefectures().size(); ++slot) {
         readTable(static_cast<std::uint16_t>(slot), data.prefectures()[slot].name,
                   data.records(slot), bySlot, pending, own, floors);
@@ -140,7 +139,7 @@ void AddressIndex::readTable(std::uint16_t slot, TextView prefecture, const ZipT
     for (const char32_t c : prefecture) {
         name += static_cast<char16_t>(c);
     }
-    prefectureShown_.push_back(shown_.add(name));
+    prefectureShown_.push_back(names_.add(name));
     foldName(name, folded_);
     prefectures_.emplace_back(Text(folded_.begin(), folded_.end()), slot);
 
@@ -157,7 +156,12 @@ void AddressIndex::readTable(std::uint16_t slot, TextView prefecture, const ZipT
             current = municipalityNamed(slot, municipalityName, bySlot);
         }
         const auto record = static_cast<RecordId>(records_.size());
-        records_.push_back({current, shown_.add(table.zip(i)).offset, shown_.add(townArea)});
+        std::uint32_t zip = 0;
+        for (const char16_t digit : table.zip(i)) {
+            zip = zip * 10 + static_cast<std::uint32_t>(digit - u'0');
+        }
+        const NameRef shown = names_.add(townArea);
+        records_.push_back({current, zip, shown});
         if (townArea.empty()) {
             own.emplace_back(current, record);
             continue;
@@ -173,7 +177,9 @@ void AddressIndex::readTable(std::uint16_t slot, TextView prefecture, const ZipT
             floors.push_back({current, folded_, code});
             continue;
         }
-        const NameRef stored = names_.add(folded_);
+        // Most names fold to themselves: one copy serves both.
+        const NameRef stored =
+            names_.view(shown) == std::u16string_view(folded_) ? shown : names_.add(folded_);
         pending.push_back({current, stored, nameHash(std::u16string_view(folded_)), code});
         if (const std::size_t aza = azaLength(folded_); aza > 0) {
             const NameRef shorter{stored.offset + static_cast<std::uint32_t>(aza),
@@ -191,7 +197,7 @@ std::uint32_t AddressIndex::municipalityNamed(std::uint16_t slot, FileTextView n
     if (!added) {
         return id;
     }
-    municipalities_.push_back({slot, shown_.add(name)});
+    municipalities_.push_back({slot, names_.add(name)});
     for (const std::u16string_view key : {std::u16string_view(folded_), withoutDistrict(folded_)}) {
         if (key.empty()) {
             continue;
@@ -208,16 +214,46 @@ std::uint32_t AddressIndex::municipalityNamed(std::uint16_t slot, FileTextView n
 }
 
 void AddressIndex::buildTowns(std::vector<PendingCode>& pending) {
-    // By municipality, then by name's hash (names of one hash lie together,
-    // told apart by comparing them), each name's codes in data order.
-    std::sort(pending.begin(), pending.end(), [this](const PendingCode& a, const PendingCode& b) {
-        if (a.municipality != b.municipality || a.hash != b.hash) {
-            return std::tie(a.municipality, a.hash) < std::tie(b.municipality, b.hash);
+    // By municipality, counted into place (they arrive nearly in order),
+    // then within each municipality's few by name's hash, names of one hash
+    // (rare) by the names themselves, each name's codes in data order (the
+    // order they were added).
+    std::vector<std::uint32_t> starts(municipalities_.size() + 1, 0);
+    for (const PendingCode& entry : pending) {
+        ++starts[entry.municipality + 1];
+    }
+    for (std::size_t m = 1; m < starts.size(); ++m) {
+        starts[m] += starts[m - 1];
+    }
+    // Each entry as its hash above its place, so that a group sorts as
+    // plain numbers: by hash, and within a hash in the order added.
+    std::vector<std::uint64_t> order(pending.size());
+    {
+        std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
+        for (std::uint32_t i = 0; i < pending.size(); ++i) {
+            order[next[pending[i].municipality]++] = (std::uint64_t{pending[i].hash} << 32) | i;
         }
-        const std::u16string_view x = names_.view(a.name);
-        const std::u16string_view y = names_.view(b.name);
-        return x != y ? x < y : a.code.record < b.code.record;
-    });
+    }
+    for (std::size_t m = 0; m + 1 < starts.size(); ++m) {
+        const auto first = order.begin() + starts[m];
+        const auto last = order.begin() + starts[m + 1];
+        std::sort(first, last);
+        // Names of one hash (rare) lie together by name.
+        for (auto run = first; run != last;) {
+            auto end = run + 1;
+            while (end != last && (*end >> 32) == (*run >> 32)) {
+                ++end;
+            }
+            if (end - run > 1) {
+                std::stable_sort(run, end, [&](std::uint64_t a, std::uint64_t b) {
+                    return names_.view(pending[static_cast<std::uint32_t>(a)].name) <
+                           names_.view(pending[static_cast<std::uint32_t>(b)].name);
+                });
+            }
+            run = end;
+        }
+    }
+
     towns_.clear();
     codes_.clear();
     towns_.reserve(pending.size());
@@ -228,10 +264,10 @@ void AddressIndex::buildTowns(std::vector<PendingCode>& pending) {
         municipality.townCount = 0;
         municipality.longestTownName = 0;
     }
-    for (std::size_t i = 0; i < pending.size(); ++i) {
-        const PendingCode& entry = pending[i];
+    const PendingCode* previous = nullptr;
+    for (const std::uint64_t placed : order) {
+        const PendingCode& entry = pending[static_cast<std::uint32_t>(placed)];
         Municipality& municipality = municipalities_[entry.municipality];
-        const PendingCode* previous = i > 0 ? &pending[i - 1] : nullptr;
         const bool sameTown = previous != nullptr && previous->municipality == entry.municipality &&
                               previous->hash == entry.hash &&
                               names_.view(previous->name) == names_.view(entry.name);
@@ -249,6 +285,7 @@ void AddressIndex::buildTowns(std::vector<PendingCode>& pending) {
             codes_.push_back(entry.code);
             ++towns_.back().codeCount;
         }
+        previous = &entry;
     }
 }
 
@@ -335,11 +372,15 @@ std::uint32_t AddressIndex::unknownFloorNote() {
     return unknownFloor_;
 }
 
-ZipRecord AddressIndex::record(RecordId id) const {
+ZipRecord AddressIndex::record(RecordId id, ZipText& zip) const {
     const RecordText& text = records_[id];
+    std::uint32_t value = text.zip;
+    for (auto digit = zip.rbegin(); digit != zip.rend(); ++digit, value /= 10) {
+        *digit = static_cast<char16_t>(u'0' + value % 10);
+    }
     const Municipality& municipality = municipalities_[text.municipality];
-    return {shown_.view({text.zip, 7}), shown_.view(prefectureShown_[municipality.slot]),
-            shown_.view(municipality.shown), shown_.view(text.townArea)};
+    return {FileTextView(zip.data(), zip.size()), names_.view(prefectureShown_[municipality.slot]),
+            names_.view(municipality.shown), names_.view(text.townArea)};
 }
 
 Town AddressIndex::town(std::uint32_t id) const {

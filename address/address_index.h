@@ -11,6 +11,7 @@
 
 #include "address/name_table.h"
 #include "address/town_note.h"
+#include "lookup/data_format.h"
 #include "lookup/data_set.h"
 #include "lookup/zip_record.h"
 #include "runtime/text.h"
@@ -52,8 +53,10 @@ public:
     AddressIndex(const AddressIndex&) = delete;
     AddressIndex& operator=(const AddressIndex&) = delete;
 
-    // A record as the data file holds it.
-    ZipRecord record(RecordId id) const;
+    // A record as the data file holds it; its code is written into zip,
+    // which the record's view points into.
+    using ZipText = std::array<char16_t, data_format::kZipLength>;
+    ZipRecord record(RecordId id, ZipText& zip) const;
 
     // What a code's note says; a note of kind kNone for a code with none.
     const TownNote& note(const TownCode& code) const {
@@ -84,7 +87,7 @@ private:
     // municipality's few.
     struct Municipality {
         std::uint16_t slot;
-        NameRef shown;  // its name as the data write it, in shown_
+        NameRef shown;  // its name as the data write it
         std::uint32_t firstOwn = 0;
         std::uint32_t ownCount = 0;
         std::uint32_t firstTown = 0;
@@ -97,10 +100,11 @@ private:
         std::uint32_t firstCode;
         std::uint32_t codeCount;
     };
-    // A record's own text: its code and its town area in shown_.
+    // A record's own text: its code, as a number, and its town area as the
+    // data write it.
     struct RecordText {
         std::uint32_t municipality;
-        std::uint32_t zip;  // 7 units in shown_
+        std::uint32_t zip;
         NameRef townArea;
     };
     struct PendingCode;
@@ -127,8 +131,7 @@ private:
     void floorsFollowBuildingNames();
     std::uint32_t unknownFloorNote();
 
-    NamePool names_;         // folded names
-    NamePool shown_;         // the data's own text, to show
+    NamePool names_;         // names folded, and as the data write them to show
     std::u16string folded_;  // room reused for folding
     std::vector<std::pair<Text, std::uint16_t>> prefectures_;
     std::vector<NameRef> prefectureShown_;

@@ -35,7 +35,8 @@ std::size_t writeCandidates(const AddressIndex& index, TextView line, RecordWrit
     const std::string remainder = remainderOf(line, match.remainder);
     for (const address::Candidate& candidate : match.candidates) {
         const std::string_view extra[] = {address::levelName(candidate.level), remainder};
-        writer.write(index.record(candidate.record), number, extra);
+        AddressIndex::ZipText zip;
+        writer.write(index.record(candidate.record, zip), number, extra);
     }
     return match.candidates.size();
 }

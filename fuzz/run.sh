@@ -7,14 +7,14 @@
 # with a line "fuzz TARGET: passed" or "fuzz TARGET: failed". The files the
 # targets write go to a scratch folder that is removed at the end.
 #
-#   fuzz/run.sh [SECONDS] [TARGET...]      targets: field_reader like cp932 lookup_run
+#   fuzz/run.sh [SECONDS] [TARGET...]      targets: field_reader like cp932 lookup_run address
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
 shift || true
 targets=("$@")
 if ((${#targets[@]} == 0)); then
-    targets=(field_reader like cp932 lookup_run)
+    targets=(field_reader like cp932 lookup_run address)
 fi
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -32,7 +32,8 @@ for target in "${targets[@]}"; do
     echo "== $target: $seconds s"
     log=$scratch/$target.log
     fuzzer_status=0
-    "build-fuzz/bin/${target}_fuzz" -max_total_time="$seconds" -max_len=65536 \
+    # An input of 64 KiB that takes ten seconds reads in more than linear time.
+    "build-fuzz/bin/${target}_fuzz" -max_total_time="$seconds" -max_len=65536 -timeout=10 \
         -artifact_prefix="build-fuzz/artifacts/$target-" -print_final_stats=1 \
         "$work" "fuzz/corpus/$target" >"$log" 2>&1 || fuzzer_status=$?
     grep -E "^(#[0-9]+ +DONE|stat::number_of_executed_units|==|SUMMARY|.*ERROR)" "$log" || true

@@ -28,13 +28,18 @@ struct Case {
     const char* remainder;
 };
 
+std::string codeOf(const AddressIndex& index, RecordId record) {
+    AddressIndex::ZipText zip;
+    return toUtf8(index.record(record, zip).zip);
+}
+
 // The candidates' codes, their level and the remainder, as text to compare.
 std::string describe(const AddressIndex& index, const std::string& line) {
     const Text text = fromUtf8(line);
     const AddressMatch match = matchAddress(index, text);
     std::string out;
     for (const Candidate& candidate : match.candidates) {
-        out += toUtf8(index.record(candidate.record).zip) + " ";
+        out += codeOf(index, candidate.record) + " ";
     }
     out += match.candidates.empty() ? "-" : levelName(match.candidates.front().level);
     return out + " [" + toUtf8(TextView(text).substr(match.remainder)) + "]";
@@ -296,7 +301,7 @@ TEST(NationalData, EveryTownAreaGetsItsCode) {
             ++lines;
             const std::string got = match.candidates.empty()
                                         ? std::string("-")
-                                        : toUtf8(index.record(match.candidates.front().record).zip);
+                                        : codeOf(index, match.candidates.front().record);
             if (got == *codes.begin()) {
                 ++first;
                 continue;

@@ -292,6 +292,38 @@ TEST_F(CliLookupsTest, BatchMessagesNameTheLineAndShowIt) {
               "zipsearch-cli: 101 ファイル「" + data.string() + "/pref.txt」が見つかりません。\n");
 }
 
+// Whole address lines: the candidates in the usual forms, and in tsv how
+// far the line matched and what named no place.
+TEST_F(CliLookupsTest, AddressLinesAloneAndInABatch) {
+    const CliRun one = lookup({"--address", "長野県長野市箱清水１－２－３ ビル\t101"});
+    EXPECT_EQ(one.status, 0);
+    EXPECT_EQ(one.out, "〒380-0801 住所 : 長野県長野市箱清水\n");
+    EXPECT_EQ(one.err, "検索結果: 1件のデータが見つかりました。\n");
+    EXPECT_EQ(lookup({"--format=tsv", "--address", "長野市箱清水１－２－３ ビル\t101"}).out,
+              "3800801\t長野県\t長野市\t箱清水\ttown\t１－２－３ ビル\\t101\n");
+    EXPECT_EQ(lookup({"--address", "火星県どこか"}).status, 1);
+
+    const std::filesystem::path lines = scratch.path() / "addresses.txt";
+    std::ofstream(lines) << "長野県長野市箱清水1-2-3\n"
+                            "\n"
+                            "岐阜県中津川市山口1\n"
+                            "火星県どこか\n";
+    const CliRun batch = lookup({"--batch", "--address", "--format=tsv", lines.string()});
+    EXPECT_EQ(batch.status, 1);
+    EXPECT_EQ(batch.out,
+              "1\t3800801\t長野県\t長野市\t箱清水\ttown\t1-2-3\n"
+              "3\t3994301\t岐阜県\t中津川市\t山口\ttown\t1\n");
+    EXPECT_EQ(batch.err, "");
+
+    std::ofstream(lines) << "長野県長野市箱清水1-2-3\n\xff\n";
+    const CliRun bad = lookup({"--batch", "--address", lines.string()});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.out, "1\t〒380-0801 住所 : 長野県長野市箱清水\n");
+    EXPECT_EQ(bad.err, "zipsearch-cli: line 2 \"\\xFF\": not valid UTF-8\n");
+
+    EXPECT_TRUE(isUsageError(lookup({"--address", "--code", "380"}).err));
+}
+
 TEST_F(CliTest, ReadsDataBesideItselfByDefault) {
     const std::filesystem::path copy = data.path() / "zipsearch-cli";
     std::filesystem::copy_file(ZIPSEARCH_CLI, copy);

@@ -1,0 +1,121 @@
+// Benchmarks of the address reader on the national data beside this
+// program:
+//   IndexBuild    reading every data file and building what the reader
+//                 needs, timed right after the keyword search of the whole
+//                 country (--all), which reads every data file too; x_all is
+//                 the median of the two times' ratios;
+//   MatchLines    reading address lines, one town area of the data each, as
+//                 people write them; items_per_second is lines a second.
+//
+//   address_bench [--data DIR] [Google Benchmark flags]
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "address/address_index.h"
+#include "address/address_match.h"
+#include "lookup/data_set.h"
+#include "lookup/matching.h"
+#include "runtime/application_directory.h"
+
+namespace {
+
+using namespace zipsearch;
+
+std::string& dataDirectory() {
+    static std::string directory = applicationDirectory();
+    return directory;
+}
+
+// What --all 箱清水 does: every data file read, one at a time, and searched.
+std::size_t searchTheWholeCountry() {
+    DataSet data(dataDirectory());
+    std::size_t found = 0;
+    for (std::size_t slot = 0; slot < data.prefectures().size(); ++slot) {
+        found += findMatches(data.records(slot), U"箱清水").size();
+    }
+    return found;
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) {
+        return 0;
+    }
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+void IndexBuild(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        benchmark::DoNotOptimize(searchTheWholeCountry());
+        const Clock::time_point buildStart = Clock::now();
+        DataSet data(dataDirectory());
+        const address::AddressIndex index(data);
+        const Clock::time_point end = Clock::now();
+        const std::chrono::duration<double> build = end - buildStart;
+        state.SetIterationTime(build.count());
+        ratios.push_back(build / (buildStart - start));
+    }
+    state.counters["x_all"] = median(ratios);
+}
+BENCHMARK(IndexBuild)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A line for every tenth town area of the data, in the forms people write.
+std::vector<Text> sampleLines(DataSet& data) {
+    static const char32_t* const kForms[] = {U" 1-2-3", U"１丁目２番３号 サンプルビル201",
+                                             U"2番地の3"};
+    std::vector<Text> lines;
+    std::size_t n = 0;
+    for (std::size_t slot = 0; slot < data.prefectures().size(); ++slot) {
+        const ZipTable& table = data.records(slot);
+        for (std::size_t i = 0; i < table.size(); i += 10, ++n) {
+            const ZipRecord record = table[i];
+            Text line = n % 4 == 0 ? Text() : widen(record.addr1);
+            line += widen(record.addr2) + widen(record.addr3) + kForms[n % std::size(kForms)];
+            lines.push_back(std::move(line));
+        }
+    }
+    return lines;
+}
+
+void MatchLines(benchmark::State& state) {
+    DataSet data(dataDirectory(), DataSet::Tables::kKeepAll);
+    const address::AddressIndex index(data);
+    const std::vector<Text> lines = sampleLines(data);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(address::matchAddress(index, lines[next]));
+        next = next + 1 == lines.size() ? 0 : next + 1;
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+BENCHMARK(MatchLines);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 3 && std::string_view(argv[1]) == "--data") {
+        dataDirectory() = argv[2];
+        argv[2] = argv[0];
+        argc -= 2;
+        argv += 2;
+    }
+    // Noisy machine: nine rounds each, medians.
+    std::vector<char*> args{argv[0], const_cast<char*>("--benchmark_repetitions=9"),
+                            const_cast<char*>("--benchmark_report_aggregates_only=true")};
+    args.insert(args.end(), argv + 1, argv + argc);
+    int argCount = static_cast<int>(args.size());
+    benchmark::Initialize(&argCount, args.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

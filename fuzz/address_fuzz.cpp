@@ -1,0 +1,103 @@
+// The address reader on any line, over a small data set with every kind of
+// note and floor: it answers without crashing, its candidates come most
+// specific first with no record twice, and the remainder lies in the line.
+// fuzz/run.sh gives each input a time limit, so a line that takes more than
+// linear time fails too.
+
+#include <iconv.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "address/address_index.h"
+#include "address/address_match.h"
+#include "address/folding.h"
+#include "fuzz/fuzz_support.h"
+#include "lookup/data_format.h"
+#include "lookup/data_set.h"
+
+namespace {
+
+using namespace zipsearch;
+
+std::string toCp932(const std::string& utf8) {
+    iconv_t converter = iconv_open("CP932", "UTF-8");
+    std::string out(utf8.size() * 2, '\0');
+    char* in = const_cast<char*>(utf8.data());
+    std::size_t inLeft = utf8.size();
+    char* to = out.data();
+    std::size_t outLeft = out.size();
+    if (iconv(converter, &in, &inLeft, &to, &outLeft) == static_cast<std::size_t>(-1)) {
+        std::abort();
+    }
+    iconv_close(converter);
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+const address::AddressIndex& index() {
+    static const std::unique_ptr<address::AddressIndex> built = [] {
+        const auto& directory = fuzzing::scratchDirectory();
+        fuzzing::writeFile(directory / "pref.txt",
+                           toCp932("長野県,20nagano,12\r\n北海道,01hokkaido,3\r\n"
+                                   "京都府,26kyoto,2\r\n"));
+        fuzzing::writeFile(directory / "20nagano.txt",
+                           toCp932("3800000,長野県,長野市,\r\n"
+                                   "3800801,長野県,長野市,箱清水\r\n"
+                                   "3800802,長野県,長野市,旭ケ丘（１～５丁目）\r\n"
+                                   "3800803,長野県,長野市,旭ケ丘（その他）\r\n"
+                                   "3800804,長野県,長野市,大字安茂里（１２、３４～３６番地）\r\n"
+                                   "3800808,長野県,長野市,大字安茂里（「２１１番地」を除く）\r\n"
+                                   "3994601,長野県,上伊那郡箕輪町,中箕輪（第１地割～第５地割）\r\n"
+                                   "3800805,長野県,長野市,箱清水ビル（２階）\r\n"
+                                   "3800806,長野県,長野市,箱清水ビル（地階・階層不明）\r\n"
+                                   "3800807,長野県,長野市,箱清水タワー２７階\r\n"
+                                   "3800809,長野県,長野市,箱清水タワー\r\n"));
+        fuzzing::writeFile(directory / "01hokkaido.txt",
+                           toCp932("0600000,北海道,札幌市中央区,\r\n"
+                                   "0600001,北海道,札幌市中央区,北一条西\r\n"
+                                   "0600063,北海道,札幌市中央区,南三条西\r\n"));
+        fuzzing::writeFile(directory / "26kyoto.txt",
+                           toCp932("6040000,京都府,京都市中京区,\r\n"
+                                   "6048153,京都府,京都市中京区,笋町\r\n"));
+        DataSet data(directory.string());
+        return std::make_unique<address::AddressIndex>(data);
+    }();
+    return *built;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const Text line = fromUtf8(std::string_view(reinterpret_cast<const char*>(data), size));
+
+    const address::FoldedText folded = address::fold(line);
+    if (folded.origin.size() != folded.text.size()) {
+        std::abort();
+    }
+    for (std::size_t i = 0; i < folded.origin.size(); ++i) {
+        if (folded.origin[i] >= line.size() || (i > 0 && folded.origin[i] < folded.origin[i - 1])) {
+            std::abort();
+        }
+    }
+
+    const address::AddressMatch match = address::matchAddress(index(), line);
+    if (match.remainder > line.size()) {
+        std::abort();
+    }
+    std::set<address::RecordId> seen;
+    for (std::size_t i = 0; i < match.candidates.size(); ++i) {
+        if (!seen.insert(match.candidates[i].record).second ||
+            match.candidates[i].level != match.candidates.front().level) {
+            std::abort();
+        }
+        address::AddressIndex::ZipText zip;
+        if (!data_format::isPostalCode(index().record(match.candidates[i].record, zip).zip)) {
+            std::abort();
+        }
+    }
+    return 0;
+}
