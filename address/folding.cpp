@@ -206,15 +206,17 @@ void foldCharacters(std::basic_string_view<Char> text, Out& out, Keep keep) {
 // grow; origins, where given, follow their characters).
 template <typename String>
 void foldNeighbours(String& text, std::size_t start, std::vector<std::uint32_t>* origins) {
-    bool numerals = false;
+    bool numbers = false;  // a kanji number before a counter: the text changes
     for (std::size_t i = start; i < text.size(); ++i) {
         if (text[i] == U'ー' && i > start && i + 1 < text.size() && isDigit(text[i - 1]) &&
             isDigit(text[i + 1])) {
             text[i] = U'-';
         }
-        numerals = numerals || isKanjiNumeral(text[i]);
+        numbers = numbers ||
+                  (isKanjiNumeral(text[i]) && !(i + 1 < text.size() && isKanjiNumeral(text[i + 1])) &&
+                   counterAt(text, i + 1));
     }
-    if (!numerals) {
+    if (!numbers) {
         return;
     }
     String out(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(start));

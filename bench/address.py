@@ -1,0 +1,46 @@
+"""The timed comparisons of bench/address.sh, which installs what they use.
+
+    address.py BIN_DIR ROUNDS SCRATCH_DIR
+
+BIN_DIR holds zipsearch-cli and the national data; SCRATCH_DIR receives the
+list of addresses (addresses.txt) that the batch reads.
+"""
+import json, random, statistics, subprocess, sys
+
+bin_dir, rounds, scratch = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+cli = f"{bin_dir}/zipsearch-cli"
+
+
+def medians(*commands, runs):
+    """Median seconds of each command, from one hyperfine run (no shell)."""
+    result = f"{scratch}/round.json"
+    subprocess.run(["hyperfine", "-N", "--ignore-failure", "--warmup", "2", "--runs", str(runs),
+                    "--style", "none", "--export-json", result, *commands],
+                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return [r["median"] for r in json.load(open(result))["results"]]
+
+
+# Address lines as people write them, one town area of the data each.
+stems = dict(line.split(",")[:2] for line in open(f"{bin_dir}/pref.txt", encoding="cp932"))
+records = []
+for stem in stems.values():
+    for line in open(f"{bin_dir}/{stem}.txt", encoding="cp932", newline="\r\n"):
+        code, prefecture, municipality, town = line.rstrip("\r\n").split(",", 3)
+        if town and "【" not in town:
+            records.append((prefecture, municipality, town))
+random.seed(1)
+forms = [lambda p, m, t: f"{p}{m}{t}1-2-3",
+         lambda p, m, t: f"{p} {m} {t}１丁目２番３号 サンプルビル201",
+         lambda p, m, t: f"{m}{t}2番地の3"]
+with open(f"{scratch}/addresses.txt", "w") as out:
+    for i in range(10000):
+        print(forms[i % 3](*random.choice(records)), file=out)
+
+pairs = [medians(f"{cli} --all 箱清水", f"{cli} --address 長野県長野市箱清水1-2-3", runs=10)
+         for _ in range(rounds)]
+all_, one = (statistics.median(p[i] for p in pairs) * 1000 for i in range(2))
+ratio = statistics.median(b / a for a, b in pairs)
+print(f"medians over {rounds} rounds")
+print(f"--all 箱清水 {all_:.1f} ms, --address (one line) {one:.1f} ms: {ratio:.2f} x --all")
+batch, = medians(f"{cli} --batch --address {scratch}/addresses.txt", runs=10)
+print(f"--batch --address, 10,000 lines: {batch * 1000:.0f} ms")
