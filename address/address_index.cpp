@@ -4,6 +4,7 @@
 #include <array>
 #include <tuple>
 
+#include "address/company_name.h"
 #include "address/folding.h"
 #include "lookup/data_format.h"
 #include "runtime/conversions.h"
@@ -77,10 +78,15 @@ struct AddressIndex::PendingCode {
     TownCode code;
 };
 
-AddressIndex::AddressIndex(DataSet& data) {
-    std::vector<PendingCode> pending;
-    std::vector<std::pair<std::uint32_t, RecordId>> own;
+struct AddressIndex::Pending {
+    std::vector<PendingCode> codes;
+    std::vector<std::pair<std::uint32_t, RecordId>> own;  // municipality, record
     std::vector<Floor> floors;
+    std::vector<PendingOffice> offices;
+};
+
+AddressIndex::AddressIndex(DataSet& data) {
+    Pending pending;
     NameTable bySlot;  // owner: the slot; a municipality's folded name, numbered as municipalities_
     // The index's counts tell the room the records need, once: growing as
     // they come would copy and touch it again and again.
@@ -90,34 +96,40 @@ AddressIndex::AddressIndex(DataSet& data) {
     }
     records_.reserve(records);
     prepareToWrite(records_.data(), records * sizeof(RecordText));
-    pending.reserve(records + records / 8);
-    prepareToWrite(pending.data(), records * sizeof(PendingCode));
+    pending.codes.reserve(records + records / 8);
+    prepareToWrite(pending.codes.data(), records * sizeof(PendingCode));
     names_.reserve(records * kTypicalTownName);
     for (std::size_t slot = 0; slot < data.prefectures().size(); ++slot) {
         readTable(static_cast<std::uint16_t>(slot), data.prefectures()[slot].name,
-                  data.records(slot), bySlot, pending, own, floors);
+                  data.records(slot), bySlot, pending);
     }
 
-    buildTowns(pending);
+    buildTowns(pending.codes);
     // A floor whose building stands in no town area of the data makes its
     // full name one.
     bool orphans = false;
-    for (const Floor& floor : floors) {
-        if (!buildingTown(floor)) {
+    for (const Floor& floor : pending.floors) {
+        if (!townStarting(floor.municipality, floor.fullName, true)) {
             const std::u16string_view full = floor.fullName;
-            pending.push_back(
+            pending.codes.push_back(
                 {floor.municipality, names_.add(full), nameHash(full), {kNoRecord, kWithoutNote}});
             orphans = true;
         }
     }
     if (orphans) {
-        buildTowns(pending);
+        buildTowns(pending.codes);
     }
-    for (const Floor& floor : floors) {
+    for (const Floor& floor : pending.floors) {
         addFloor(floor);
     }
     floorsFollowBuildingNames();
+    for (const PendingOffice& office : pending.offices) {
+        if (const auto town = townStarting(office.municipality, office.address, false)) {
+            offices_[town->first].push_back({office.name, office.record});
+        }
+    }
 
+    std::vector<std::pair<std::uint32_t, RecordId>>& own = pending.own;
     std::stable_sort(own.begin(), own.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     own_.reserve(own.size());
@@ -131,9 +143,7 @@ AddressIndex::AddressIndex(DataSet& data) {
 }
 
 void AddressIndex::readTable(std::uint16_t slot, TextView prefecture, const ZipTable& table,
-                             NameTable& bySlot, std::vector<PendingCode>& pending,
-                             std::vector<std::pair<std::uint32_t, RecordId>>& own,
-                             std::vector<Floor>& floors) {
+                             NameTable& bySlot, Pending& pending) {
     // A prefecture's name is code page 932 text, all in 16 bits.
     std::u16string name;
     for (const char32_t c : prefecture) {
@@ -147,9 +157,6 @@ void AddressIndex::readTable(std::uint16_t slot, TextView prefecture, const ZipT
     std::uint32_t current = 0;
     for (std::size_t i = 0; i < table.size(); ++i) {
         const FileTextView townArea = table.addr3(i);
-        if (townArea.find(u'【') != FileTextView::npos) {
-            continue;  // an office, found by other means
-        }
         const FileTextView municipalityName = table.addr2(i);
         if (records_.empty() || i == 0 || municipalityName != lastName) {
             lastName = municipalityName;
@@ -163,7 +170,11 @@ void AddressIndex::readTable(std::uint16_t slot, TextView prefecture, const ZipT
         const NameRef shown = names_.add(townArea);
         records_.push_back({current, zip, shown});
         if (townArea.empty()) {
-            own.emplace_back(current, record);
+            pending.own.emplace_back(current, record);
+            continue;
+        }
+        if (townArea.back() == u'】') {
+            readOffice(current, record, townArea, pending);
             continue;
         }
         TownNote note = readTownArea(townArea, folded_);
@@ -174,17 +185,17 @@ void AddressIndex::readTable(std::uint16_t slot, TextView prefecture, const ZipT
             notes_.push_back(std::move(note));
         }
         if (kind == TownNote::Kind::kFloor || kind == TownNote::Kind::kUnknownFloor) {
-            floors.push_back({current, folded_, code});
+            pending.floors.push_back({current, folded_, code});
             continue;
         }
         // Most names fold to themselves: one copy serves both.
         const NameRef stored =
             names_.view(shown) == std::u16string_view(folded_) ? shown : names_.add(folded_);
-        pending.push_back({current, stored, nameHash(std::u16string_view(folded_)), code});
+        pending.codes.push_back({current, stored, nameHash(std::u16string_view(folded_)), code});
         if (const std::size_t aza = azaLength(folded_); aza > 0) {
             const NameRef shorter{stored.offset + static_cast<std::uint32_t>(aza),
                                   stored.length - static_cast<std::uint32_t>(aza)};
-            pending.push_back({current, shorter, nameHash(names_.view(shorter)), code});
+            pending.codes.push_back({current, shorter, nameHash(names_.view(shorter)), code});
         }
     }
 }
@@ -306,20 +317,34 @@ std::uint32_t AddressIndex::townNamed(std::uint32_t municipality, std::basic_str
     return NameTable::kNone;
 }
 
-// The town area a floor's building stands in: the one whose name is the
-// longest that the building's full name starts with, and the length of
-// that name; nothing when there is none such.
-std::optional<std::pair<std::uint32_t, std::size_t>> AddressIndex::buildingTown(
-    const Floor& floor) const {
-    const std::u16string_view full = floor.fullName;
-    for (std::size_t length = full.size() - 1; length > 0; --length) {
-        const std::u16string_view prefix = full.substr(0, length);
-        const std::uint32_t id = townNamed(floor.municipality, prefix, nameHash(prefix));
+std::optional<std::pair<std::uint32_t, std::size_t>> AddressIndex::townStarting(
+    std::uint32_t municipality, std::u16string_view name, bool proper) const {
+    for (std::size_t length = proper ? name.size() - 1 : name.size(); length > 0; --length) {
+        const std::u16string_view prefix = name.substr(0, length);
+        const std::uint32_t id = townNamed(municipality, prefix, nameHash(prefix));
         if (id != NameTable::kNone) {
             return std::pair{id, length};
         }
     }
     return std::nullopt;
+}
+
+void AddressIndex::readOffice(std::uint32_t municipality, RecordId record, FileTextView townArea,
+                              Pending& pending) {
+    // An office's town area holds its address, then its name in 【】.
+    const std::size_t open = townArea.rfind(u'【');
+    if (open == FileTextView::npos) {
+        return;
+    }
+    std::u16string address;
+    foldName(townArea.substr(0, open), address);
+    std::u16string name;
+    foldName(townArea.substr(open + 1, townArea.size() - open - 2), name);
+    name = withoutLegalForm(std::move(name));
+    // A name of one character would be found in too many lines.
+    if (name.size() > 1) {
+        pending.offices.push_back({municipality, std::move(address), std::move(name), record});
+    }
 }
 
 void AddressIndex::addFloor(const Floor& floor) {
@@ -334,7 +359,7 @@ void AddressIndex::addFloor(const Floor& floor) {
         entry->floors.push_back(floor.code);
     };
     const std::u16string_view full = floor.fullName;
-    if (const auto found = buildingTown(floor)) {
+    if (const auto found = townStarting(floor.municipality, full, true)) {
         addTo(found->first, full.substr(found->second));
     }
     // The building's own name as a town area (the default data write one
@@ -385,9 +410,12 @@ ZipRecord AddressIndex::record(RecordId id, ZipText& zip) const {
 
 Town AddressIndex::town(std::uint32_t id) const {
     const TownEntry& entry = towns_[id];
-    Town town{std::span<const TownCode>(codes_).subspan(entry.firstCode, entry.codeCount), {}};
+    Town town{std::span<const TownCode>(codes_).subspan(entry.firstCode, entry.codeCount), {}, {}};
     if (const auto found = buildings_.find(id); found != buildings_.end()) {
         town.buildings = found->second;
+    }
+    if (const auto found = offices_.find(id); found != offices_.end()) {
+        town.offices = found->second;
     }
     return town;
 }

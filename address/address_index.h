@@ -34,11 +34,19 @@ struct Building {
     std::vector<TownCode> floors;  // kFloor and kUnknownFloor notes
 };
 
+// An office with a code of its own, by its name as it is compared (see
+// withoutLegalForm).
+struct Office {
+    std::u16string name;
+    RecordId record;
+};
+
 // A town area name of a municipality: its codes (a name may have several,
-// told apart by their notes or not at all) and its high-rises.
+// told apart by their notes or not at all), its high-rises and its offices.
 struct Town {
     std::span<const TownCode> codes;
     std::span<const Building> buildings;
+    std::span<const Office> offices;
 };
 
 // What the address reader needs from the data set, built once and holding
@@ -113,20 +121,32 @@ private:
         std::u16string fullName;  // the town area's name and the building's
         TownCode code;
     };
+    struct PendingOffice {
+        std::uint32_t municipality;
+        std::u16string address;  // folded: the town area's name, then the rest
+        std::u16string name;     // as compared
+        RecordId record;
+    };
+    // What waits for the town areas to be known.
+    struct Pending;
 
     static inline const TownNote kNoNote{};
 
     void readTable(std::uint16_t slot, TextView prefecture, const ZipTable& table,
-                   NameTable& bySlot, std::vector<PendingCode>& pending,
-                   std::vector<std::pair<std::uint32_t, RecordId>>& own,
-                   std::vector<Floor>& floors);
+                   NameTable& bySlot, Pending& pending);
+    void readOffice(std::uint32_t municipality, RecordId record, FileTextView townArea,
+                    Pending& pending);
     std::uint32_t municipalityNamed(std::uint16_t slot, FileTextView name, NameTable& bySlot);
     void buildTowns(std::vector<PendingCode>& pending);
     Town town(std::uint32_t id) const;
     template <typename Char>
     std::uint32_t townNamed(std::uint32_t municipality, std::basic_string_view<Char> name,
                             std::uint32_t hash) const;
-    std::optional<std::pair<std::uint32_t, std::size_t>> buildingTown(const Floor& floor) const;
+    // The municipality's town area whose name is the longest that name
+    // starts with (shorter than name, when proper), and its length.
+    std::optional<std::pair<std::uint32_t, std::size_t>> townStarting(std::uint32_t municipality,
+                                                                      std::u16string_view name,
+                                                                      bool proper) const;
     void addFloor(const Floor& floor);
     void floorsFollowBuildingNames();
     std::uint32_t unknownFloorNote();
@@ -145,6 +165,7 @@ private:
     std::vector<TownCode> codes_;
     std::vector<TownNote> notes_;
     std::unordered_map<std::uint32_t, std::vector<Building>> buildings_;  // by town
+    std::unordered_map<std::uint32_t, std::vector<Office>> offices_;      // by town
     std::uint32_t unknownFloor_ = NameTable::kNone;  // the note of a code for no floor given
 };
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <tuple>
 
+#include "address/company_name.h"
 #include "address/folding.h"
 #include "address/house_number.h"
 
@@ -66,7 +67,26 @@ std::optional<std::vector<Candidate>> matchBuilding(const AddressIndex& index, c
 }
 
 // The codes of a town area for the house number that follows its name.
+// An office of the town named in what follows the town area, by its name
+// without its legal form.
+std::vector<Candidate> matchOffices(const Town& town, TextView after) {
+    std::vector<Candidate> found;
+    if (town.offices.empty()) {
+        return found;
+    }
+    const Text named = withoutLegalForm(Text(after));
+    for (const Office& office : town.offices) {
+        if (findName(named, office.name) != TextView::npos) {
+            found.push_back({office.record, MatchLevel::kOffice});
+        }
+    }
+    return found;
+}
+
 std::vector<Candidate> decide(const AddressIndex& index, const Town& town, TextView after) {
+    if (std::vector<Candidate> offices = matchOffices(town, after); !offices.empty()) {
+        return offices;
+    }
     if (auto building = matchBuilding(index, town, after)) {
         return *building;
     }
@@ -183,6 +203,8 @@ TownMatch matchTowns(const AddressIndex& index, std::uint32_t municipality, Text
 
 const char* levelName(MatchLevel level) {
     switch (level) {
+        case MatchLevel::kOffice:
+            return "office";
         case MatchLevel::kFloor:
             return "floor";
         case MatchLevel::kBlock:

@@ -10,6 +10,7 @@ namespace zipsearch::address {
 
 // How far a line matched, most specific first.
 enum class MatchLevel {
+    kOffice,        // an office with a code of its own, named after the address
     kFloor,         // a high-rise's floor (or its code for no floor given)
     kBlock,         // Japan Post's note decided it by the house number
     kTown,          // the town area

@@ -213,8 +213,8 @@ void foldNeighbours(String& text, std::size_t start, std::vector<std::uint32_t>*
             text[i] = U'-';
         }
         numbers = numbers ||
-                  (isKanjiNumeral(text[i]) && !(i + 1 < text.size() && isKanjiNumeral(text[i + 1])) &&
-                   counterAt(text, i + 1));
+                  (isKanjiNumeral(text[i]) &&
+                   !(i + 1 < text.size() && isKanjiNumeral(text[i + 1])) && counterAt(text, i + 1));
     }
     if (!numbers) {
         return;

@@ -64,7 +64,7 @@ class DefaultDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
         data.writeCp932("pref.txt",
-                        "北海道,01hokkaido,6\r\n東京都,13tokyo,10\r\n長野県,20nagano,8\r\n"
+                        "北海道,01hokkaido,6\r\n東京都,13tokyo,11\r\n長野県,20nagano,8\r\n"
                         "京都府,26kyoto,3\r\n広島県,34hiroshima,2\r\n");
         data.writeCp932("01hokkaido.txt",
                         "0600000,北海道,札幌市中央区,\r\n"
@@ -79,6 +79,7 @@ protected:
                         "1006027,東京都,千代田区,霞が関霞が関ビル２７階\r\n"
                         "1006090,東京都,千代田区,霞が関霞が関ビル\r\n"
                         "1006090,東京都,千代田区,霞が関霞が関ビル地階\r\n"
+                        "1000005,東京都,千代田区,丸の内\r\n"
                         "1008799,東京都,千代田区,丸の内１【丸の内商事　株式会社】\r\n"
                         "1830000,東京都,府中市,\r\n"
                         "1830022,東京都,府中市,宮西町\r\n"
@@ -151,6 +152,26 @@ TEST_F(DefaultDataTest, PartsLeftOutOrAdded) {
                         });
 }
 
+// An office with a code of its own, named after its address the ways
+// people write a company's name.
+TEST_F(DefaultDataTest, OfficesByName) {
+    expectCases(*index,
+                {
+                    {"東京都千代田区丸の内1-1-1 丸の内商事株式会社",
+                     {"1008799"},
+                     "office",
+                     "1-1-1 丸の内商事株式会社"},
+                    {"千代田区丸の内1 株式会社丸の内商事 総務部",
+                     {"1008799"},
+                     "office",
+                     "1 株式会社丸の内商事 総務部"},
+                    {"千代田区丸の内1 (株)丸の内商事", {"1008799"}, "office", "1 (株)丸の内商事"},
+                    {"千代田区丸の内1 ㈱丸の内商事", {"1008799"}, "office", "1 ㈱丸の内商事"},
+                    {"千代田区丸の内1 ﾏﾙﾉｳﾁ商事", {"1000005"}, "town", "1 ﾏﾙﾉｳﾁ商事"},
+                    {"千代田区丸の内1-1", {"1000005"}, "town", "1-1"},
+                });
+}
+
 TEST_F(DefaultDataTest, HokkaidoGridAndKyotoStreets) {
     expectCases(
         *index,
@@ -185,8 +206,6 @@ TEST_F(DefaultDataTest, HighRiseFloorsAndWhatNamesNoPlace) {
              "floor",
              "3-2-5 霞が関ビル2701"},
             {"東京都千代田区", {"1000000"}, "municipality", ""},
-            // Offices are not town areas.
-            {"東京都千代田区丸の内1", {"1000000"}, "municipality", "丸の内1"},
             {"火星県どこか1-1", {}, "-", "火星県どこか1-1"},
             {"", {}, "-", ""},
         });

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "runtime/text.h"
+
+namespace zipsearch::address {
+
+// A company's name as it is compared, in the folded form (see folding.h)
+// without the words of its legal form, which people write before or after
+// the name, in full or short, or leave out: 株式会社, (株), ㈱, 有限会社, (有),
+// ㈲, 合同会社, (同).
+template <typename String>
+String withoutLegalForm(String name);
+
+}  // namespace zipsearch::address
