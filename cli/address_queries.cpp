@@ -58,7 +58,7 @@ LookupOutcome findAddress(const std::string& directory, TextView line, RecordWri
 }
 
 LookupOutcome runAddressBatch(const std::string& directory, InputLines& input, RecordWriter& writer,
-                              bool flushEachQuery) {
+                              const BatchOptions& options) {
     std::optional<AddressIndex> index;
     try {
         DataSet data(directory);
@@ -67,13 +67,14 @@ LookupOutcome runAddressBatch(const std::string& directory, InputLines& input, R
         report(describe(failures::caught(error)));
         return LookupOutcome::kFailed;
     }
-    return answerLines(input, writer, flushEachQuery,
+    return answerLines(input, writer, options,
                        [&](std::int64_t number, const std::string& line) -> std::optional<bool> {
-                           if (!isValidUtf8(line)) {
-                               reportLine(number, line, messages::tr("not valid UTF-8"));
+                           const std::optional<Text> text =
+                               lineText(number, line, options.encoding);
+                           if (!text) {
                                return std::nullopt;
                            }
-                           return writeCandidates(*index, fromUtf8(line), writer, number) > 0;
+                           return writeCandidates(*index, *text, writer, number) > 0;
                        });
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "cli/batch.h"
 #include "cli/input_lines.h"
 #include "cli/record_writer.h"
 #include "lookup/presenter.h"
@@ -22,6 +23,6 @@ LookupOutcome findAddress(const std::string& directory, TextView line, RecordWri
 // number; a line that is not UTF-8 gets a message naming it. kNotFound when
 // a line got no candidate.
 LookupOutcome runAddressBatch(const std::string& directory, InputLines& input, RecordWriter& writer,
-                              bool flushEachQuery);
+                              const BatchOptions& options);
 
 }  // namespace zipsearch::cli

@@ -42,15 +42,16 @@ std::string shown(const std::string& line) {
 // The records a line's query finds, or nothing after reporting why it has
 // none to give.
 std::optional<std::vector<ZipRecord>> answer(DataSet& data, std::int64_t number,
-                                             const std::string& line) {
-    if (!isValidUtf8(line)) {
-        reportLine(number, line, tr("not valid UTF-8"));
+                                             const std::string& line, Encoding encoding,
+                                             KeywordSearch search) {
+    const std::optional<Text> text = lineText(number, line, encoding);
+    if (!text) {
         return std::nullopt;
     }
     std::vector<ZipRecord> found;
     const auto write = [&found](const ZipRecord& record) { found.push_back(record); };
     try {
-        const Text query = fromUtf8(line);
+        const Text& query = *text;
         if (const std::size_t tab = query.find(U'\t'); tab != Text::npos) {
             if (query.find(U'\t', tab + 1) != Text::npos) {
                 reportLine(number, line,
@@ -58,7 +59,7 @@ std::optional<std::vector<ZipRecord>> answer(DataSet& data, std::int64_t number,
                 return std::nullopt;
             }
             const std::size_t slot = data.choose(TextView(query).substr(0, tab));
-            eachKeywordMatch(data, slot, TextView(query).substr(tab + 1), write);
+            eachKeywordMatch(data, slot, TextView(query).substr(tab + 1), search, write);
         } else if (const std::optional<std::u16string> digits = codeQuery(query)) {
             eachCodeMatch(data, *digits, write);
         } else {
@@ -87,8 +88,19 @@ void reportLine(std::int64_t number, const std::string& line, const std::string&
     report(format(tr("line {1} \"{2}\": {3}"), {std::to_string(number), shown(line), what}));
 }
 
+std::optional<Text> lineText(std::int64_t number, const std::string& line, Encoding encoding) {
+    std::optional<Text> text = decodeText(line, encoding);
+    if (!text) {
+        reportLine(number, line,
+                   encoding == Encoding::kUtf8    ? tr("not valid UTF-8")
+                   : encoding == Encoding::kCp932 ? tr("not Shift_JIS (CP932)")
+                                                  : tr("neither UTF-8 nor Shift_JIS (CP932)"));
+    }
+    return text;
+}
+
 LookupOutcome runBatch(const std::string& directory, InputLines& input, RecordWriter& writer,
-                       bool flushEachQuery) {
+                       const BatchOptions& options) {
     DataSet data(directory, DataSet::Tables::kKeepAll);
     try {
         data.index();
@@ -96,11 +108,12 @@ LookupOutcome runBatch(const std::string& directory, InputLines& input, RecordWr
         report(describe(failures::caught(error)));
         return LookupOutcome::kFailed;
     }
-    return answerLines(input, writer, flushEachQuery,
+    return answerLines(input, writer, options,
                        [&](std::int64_t number, const std::string& line) -> std::optional<bool> {
                            // Written only once the query has run whole: a
                            // query that fails shows nothing but its message.
-                           const auto found = answer(data, number, line);
+                           const auto found =
+                               answer(data, number, line, options.encoding, options.search);
                            if (!found) {
                                return std::nullopt;
                            }
@@ -111,7 +124,7 @@ LookupOutcome runBatch(const std::string& directory, InputLines& input, RecordWr
                        });
 }
 
-LookupOutcome answerLines(InputLines& input, RecordWriter& writer, bool flushEachQuery,
+LookupOutcome answerLines(InputLines& input, RecordWriter& writer, const BatchOptions& options,
                           const LineAnswer& answer) {
     bool anyFailed = false;
     bool anyNotFound = false;
@@ -125,7 +138,7 @@ LookupOutcome answerLines(InputLines& input, RecordWriter& writer, bool flushEac
             const std::optional<bool> found = answer(number, *line);
             anyFailed = anyFailed || !found;
             anyNotFound = anyNotFound || (found && !*found);
-            if (flushEachQuery) {
+            if (options.flushEachQuery) {
                 writer.flush();
             }
         }

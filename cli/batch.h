@@ -5,8 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "cli/encoding.h"
 #include "cli/input_lines.h"
 #include "cli/record_writer.h"
+#include "lookup/matching.h"
 #include "lookup/presenter.h"
 
 namespace zipsearch::cli {
@@ -16,12 +18,19 @@ namespace zipsearch::cli {
 // that fails gets one message on standard error naming its line and showing
 // its text, and the run goes on; blank lines are skipped. Every data file is
 // read and checked at most once, from the data set as it was at the start,
-// however long the run lasts. With flushEachQuery, a query's lines are
+// however long the run lasts. kFailed when the input could not be read or
+// any query failed, else kNotFound when any found nothing.
+// How a batch reads and writes: with flushEachQuery, a query's lines are
 // written as soon as it is answered, for a user at a terminal or a program
-// that waits for them. kFailed when the input could not be read or any query
-// failed, else kNotFound when any found nothing.
+// that waits for them; each line is read in the encoding given.
+struct BatchOptions {
+    bool flushEachQuery = false;
+    Encoding encoding = Encoding::kDetect;
+    KeywordSearch search = findMatches;  // for keyword lines
+};
+
 LookupOutcome runBatch(const std::string& directory, InputLines& input, RecordWriter& writer,
-                       bool flushEachQuery);
+                       const BatchOptions& options);
 
 // What every batch shares: each line that is not blank goes to answer with
 // its number; answer writes what it found and says whether it found
@@ -29,8 +38,12 @@ LookupOutcome runBatch(const std::string& directory, InputLines& input, RecordWr
 // when the input could not be read or a line failed, else kNotFound when a
 // line found nothing.
 using LineAnswer = std::function<std::optional<bool>(std::int64_t number, const std::string& line)>;
-LookupOutcome answerLines(InputLines& input, RecordWriter& writer, bool flushEachQuery,
+LookupOutcome answerLines(InputLines& input, RecordWriter& writer, const BatchOptions& options,
                           const LineAnswer& answer);
+
+// A line's text in the batch's encoding; nothing, after a message naming
+// the line, when it is not text in it.
+std::optional<Text> lineText(std::int64_t number, const std::string& line, Encoding encoding);
 
 // A message of the command line's own, on standard error.
 void report(const std::string& message);

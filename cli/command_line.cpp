@@ -5,6 +5,7 @@
 
 #include "lookup/code_query.h"
 #include "messages/messages.h"
+#include "runtime/conversions.h"
 #include "runtime/text.h"
 
 namespace zipsearch::cli {
@@ -48,6 +49,14 @@ std::string usage() {
            "  --format=tsv        code, prefecture, municipality, rest, tab-separated; with\n"
            "                      --address also how far the line matched (municipality,\n"
            "                      town, block, floor) and the rest of the line as typed\n"
+           "  --fold              keyword searches read the keyword and the addresses as\n"
+           "                      --address does (width, kana and kanji variants, dashes)\n"
+           "  --csv-column=N      with --batch --address, the input is a CSV list with the\n"
+           "                      address in field N; it is written back with the code\n"
+           "                      and the number of candidate codes added to each record\n"
+           "  --csv-header        the list's first record names its columns\n"
+           "  --encoding=utf-8|cp932  the encoding of a batch's input (by default UTF-8\n"
+           "                      where it is valid UTF-8, else CP932)\n"
            "  --line-buffered     with --batch, write each query's lines as soon as it is\n"
            "                      answered (always so on a terminal)\n"
            "  -h, --help          this help\n"
@@ -150,6 +159,30 @@ Request parseCommandLine(std::span<char* const> argumentList) {
         } else if (name == "--batch") {
             noValue();
             setMode(Mode::kBatch);
+        } else if (name == "--fold") {
+            noValue();
+            request.fold = true;
+        } else if (name == "--csv-column") {
+            const std::string column = arguments.valueOf(name, attached);
+            const std::optional<std::int32_t> number = toInt32(fromUtf8(column));
+            if (!number || *number < 1) {
+                throw UsageError(
+                    format(tr("--csv-column needs a field number from 1: {1}"), {column}));
+            }
+            request.csvColumn = static_cast<std::size_t>(*number);
+        } else if (name == "--csv-header") {
+            noValue();
+            request.csvHeader = true;
+        } else if (name == "--encoding") {
+            const std::string encoding = arguments.valueOf(name, attached);
+            if (encoding == "utf-8" || encoding == "UTF-8") {
+                request.encoding = Encoding::kUtf8;
+            } else if (encoding == "cp932" || encoding == "CP932") {
+                request.encoding = Encoding::kCp932;
+            } else {
+                throw UsageError(
+                    format(tr("unknown encoding \"{1}\": use utf-8 or cp932"), {encoding}));
+            }
         } else if (name == "--address") {
             noValue();
             request.addresses = true;
@@ -171,6 +204,10 @@ Request parseCommandLine(std::span<char* const> argumentList) {
         request.mode = Mode::kAddress;
     } else if (request.addresses && request.mode != Mode::kBatch) {
         throw UsageError(tr("--address goes alone with a line, or with --batch"));
+    }
+    if ((request.csvColumn > 0 || request.csvHeader) &&
+        !(request.mode == Mode::kBatch && request.addresses && request.csvColumn > 0)) {
+        throw UsageError(tr("--csv-column (and --csv-header) go with --batch --address"));
     }
     std::size_t fewest = 0;
     std::size_t most = 0;

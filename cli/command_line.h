@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/encoding.h"
+
 namespace zipsearch::cli {
 
 enum class Mode {
@@ -23,8 +25,12 @@ struct Request {
     Mode mode = Mode::kSearch;
     std::string dataDirectory;  // empty: the program's own folder
     Format format = Format::kLines;
-    bool lineBuffered = false;  // a batch writes each query's lines when it is answered
-    bool addresses = false;     // --address: whole address lines, alone or in a batch
+    bool lineBuffered = false;              // a batch writes each query's lines when it is answered
+    bool addresses = false;                 // --address: whole address lines, alone or in a batch
+    Encoding encoding = Encoding::kDetect;  // of a batch's input
+    std::size_t csvColumn = 0;  // --csv-column: the batch is a list, the address in this field
+    bool csvHeader = false;     // --csv-header: its first record names the columns
+    bool fold = false;          // --fold: keyword searches fold the keyword and the records
     std::vector<std::string> operands;
     std::u16string codeDigits;  // --code's digits, as data files hold them
 };

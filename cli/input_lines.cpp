@@ -23,6 +23,12 @@ std::optional<std::string> InputLines::next() {
         return std::nullopt;
     }
     std::string line(buffer_, static_cast<std::size_t>(length));
+    // Editors that save UTF-8 may mark it so: the mark is no part of the
+    // first line.
+    if (first_ && line.starts_with("\xEF\xBB\xBF")) {
+        line.erase(0, 3);
+    }
+    first_ = false;
     if (line.ends_with('\n')) {
         line.pop_back();
     }

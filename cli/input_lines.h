@@ -29,6 +29,7 @@ private:
     std::FILE* input_;
     std::string name_;
     char* buffer_ = nullptr;
+    bool first_ = true;
     std::size_t capacity_ = 0;
 };
 

@@ -15,6 +15,8 @@
 #include <span>
 #include <string>
 
+#include "address/folded_search.h"
+#include "cli/address_list.h"
 #include "cli/address_queries.h"
 #include "cli/batch.h"
 #include "cli/command_line.h"
@@ -92,16 +94,23 @@ void holdClosedStandardStreams() {
     }
 }
 
+// The window's exact keyword test, or with --fold the address reader's
+// folding on both sides.
+KeywordSearch keywordSearch(const cli::Request& request) {
+    return request.fold ? address::findFolded : findMatches;
+}
+
 using FilePointer = std::unique_ptr<std::FILE, decltype(&std::fclose)>;
 
 LookupOutcome runBatch(const cli::Request& request, const std::string& directory,
                        cli::RecordWriter& writer) {
     const bool fromStandardInput = request.operands.empty() || request.operands[0] == "-";
     // Answers appear as they are given to someone typing, or when asked for.
-    const bool flushEachQuery = request.lineBuffered || ::isatty(STDOUT_FILENO) == 1;
+    const cli::BatchOptions options{request.lineBuffered || ::isatty(STDOUT_FILENO) == 1,
+                                    request.encoding, keywordSearch(request)};
     const auto answer = [&](cli::InputLines& input) {
-        return request.addresses ? cli::runAddressBatch(directory, input, writer, flushEachQuery)
-                                 : cli::runBatch(directory, input, writer, flushEachQuery);
+        return request.addresses ? cli::runAddressBatch(directory, input, writer, options)
+                                 : cli::runBatch(directory, input, writer, options);
     };
     if (fromStandardInput) {
         cli::InputLines input(stdin, tr("standard input"));
@@ -119,13 +128,19 @@ LookupOutcome runBatch(const cli::Request& request, const std::string& directory
 }
 
 LookupOutcome run(const cli::Request& request, const std::string& directory,
-                  cli::RecordWriter& writer) {
+                  cli::RecordWriter& writer, StandardOutput& out) {
     StandardErrorMessages messages;
+    if (request.csvColumn > 0) {
+        const std::string path = request.operands.empty() ? "-" : request.operands[0];
+        return cli::annotateAddressList(
+            directory, {path, request.csvColumn, request.csvHeader, request.encoding}, out);
+    }
     switch (request.mode) {
         case cli::Mode::kCode:
             return cli::findCode(directory, request.codeDigits, writer, messages);
         case cli::Mode::kAll:
-            return cli::findEverywhere(directory, fromUtf8(request.operands[0]), writer, messages);
+            return cli::findEverywhere(directory, fromUtf8(request.operands[0]),
+                                       keywordSearch(request), writer, messages);
         case cli::Mode::kBatch:
             return runBatch(request, directory, writer);
         case cli::Mode::kAddress:
@@ -134,7 +149,7 @@ LookupOutcome run(const cli::Request& request, const std::string& directory,
             FixedSource source(fromUtf8(request.operands[0]), fromUtf8(request.operands[1]));
             ResultLines results(writer);
             DataSet data(directory);
-            return LookupRun(data, source, results, messages);
+            return LookupRun(data, source, results, messages, keywordSearch(request));
         }
     }
 }
@@ -160,7 +175,7 @@ int main(int argc, char** argv) {
         const std::string directory =
             request.dataDirectory.empty() ? applicationDirectory() : request.dataDirectory;
         cli::RecordWriter writer(out, request.format);
-        outcome = run(request, directory, writer);
+        outcome = run(request, directory, writer, out);
     }
     if (const int error = out.finish(); error != 0) {
         cli::report(format(tr("cannot write to standard output: {1}"), {messages::reason(error)}));

@@ -15,9 +15,9 @@ void eachCodeMatch(DataSet& data, std::u16string_view digits,
     }
 }
 
-void eachKeywordMatch(DataSet& data, std::size_t slot, TextView keyword,
+void eachKeywordMatch(DataSet& data, std::size_t slot, TextView keyword, KeywordSearch search,
                       const std::function<void(const ZipRecord&)>& write) {
-    for (const ZipRecord& record : findMatches(data.records(slot), keyword)) {
+    for (const ZipRecord& record : search(data.records(slot), keyword)) {
         write(record);
     }
 }
@@ -50,12 +50,12 @@ LookupOutcome findCode(const std::string& directory, std::u16string_view digits,
     });
 }
 
-LookupOutcome findEverywhere(const std::string& directory, TextView keyword, RecordWriter& writer,
-                             MessageSink& messages) {
+LookupOutcome findEverywhere(const std::string& directory, TextView keyword, KeywordSearch search,
+                             RecordWriter& writer, MessageSink& messages) {
     return withMessages(messages, [&](std::size_t& found) {
         DataSet data(directory);
         for (std::size_t slot = 0; slot < data.prefectures().size(); ++slot) {
-            eachKeywordMatch(data, slot, keyword, [&](const ZipRecord& record) {
+            eachKeywordMatch(data, slot, keyword, search, [&](const ZipRecord& record) {
                 writer.write(record);
                 ++found;
             });

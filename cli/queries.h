@@ -5,6 +5,7 @@
 
 #include "cli/record_writer.h"
 #include "lookup/data_set.h"
+#include "lookup/matching.h"
 #include "lookup/presenter.h"
 
 namespace zipsearch::cli {
@@ -19,16 +20,17 @@ namespace zipsearch::cli {
 LookupOutcome findCode(const std::string& directory, std::u16string_view digits,
                        RecordWriter& writer, MessageSink& messages);
 
-// The window's keyword test over every prefecture in the index, in order.
-LookupOutcome findEverywhere(const std::string& directory, TextView keyword, RecordWriter& writer,
-                             MessageSink& messages);
+// A keyword test (the window's, or the folded one) over every prefecture in
+// the index, in order.
+LookupOutcome findEverywhere(const std::string& directory, TextView keyword, KeywordSearch search,
+                             RecordWriter& writer, MessageSink& messages);
 
 // The records of every prefecture whose code is or begins with the digits,
 // and the records of one prefecture that hold the keyword, each handed to
 // write in index order, then file order.
 void eachCodeMatch(DataSet& data, std::u16string_view digits,
                    const std::function<void(const ZipRecord&)>& write);
-void eachKeywordMatch(DataSet& data, std::size_t slot, TextView keyword,
+void eachKeywordMatch(DataSet& data, std::size_t slot, TextView keyword, KeywordSearch search,
                       const std::function<void(const ZipRecord&)>& write);
 
 }  // namespace zipsearch::cli

@@ -9,12 +9,12 @@
 namespace zipsearch {
 
 LookupOutcome LookupRun(DataSet& data, LookupSource& source, ResultSink& results,
-                        MessageSink& messages) {
+                        MessageSink& messages, KeywordSearch search) {
     try {
         data.index();
         const Text prefectureText = source.prefectureText();
         const ZipTable& table = data.records(data.choose(prefectureText));
-        const std::vector<ZipRecord> found = findMatches(table, source.keyword());
+        const std::vector<ZipRecord> found = search(table, source.keyword());
         const LookupOutcome outcome = showCount(found.size(), messages);
         if (!found.empty()) {
             results.showResult(found);

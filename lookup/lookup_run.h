@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lookup/data_set.h"
+#include "lookup/matching.h"
 #include "lookup/presenter.h"
 
 namespace zipsearch {
@@ -12,8 +13,9 @@ namespace zipsearch {
 // some) and shows the not-found message (only when there are none). A
 // failure anywhere ends the run with one failure shown; the result is then
 // left as it was. The data set is the run's: a new one for each search reads
-// the files as they are at that search.
+// the files as they are at that search. The keyword test is the window's
+// unless another is given.
 LookupOutcome LookupRun(DataSet& data, LookupSource& source, ResultSink& results,
-                        MessageSink& messages);
+                        MessageSink& messages, KeywordSearch search = findMatches);
 
 }  // namespace zipsearch

@@ -23,6 +23,10 @@ std::size_t choosePrefecture(const PrefTable& table, TextView prefectureText,
 // overflow when a search text is longer than its 16-bit length allows.
 std::vector<ZipRecord> findMatches(const ZipTable& table, TextView keyword);
 
+// A keyword test over a table: findMatches, or another that lists records
+// the same way.
+using KeywordSearch = std::vector<ZipRecord> (*)(const ZipTable& table, TextView keyword);
+
 // The records whose code begins with the digits given, in table order.
 std::vector<ZipRecord> findByCode(const ZipTable& table, std::u16string_view digits);
 

@@ -191,7 +191,9 @@ TEST_F(CliLookupsTest, BatchAnswersEachQueryUnderItsLineNumber) {
     EXPECT_NE(r.err.find("line 4 \"東京都\\t銀座\": 205 都道府県名「東京都」"), std::string::npos)
         << r.err;
     EXPECT_NE(r.err.find("line 6 \"38\": neither"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("line 7 \"\\xFF\\tx\": not valid UTF-8"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("line 7 \"\\xFF\\tx\": neither UTF-8 nor Shift_JIS (CP932)"),
+              std::string::npos)
+        << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 3) << r.err;
 
     std::ofstream(queries) << "長野県\t箱清水\n岐阜県\t銀座\n";
@@ -319,9 +321,103 @@ TEST_F(CliLookupsTest, AddressLinesAloneAndInABatch) {
     const CliRun bad = lookup({"--batch", "--address", lines.string()});
     EXPECT_EQ(bad.status, 2);
     EXPECT_EQ(bad.out, "1\t〒380-0801 住所 : 長野県長野市箱清水\n");
-    EXPECT_EQ(bad.err, "zipsearch-cli: line 2 \"\\xFF\": not valid UTF-8\n");
+    EXPECT_EQ(bad.err, "zipsearch-cli: line 2 \"\\xFF\": neither UTF-8 nor Shift_JIS (CP932)\n");
 
     EXPECT_TRUE(isUsageError(lookup({"--address", "--code", "380"}).err));
+}
+
+// A list as a spreadsheet saves it comes back byte for byte, each record
+// with the code and the number of candidate codes added, in the list's own
+// encoding and line ends.
+TEST_F(CliLookupsTest, AddressListsComeBackWithTheirCodes) {
+    const std::string list =
+        "名前,住所,備考\r\n"
+        "山田,\"長野県長野市箱清水1-2-3\",\"a, \"\"b\"\"\"\r\n"
+        "\"鈴木, 一郎\",岐阜県中津川市山口1,\"二行\r\nの備考\"\r\n"
+        "短い\r\n"
+        "佐藤,火星県どこか,\r\n"
+        "田中,長野県長野市箱清水一丁目,x";
+    const std::string annotated =
+        "名前,住所,備考,郵便番号,候補数\r\n"
+        "山田,\"長野県長野市箱清水1-2-3\",\"a, \"\"b\"\"\",380-0801,1\r\n"
+        "\"鈴木, 一郎\",岐阜県中津川市山口1,\"二行\r\nの備考\",399-4301,1\r\n"
+        "短い,,0\r\n"
+        "佐藤,火星県どこか,,,0\r\n"
+        "田中,長野県長野市箱清水一丁目,x,380-0801,1";
+    struct Case {
+        const char* name;
+        std::string input;
+        std::string output;
+        std::vector<std::string> options;
+    } cases[] = {
+        {"utf-8 with a byte-order mark", "\xEF\xBB\xBF" + list, "\xEF\xBB\xBF" + annotated, {}},
+        {"cp932", testing::toCp932(list), testing::toCp932(annotated), {}},
+        {"cp932 told", testing::toCp932(list), testing::toCp932(annotated), {"--encoding=cp932"}},
+        {"lf",
+         "名前,住所\n山田,長野市箱清水\n",
+         "名前,住所,郵便番号,候補数\n山田,長野市箱清水,380-0801,1\n",
+         {}},
+    };
+    const std::filesystem::path file = scratch.path() / "list.csv";
+    for (const Case& c : cases) {
+        std::ofstream(file, std::ios::binary) << c.input;
+        std::vector<std::string> args{"--batch", "--address", "--csv-column=2", "--csv-header"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back(file.string());
+        const CliRun r = lookup(args);
+        EXPECT_EQ(r.out, c.output) << c.name;
+        EXPECT_EQ(r.status, c.output.find(",0\r") != std::string::npos ? 1 : 0) << c.name;
+    }
+    std::ofstream(file, std::ios::binary) << list;
+    const CliRun r =
+        lookup({"--batch", "--address", "--csv-column", "2", "--csv-header", file.string()});
+    EXPECT_EQ(r.err,
+              "zipsearch-cli: line 5: 1 fields, where the address is field 2\n"
+              "zipsearch-cli: 5 records: 3 decided, 0 ambiguous, 2 not found\n");
+    EXPECT_EQ(lookup({"--batch", "--address", "--csv-column=2", (scratch.path() / "none").string()})
+                  .status,
+              2);
+    EXPECT_TRUE(isUsageError(lookup({"--batch", "--csv-column=2", file.string()}).err));
+}
+
+// --fold reads the keyword and the addresses as --address does; without it
+// the search stays exact.
+TEST_F(CliLookupsTest, FoldedKeywordSearches) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string exact;
+        std::string folded;
+    } cases[] = {
+        {{"長野県", "箱清水１"}, "", "3800801\t長野県\t長野市\t箱清水一丁目\n"},
+        {{"長野県", "箱 清水一丁目"}, "", "3800801\t長野県\t長野市\t箱清水一丁目\n"},
+        {{"--all", "ﾔﾏｸﾞﾁ"}, "", ""},
+        {{"--all", "山口"},
+         "3994301\t長野県\t木曽郡\t山口\\r\\n神坂\n3994301\t岐阜県\t中津川市\t山口\n",
+         "3994301\t長野県\t木曽郡\t山口\\r\\n神坂\n3994301\t岐阜県\t中津川市\t山口\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"--format=tsv"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        EXPECT_EQ(lookup(args).out, c.exact) << c.args.back();
+        args.push_back("--fold");
+        EXPECT_EQ(lookup(args).out, c.folded) << c.args.back();
+    }
+}
+
+// A batch's lines in code page 932, as Windows programs write them.
+TEST_F(CliLookupsTest, BatchesInCodePage932) {
+    const std::filesystem::path lines = scratch.path() / "lines.txt";
+    std::ofstream(lines, std::ios::binary) << testing::toCp932("長野県\t箱清水一\r\n380-0801\r\n");
+    EXPECT_EQ(lookup({"--batch", "--format=tsv", lines.string()}).out,
+              "1\t3800801\t長野県\t長野市\t箱清水一丁目\n"
+              "2\t3800801\t長野県\t長野市\t箱清水\n"
+              "2\t3800801\t長野県\t長野市\t箱清水一丁目\n");
+    std::ofstream(lines, std::ios::binary) << testing::toCp932("長野県長野市箱清水1-2-3\r\n");
+    EXPECT_EQ(lookup({"--batch", "--address", "--format=tsv", lines.string()}).out,
+              "1\t3800801\t長野県\t長野市\t箱清水\ttown\t1-2-3\n");
+    const CliRun told = lookup({"--batch", "--encoding=utf-8", lines.string()});
+    EXPECT_EQ(told.status, 2);
+    EXPECT_NE(told.err.find("not valid UTF-8"), std::string::npos) << told.err;
 }
 
 TEST_F(CliTest, ReadsDataBesideItselfByDefault) {

@@ -1,0 +1,33 @@
+#include "address/folded_search.h"
+
+#include <algorithm>
+#include <string>
+
+#include "address/folding.h"
+
+namespace zipsearch::address {
+
+std::vector<ZipRecord> findFolded(const ZipTable& table, TextView keyword) {
+    const Text folded = fold(keyword).text;
+    std::vector<ZipRecord> found;
+    std::u16string text;
+    std::u16string searched;  // room reused for each record
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const FileTextView addr2 = table.addr2(i);
+        const FileTextView addr3 = table.addr3(i);
+        if (addr2.empty() && addr3.empty()) {
+            continue;
+        }
+        text.assign(addr2);
+        text.append(addr3);
+        foldName(text, searched);
+        const auto at = std::search(searched.begin(), searched.end(), folded.begin(), folded.end(),
+                                    [](char16_t a, char32_t b) { return a == b; });
+        if (folded.empty() || at != searched.end()) {
+            found.push_back(table[i]);
+        }
+    }
+    return found;
+}
+
+}  // namespace zipsearch::address

@@ -1,0 +1,209 @@
+#include "cli/address_list.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string_view>
+
+#include "address/address_index.h"
+#include "address/address_match.h"
+#include "cli/batch.h"
+#include "lookup/data_set.h"
+#include "messages/messages.h"
+
+namespace zipsearch::cli {
+namespace {
+
+using messages::format;
+using messages::tr;
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The whole of a file, or of standard input for "-"; nothing, after a
+// message, when it cannot be read.
+std::optional<std::string> readAll(const std::string& path) {
+    using FilePointer = std::unique_ptr<std::FILE, decltype(&std::fclose)>;
+    FilePointer opened(nullptr, &std::fclose);
+    std::FILE* file = stdin;
+    const std::string name = path == "-" ? tr("standard input") : path;
+    if (path != "-") {
+        opened.reset(std::fopen(path.c_str(), "rb"));
+        file = opened.get();
+    }
+    std::string bytes;
+    if (file != nullptr) {
+        char buffer[1 << 16];
+        std::size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+            bytes.append(buffer, n);
+        }
+    }
+    if (file == nullptr || std::ferror(file)) {
+        const int error = errno;
+        report(format(tr("cannot read {1}: {2}"), {name, messages::reason(error)}));
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+// One record of the list: where its bytes are, its line end, the line it
+// starts on, and how many fields it has with the one asked for.
+struct CsvRecord {
+    std::string_view text;     // without its line end
+    std::string_view lineEnd;  // CR LF, LF, or nothing at the end of the list
+    std::int64_t line = 0;
+    std::size_t fields = 0;
+    std::string_view field;  // the column asked for, as written (quotes and all)
+};
+
+// Reads the record that starts at pos, and moves pos past it.
+CsvRecord readRecord(std::string_view bytes, std::size_t& pos, std::int64_t& line,
+                     std::size_t column) {
+    CsvRecord record;
+    record.line = line;
+    const std::size_t start = pos;
+    for (;;) {
+        const std::size_t fieldStart = pos;
+        if (pos < bytes.size() && bytes[pos] == '"') {
+            for (++pos; pos < bytes.size(); ++pos) {
+                if (bytes[pos] == '"') {
+                    if (pos + 1 < bytes.size() && bytes[pos + 1] == '"') {
+                        ++pos;
+                        continue;
+                    }
+                    ++pos;
+                    break;
+                }
+                line += bytes[pos] == '\n';
+            }
+        }
+        while (pos < bytes.size() && bytes[pos] != ',' && bytes[pos] != '\n' &&
+               !(bytes[pos] == '\r' && pos + 1 < bytes.size() && bytes[pos + 1] == '\n')) {
+            ++pos;
+        }
+        if (++record.fields == column) {
+            record.field = bytes.substr(fieldStart, pos - fieldStart);
+        }
+        if (pos < bytes.size() && bytes[pos] == ',') {
+            ++pos;
+            continue;
+        }
+        break;
+    }
+    record.text = bytes.substr(start, pos - start);
+    const std::size_t end = bytes.substr(pos).starts_with("\r\n") ? 2 : pos < bytes.size() ? 1 : 0;
+    record.lineEnd = bytes.substr(pos, end);
+    pos += end;
+    line += end > 0;
+    return record;
+}
+
+// A field's value: without its quotes, "" as one quote.
+std::string unquoted(std::string_view field) {
+    if (!field.starts_with('"')) {
+        return std::string(field);
+    }
+    std::string value;
+    for (std::size_t i = 1; i < field.size(); ++i) {
+        if (field[i] == '"') {
+            if (i + 1 < field.size() && field[i + 1] == '"') {
+                value += '"';
+                ++i;
+                continue;
+            }
+            value.append(field.substr(i + 1));  // after the closing quote
+            break;
+        }
+        value += field[i];
+    }
+    return value;
+}
+
+// The code as people write it, NNN-NNNN.
+std::string shownCode(FileTextView zip) {
+    std::string code = toUtf8(zip);
+    return code.substr(0, 3) + "-" + code.substr(3);
+}
+
+}  // namespace
+
+LookupOutcome annotateAddressList(const std::string& directory, const AddressList& list,
+                                  StandardOutput& out) {
+    const std::optional<std::string> read = readAll(list.path);
+    if (!read) {
+        return LookupOutcome::kFailed;
+    }
+    std::optional<address::AddressIndex> index;
+    try {
+        DataSet data(directory);
+        index.emplace(data);
+    } catch (const std::exception& error) {
+        report(describe(failures::caught(error)));
+        return LookupOutcome::kFailed;
+    }
+    std::string_view bytes = *read;
+    if (bytes.starts_with(kByteOrderMark)) {
+        out.put(kByteOrderMark);
+        bytes.remove_prefix(kByteOrderMark.size());
+    }
+    const Encoding encoding =
+        bytes.data() != read->data() ? Encoding::kUtf8 : encodingOf(bytes, list.encoding);
+
+    std::size_t records = 0;
+    std::size_t decided = 0;
+    std::size_t ambiguous = 0;
+    std::size_t pos = 0;
+    std::int64_t line = 1;
+    for (bool first = true; pos < bytes.size(); first = false) {
+        const CsvRecord record = readRecord(bytes, pos, line, list.column);
+        out.put(record.text);
+        if (first && list.header) {
+            for (const char* name : {"郵便番号", "候補数"}) {
+                out.put(',');
+                out.put(encodeText(name, encoding));
+            }
+            out.put(record.lineEnd);
+            continue;
+        }
+        ++records;
+        std::string code;
+        std::size_t codes = 0;
+        if (record.fields < list.column) {
+            report(format(tr("line {1}: {2} fields, where the address is field {3}"),
+                          {std::to_string(record.line), std::to_string(record.fields),
+                           std::to_string(list.column)}));
+        } else if (const std::optional<Text> text = decodeText(unquoted(record.field), encoding)) {
+            const address::AddressMatch match = address::matchAddress(*index, *text);
+            std::set<std::u16string> distinct;
+            for (const address::Candidate& candidate : match.candidates) {
+                address::AddressIndex::ZipText zip;
+                const FileTextView shown = index->record(candidate.record, zip).zip;
+                if (code.empty()) {
+                    code = shownCode(shown);
+                }
+                distinct.emplace(shown);
+            }
+            codes = distinct.size();
+        } else {
+            report(format(tr("line {1}: the address is not text in the list's encoding"),
+                          {std::to_string(record.line)}));
+        }
+        decided += codes == 1;
+        ambiguous += codes > 1;
+        out.put(',');
+        out.put(code);
+        out.put(',');
+        out.put(std::to_string(codes));
+        out.put(record.lineEnd);
+    }
+    const std::size_t notFound = records - decided - ambiguous;
+    report(format(tr("{1} records: {2} decided, {3} ambiguous, {4} not found"),
+                  {std::to_string(records), std::to_string(decided), std::to_string(ambiguous),
+                   std::to_string(notFound)}));
+    return decided == records ? LookupOutcome::kFound : LookupOutcome::kNotFound;
+}
+
+}  // namespace zipsearch::cli

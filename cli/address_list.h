@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "cli/encoding.h"
+#include "cli/standard_output.h"
+#include "lookup/presenter.h"
+
+namespace zipsearch::cli {
+
+// A list of addresses as a spreadsheet exports it: comma-separated values,
+// fields in double quotes with "" inside, commas and line ends inside
+// quotes, CR LF or LF.
+struct AddressList {
+    std::string path;        // "-" for standard input
+    std::size_t column = 1;  // of the address, from 1
+    bool header = false;     // the first record names the columns
+    Encoding encoding = Encoding::kDetect;
+};
+
+// Writes the list back as it is, each record's own bytes in the input's
+// encoding and line ends, with two fields appended: the first candidate's
+// code as NNN-NNNN (empty when there is none) and the number of distinct
+// codes among the candidates; a header gets 郵便番号 and 候補数. A record with
+// fewer fields than the address's column gets the two fields empty and a
+// message naming its line. Nothing is dropped, reordered or quoted anew.
+// Ends with a summary on standard error. kFound when every address got
+// exactly one code, kNotFound when one got none or several, kFailed when
+// the list or the data could not be read.
+LookupOutcome annotateAddressList(const std::string& directory, const AddressList& list,
+                                  StandardOutput& out);
+
+}  // namespace zipsearch::cli

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "runtime/text.h"
+
+namespace zipsearch::cli {
+
+// The encodings a batch's input may come in: lists exported from Excel or
+// older Windows programs are code page 932, most others UTF-8.
+enum class Encoding {
+    kDetect,  // UTF-8 where the bytes are valid UTF-8, code page 932 otherwise
+    kUtf8,
+    kCp932,
+};
+
+// The text of bytes in the encoding given; nothing when they are not text
+// in it (detecting: neither UTF-8 nor code page 932).
+std::optional<Text> decodeText(std::string_view bytes, Encoding encoding);
+
+// The encoding of a whole input: the one given, or the one its bytes are in.
+Encoding encodingOf(std::string_view bytes, Encoding given);
+
+// UTF-8 text in an encoding (UTF-8 or code page 932).
+std::string encodeText(std::string_view utf8, Encoding encoding);
+
+}  // namespace zipsearch::cli
