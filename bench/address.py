@@ -3,9 +3,11 @@
     address.py BIN_DIR ROUNDS SCRATCH_DIR
 
 BIN_DIR holds zipsearch-cli and the national data; SCRATCH_DIR receives the
-list of addresses (addresses.txt) that the batch reads.
+list of addresses (addresses.txt) that the batch reads, and a customer list
+of 100,000 records (list.csv, ten columns, code page 932, CR LF, quoted
+fields) that comes back with its codes, every input byte in place.
 """
-import json, random, statistics, subprocess, sys
+import json, random, re, statistics, subprocess, sys
 
 bin_dir, rounds, scratch = sys.argv[1], int(sys.argv[2]), sys.argv[3]
 cli = f"{bin_dir}/zipsearch-cli"
@@ -44,3 +46,22 @@ print(f"medians over {rounds} rounds")
 print(f"--all 箱清水 {all_:.1f} ms, --address (one line) {one:.1f} ms: {ratio:.2f} x --all")
 batch, = medians(f"{cli} --batch --address {scratch}/addresses.txt", runs=10)
 print(f"--batch --address, 10,000 lines: {batch * 1000:.0f} ms")
+
+# A customer list as Excel saves it, the address in the fourth of ten fields.
+with open(f"{scratch}/list.csv", "w", encoding="cp932", newline="") as out:
+    out.write("番号,氏名,フリガナ,住所,電話,メール,会社,部署,備考,登録日\r\n")
+    for i in range(100000):
+        p, m, t = random.choice(records)
+        address = forms[i % 3](p, m, t)
+        note = '"二行の\r\n備考, ""引用"""' if i % 50 == 0 else "なし"
+        out.write(f'{i},"山田 太郎{i}",ヤマダ,"{address}",03-0000-{i % 10000:04},'
+                  f"u{i}@example.jp,株式会社サンプル,営業部,{note},2026/12/13\r\n")
+listed, = medians(f"{cli} --batch --address --csv-column=4 --csv-header {scratch}/list.csv",
+                  runs=3)
+print(f"--csv-column, 100,000 records of 10 columns: {listed:.2f} s")
+given = open(f"{scratch}/list.csv", "rb").read()
+back = subprocess.run([cli, "--batch", "--address", "--csv-column=4", "--csv-header",
+                       f"{scratch}/list.csv"], capture_output=True).stdout
+restored = re.sub(rb",(\d{3}-\d{4})?,\d+\r\n", b"\r\n",
+                  back.replace(",郵便番号,候補数".encode("cp932"), b"", 1))
+print("every input byte in place:", "yes" if restored == given else "NO")
