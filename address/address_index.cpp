@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <span>
 #include <tuple>
 
 #include "address/company_name.h"
@@ -63,8 +65,6 @@ std::uint32_t nameHash(std::basic_string_view<Char> name) {
 
 constexpr RecordId kNoRecord = NameTable::kNone;
 
-// About the length of a town area's name, to set room aside for them.
-constexpr std::size_t kTypicalTownName = 8;
 constexpr std::uint32_t kWithoutNote = NameTable::kNone;
 
 }  // namespace
@@ -82,7 +82,7 @@ struct AddressIndex::Pending {
     std::vector<PendingCode> codes;
     std::vector<std::pair<std::uint32_t, RecordId>> own;  // municipality, record
     std::vector<Floor> floors;
-    std::vector<PendingOffice> offices;
+    std::vector<std::pair<std::uint32_t, RecordId>> offices;  // municipality, record
 };
 
 AddressIndex::AddressIndex(DataSet& data) {
@@ -98,7 +98,13 @@ AddressIndex::AddressIndex(DataSet& data) {
     prepareToWrite(records_.data(), records * sizeof(RecordText));
     pending.codes.reserve(records + records / 8);
     prepareToWrite(pending.codes.data(), records * sizeof(PendingCode));
-    names_.reserve(records * kTypicalTownName);
+    // Offices are about one record in seven of the national data, the
+    // municipalities' own codes one in sixty.
+    pending.offices.reserve(records / 4);
+    prepareToWrite(pending.offices.data(), records / 4 * sizeof(pending.offices[0]));
+    pending.own.reserve(records / 32);
+    prepareToWrite(pending.own.data(), records / 32 * sizeof(pending.own[0]));
+
     for (std::size_t slot = 0; slot < data.prefectures().size(); ++slot) {
         readTable(static_cast<std::uint16_t>(slot), data.prefectures()[slot].name,
                   data.records(slot), bySlot, pending);
@@ -123,10 +129,17 @@ AddressIndex::AddressIndex(DataSet& data) {
         addFloor(floor);
     }
     floorsFollowBuildingNames();
-    for (const PendingOffice& office : pending.offices) {
-        if (const auto town = townStarting(office.municipality, office.address, false)) {
-            offices_[town->first].push_back({office.name, office.record});
+    officesPlaced_.assign(municipalities_.size(), false);
+
+    std::stable_sort(pending.offices.begin(), pending.offices.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    officeRecords_.reserve(pending.offices.size());
+    for (const auto& [id, record] : pending.offices) {
+        if (municipalities_[id].officeCount == 0) {
+            municipalities_[id].firstOffice = static_cast<std::uint32_t>(officeRecords_.size());
         }
+        ++municipalities_[id].officeCount;
+        officeRecords_.push_back(record);
     }
 
     std::vector<std::pair<std::uint32_t, RecordId>>& own = pending.own;
@@ -174,7 +187,7 @@ void AddressIndex::readTable(std::uint16_t slot, TextView prefecture, const ZipT
             continue;
         }
         if (townArea.back() == u'】') {
-            readOffice(current, record, townArea, pending);
+            pending.offices.emplace_back(current, record);
             continue;
         }
         TownNote note = readTownArea(townArea, folded_);
@@ -238,7 +251,8 @@ void AddressIndex::buildTowns(std::vector<PendingCode>& pending) {
     }
     // Each entry as its hash above its place, so that a group sorts as
     // plain numbers: by hash, and within a hash in the order added.
-    std::vector<std::uint64_t> order(pending.size());
+    const auto order = std::make_unique_for_overwrite<std::uint64_t[]>(pending.size());
+    prepareToWrite(order.get(), pending.size() * sizeof(std::uint64_t));
     {
         std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
         for (std::uint32_t i = 0; i < pending.size(); ++i) {
@@ -246,8 +260,8 @@ void AddressIndex::buildTowns(std::vector<PendingCode>& pending) {
         }
     }
     for (std::size_t m = 0; m + 1 < starts.size(); ++m) {
-        const auto first = order.begin() + starts[m];
-        const auto last = order.begin() + starts[m + 1];
+        std::uint64_t* const first = order.get() + starts[m];
+        std::uint64_t* const last = order.get() + starts[m + 1];
         std::sort(first, last);
         // Names of one hash (rare) lie together by name.
         for (auto run = first; run != last;) {
@@ -276,7 +290,7 @@ void AddressIndex::buildTowns(std::vector<PendingCode>& pending) {
         municipality.longestTownName = 0;
     }
     const PendingCode* previous = nullptr;
-    for (const std::uint64_t placed : order) {
+    for (const std::uint64_t placed : std::span(order.get(), pending.size())) {
         const PendingCode& entry = pending[static_cast<std::uint32_t>(placed)];
         Municipality& municipality = municipalities_[entry.municipality];
         const bool sameTown = previous != nullptr && previous->municipality == entry.municipality &&
@@ -319,9 +333,16 @@ std::uint32_t AddressIndex::townNamed(std::uint32_t municipality, std::basic_str
 
 std::optional<std::pair<std::uint32_t, std::size_t>> AddressIndex::townStarting(
     std::uint32_t municipality, std::u16string_view name, bool proper) const {
-    for (std::size_t length = proper ? name.size() - 1 : name.size(); length > 0; --length) {
-        const std::u16string_view prefix = name.substr(0, length);
-        const std::uint32_t id = townNamed(municipality, prefix, nameHash(prefix));
+    const std::size_t longest = std::min<std::size_t>(municipalities_[municipality].longestTownName,
+                                                      proper ? name.size() - 1 : name.size());
+    std::vector<std::uint32_t> hashes(longest + 1);
+    std::uint32_t h = kHashStart;
+    for (std::size_t i = 0; i < longest; ++i) {
+        h = hashStep(h, name[i]);
+        hashes[i + 1] = h;
+    }
+    for (std::size_t length = longest; length > 0; --length) {
+        const std::uint32_t id = townNamed(municipality, name.substr(0, length), hashes[length]);
         if (id != NameTable::kNone) {
             return std::pair{id, length};
         }
@@ -329,21 +350,28 @@ std::optional<std::pair<std::uint32_t, std::size_t>> AddressIndex::townStarting(
     return std::nullopt;
 }
 
-void AddressIndex::readOffice(std::uint32_t municipality, RecordId record, FileTextView townArea,
-                              Pending& pending) {
-    // An office's town area holds its address, then its name in 【】.
-    const std::size_t open = townArea.rfind(u'【');
-    if (open == FileTextView::npos) {
+void AddressIndex::placeOffices(std::uint32_t municipality) const {
+    if (officesPlaced_[municipality]) {
         return;
     }
-    std::u16string address;
-    foldName(townArea.substr(0, open), address);
-    std::u16string name;
-    foldName(townArea.substr(open + 1, townArea.size() - open - 2), name);
-    name = withoutLegalForm(std::move(name));
-    // A name of one character would be found in too many lines.
-    if (name.size() > 1) {
-        pending.offices.push_back({municipality, std::move(address), std::move(name), record});
+    officesPlaced_[municipality] = true;
+    const Municipality& m = municipalities_[municipality];
+    std::u16string folded;
+    for (std::uint32_t i = 0; i < m.officeCount; ++i) {
+        const RecordId record = officeRecords_[m.firstOffice + i];
+        // An office's town area holds its address, then its name in 【】.
+        const std::u16string_view townArea = names_.view(records_[record].townArea);
+        const std::size_t open = townArea.rfind(u'【');
+        foldName(townArea.substr(open + 1, townArea.size() - open - 2), folded);
+        const std::u16string name = withoutLegalForm(folded);
+        // A name of one character would be found in too many lines.
+        if (name.size() < 2) {
+            continue;
+        }
+        foldName(townArea.substr(0, open), folded);
+        if (const auto town = townStarting(municipality, folded, false)) {
+            offices_[town->first].push_back({officeNames_.add(name), record});
+        }
     }
 }
 
@@ -459,6 +487,7 @@ std::span<const RecordId> AddressIndex::ownCodes(std::uint32_t municipality) con
 
 std::optional<Town> AddressIndex::townAt(std::uint32_t municipality, TextView folded,
                                          std::size_t& length) const {
+    placeOffices(municipality);
     // Town area names run to a few dozen characters; a longer one is found
     // only by its first kLongestName.
     constexpr std::size_t kLongestName = 255;

@@ -37,7 +37,7 @@ struct Building {
 // An office with a code of its own, by its name as it is compared (see
 // withoutLegalForm).
 struct Office {
-    std::u16string name;
+    NameRef name;  // see AddressIndex::officeName()
     RecordId record;
 };
 
@@ -65,6 +65,11 @@ public:
     // which the record's view points into.
     using ZipText = std::array<char16_t, data_format::kZipLength>;
     ZipRecord record(RecordId id, ZipText& zip) const;
+
+    // An office's name as it is compared.
+    std::u16string_view officeName(const Office& office) const {
+        return officeNames_.view(office.name);
+    }
 
     // What a code's note says; a note of kind kNone for a code with none.
     const TownNote& note(const TownCode& code) const {
@@ -101,6 +106,8 @@ private:
         std::uint32_t firstTown = 0;
         std::uint32_t townCount = 0;
         std::uint32_t longestTownName = 0;
+        std::uint32_t firstOffice = 0;
+        std::uint32_t officeCount = 0;
     };
     struct TownEntry {
         NameRef name;
@@ -121,12 +128,7 @@ private:
         std::u16string fullName;  // the town area's name and the building's
         TownCode code;
     };
-    struct PendingOffice {
-        std::uint32_t municipality;
-        std::u16string address;  // folded: the town area's name, then the rest
-        std::u16string name;     // as compared
-        RecordId record;
-    };
+
     // What waits for the town areas to be known.
     struct Pending;
 
@@ -134,8 +136,10 @@ private:
 
     void readTable(std::uint16_t slot, TextView prefecture, const ZipTable& table,
                    NameTable& bySlot, Pending& pending);
-    void readOffice(std::uint32_t municipality, RecordId record, FileTextView townArea,
-                    Pending& pending);
+    // A municipality's offices go to their town areas when a line first
+    // reaches the municipality: most runs read few municipalities, and an
+    // office costs its name's folding and a search for its town area.
+    void placeOffices(std::uint32_t municipality) const;
     std::uint32_t municipalityNamed(std::uint16_t slot, FileTextView name, NameTable& bySlot);
     void buildTowns(std::vector<PendingCode>& pending);
     Town town(std::uint32_t id) const;
@@ -165,7 +169,11 @@ private:
     std::vector<TownCode> codes_;
     std::vector<TownNote> notes_;
     std::unordered_map<std::uint32_t, std::vector<Building>> buildings_;  // by town
-    std::unordered_map<std::uint32_t, std::vector<Office>> offices_;      // by town
+    std::vector<RecordId> officeRecords_;                                 // by municipality
+    // Filled as lines reach their municipalities (see placeOffices).
+    mutable std::unordered_map<std::uint32_t, std::vector<Office>> offices_;  // by town
+    mutable std::vector<bool> officesPlaced_;                                 // by municipality
+    mutable NamePool officeNames_;
     std::uint32_t unknownFloor_ = NameTable::kNone;  // the note of a code for no floor given
 };
 

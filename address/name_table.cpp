@@ -7,15 +7,18 @@
 namespace zipsearch::address {
 
 NameRef NamePool::add(std::u16string_view name) {
-    const NameRef ref{static_cast<std::uint32_t>(chars_.size()),
+    // A name longer than a block (no town area's is) is cut to one.
+    name = name.substr(0, kBlock);
+    if (used_ + name.size() > kBlock) {
+        blocks_.push_back(std::make_unique_for_overwrite<char16_t[]>(kBlock));
+        prepareToWrite(blocks_.back().get(), kBlock * sizeof(char16_t));
+        used_ = 0;
+    }
+    std::copy(name.begin(), name.end(), blocks_.back().get() + used_);
+    const NameRef ref{static_cast<std::uint32_t>((blocks_.size() - 1) * kBlock + used_),
                       static_cast<std::uint32_t>(name.size())};
-    chars_ += name;
+    used_ += name.size();
     return ref;
-}
-
-void NamePool::reserve(std::size_t characters) {
-    chars_.reserve(characters);
-    prepareToWrite(chars_.data() + chars_.size(), (characters - chars_.size()) * sizeof(char16_t));
 }
 
 void NameTable::reserve(std::size_t names) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,19 +18,22 @@ struct NameRef {
     std::uint32_t length = 0;
 };
 
-// The folded names of the data side by side in one string: a name costs
-// its characters, not an allocation of its own.
+// The names of the data side by side in blocks of a fixed size: a name
+// costs its characters, not an allocation of its own, and a block, once
+// filled, is never copied or moved (each is mapped in at once when it is
+// started).
 class NamePool {
 public:
     NameRef add(std::u16string_view name);
-    // Room for this many characters, mapped in at once.
-    void reserve(std::size_t characters);
     std::u16string_view view(NameRef name) const {
-        return std::u16string_view(chars_).substr(name.offset, name.length);
+        return {blocks_[name.offset / kBlock].get() + name.offset % kBlock, name.length};
     }
 
 private:
-    std::u16string chars_;
+    static constexpr std::size_t kBlock = std::size_t{1} << 19;  // characters: 1 MiB
+
+    std::vector<std::unique_ptr<char16_t[]>> blocks_;
+    std::size_t used_ = kBlock;  // in the last block
 };
 
 // Names of owners (a municipality's town areas; a prefecture's
