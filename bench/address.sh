@@ -15,9 +15,10 @@ export LC_ALL=C.UTF-8
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 python3 "$(dirname "$0")/address.py" "$bin" "$rounds" "$scratch"
-peak=$(/usr/bin/time -v "$bin/zipsearch-cli" --batch --address "$scratch/addresses.txt" 2>&1 \
-    >/dev/null | sed -n 's/.*Maximum resident set size (kbytes): //p')
+# (Exit status 1, an address with no code or several, is no failure here.)
+peak=$( (/usr/bin/time -v "$bin/zipsearch-cli" --batch --address "$scratch/addresses.txt" || true) \
+    2>&1 >/dev/null | sed -n 's/.*Maximum resident set size (kbytes): //p')
 echo "zipsearch-cli --batch --address (10,000 lines) peak resident memory: $peak KiB"
-peak=$(/usr/bin/time -v "$bin/zipsearch-cli" --batch --address --csv-column=4 --csv-header \
-    "$scratch/list.csv" 2>&1 >/dev/null | sed -n 's/.*Maximum resident set size (kbytes): //p')
+peak=$( (/usr/bin/time -v "$bin/zipsearch-cli" --batch --address --csv-column=4 --csv-header \
+    "$scratch/list.csv" || true) 2>&1 >/dev/null | sed -n 's/.*Maximum resident set size (kbytes): //p')
 echo "zipsearch-cli --csv-column (100,000 records) peak resident memory: $peak KiB"
