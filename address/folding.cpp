@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "address/kanji_variants.h"
+#include "runtime/dashes.h"
 
 namespace zipsearch::address {
 namespace {
@@ -59,18 +60,10 @@ char32_t foldCharacter(char32_t c) {
     if (c >= U'a' && c <= U'z') {
         return c - U'a' + U'A';
     }
+    if (isDash(c)) {
+        return U'-';
+    }
     switch (c) {
-        case U'‐':
-        case U'‑':
-        case U'‒':
-        case U'–':
-        case U'—':
-        case U'―':
-        case U'─':
-        case U'━':
-        case U'−':
-        case U'﹣':
-            return U'-';
         case U'ヶ':
         case U'ヵ':
         case U'カ':

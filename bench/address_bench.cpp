@@ -19,6 +19,7 @@
 
 #include "address/address_index.h"
 #include "address/address_match.h"
+#include "bench/bench_support.h"
 #include "lookup/data_set.h"
 #include "lookup/matching.h"
 #include "runtime/application_directory.h"
@@ -42,15 +43,6 @@ std::size_t searchTheWholeCountry() {
     return found;
 }
 
-double median(std::vector<double> values) {
-    if (values.empty()) {
-        return 0;
-    }
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
-
 void IndexBuild(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     std::vector<double> ratios;
@@ -65,7 +57,7 @@ void IndexBuild(benchmark::State& state) {
         state.SetIterationTime(build.count());
         ratios.push_back(build / (buildStart - start));
     }
-    state.counters["x_all"] = median(ratios);
+    state.counters["x_all"] = bench::median(ratios);
 }
 BENCHMARK(IndexBuild)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -103,16 +95,8 @@ BENCHMARK(MatchLines);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 3 && std::string_view(argv[1]) == "--data") {
-        dataDirectory() = argv[2];
-        argv[2] = argv[0];
-        argc -= 2;
-        argv += 2;
-    }
-    // Noisy machine: nine rounds each, medians.
-    std::vector<char*> args{argv[0], const_cast<char*>("--benchmark_repetitions=9"),
-                            const_cast<char*>("--benchmark_report_aggregates_only=true")};
-    args.insert(args.end(), argv + 1, argv + argc);
+    bench::takeDataArgument(argc, argv, dataDirectory());
+    std::vector<char*> args = bench::withRounds(argc, argv, false);
     int argCount = static_cast<int>(args.size());
     benchmark::Initialize(&argCount, args.data());
     benchmark::RunSpecifiedBenchmarks();

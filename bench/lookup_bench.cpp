@@ -28,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "lookup/data_files.h"
 #include "lookup/lookup_run.h"
 #include "lookup/matching.h"
@@ -107,15 +108,6 @@ void FloorThroughIconv(benchmark::State& state) {
 }
 BENCHMARK(FloorThroughIconv)->Unit(benchmark::kMillisecond);
 
-double median(std::vector<double> values) {
-    if (values.empty()) {
-        return 0;
-    }
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
-
 // Each search is timed right after the floor, and "x_floor" is the median of
 // the two times' ratios: the machine's speed drifts during a run, and a
 // search and the floor measured together drift together.
@@ -141,7 +133,7 @@ void LookupRunHokkaido(benchmark::State& state, const char32_t* keyword) {
         ratios.push_back(search / (searchStart - start));
     }
     reportFaults(state, faults);
-    state.counters["x_floor"] = median(ratios);
+    state.counters["x_floor"] = bench::median(ratios);
 }
 BENCHMARK_CAPTURE(LookupRunHokkaido, sapporo, U"札幌")
     ->UseManualTime()
@@ -178,7 +170,7 @@ void LookupRunTableVersusIconv(benchmark::State& state) {
         state.SetIterationTime(table.count());
         ratios.push_back(table / (tableStart - start));
     }
-    state.counters["x_iconv"] = median(ratios);
+    state.counters["x_iconv"] = bench::median(ratios);
 }
 BENCHMARK(LookupRunTableVersusIconv)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -235,24 +227,13 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 3 && std::string_view(argv[1]) == "--data") {
-        dataDirectory() = argv[2];
-        argv[2] = argv[0];
-        argc -= 2;
-        argv += 2;
-    }
+    bench::takeDataArgument(argc, argv, dataDirectory());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
 
-    // This machine's timings are noisy: by default each case runs in nine
-    // rounds, interleaved with the others, and the medians are compared.
-    // Flags on the command line come later and win.
-    std::vector<char*> args{argv[0], const_cast<char*>("--benchmark_repetitions=9"),
-                            const_cast<char*>("--benchmark_enable_random_interleaving=true"),
-                            const_cast<char*>("--benchmark_report_aggregates_only=true")};
-    args.insert(args.end(), argv + 1, argv + argc);
+    std::vector<char*> args = bench::withRounds(argc, argv, true);
     int argCount = static_cast<int>(args.size());
     benchmark::Initialize(&argCount, args.data());
     RecordingReporter reporter;

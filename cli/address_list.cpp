@@ -10,6 +10,7 @@
 
 #include "address/address_index.h"
 #include "address/address_match.h"
+#include "cli/address_queries.h"
 #include "cli/batch.h"
 #include "lookup/data_set.h"
 #include "messages/messages.h"
@@ -136,12 +137,8 @@ LookupOutcome annotateAddressList(const std::string& directory, const AddressLis
     if (!read) {
         return LookupOutcome::kFailed;
     }
-    std::optional<address::AddressIndex> index;
-    try {
-        DataSet data(directory);
-        index.emplace(data);
-    } catch (const std::exception& error) {
-        report(describe(failures::caught(error)));
+    const std::unique_ptr<address::AddressIndex> index = loadAddressIndex(directory);
+    if (!index) {
         return LookupOutcome::kFailed;
     }
     std::string_view bytes = *read;

@@ -57,14 +57,20 @@ LookupOutcome findAddress(const std::string& directory, TextView line, RecordWri
     return showCount(found, messages);
 }
 
-LookupOutcome runAddressBatch(const std::string& directory, InputLines& input, RecordWriter& writer,
-                              const BatchOptions& options) {
-    std::optional<AddressIndex> index;
+std::unique_ptr<AddressIndex> loadAddressIndex(const std::string& directory) {
     try {
         DataSet data(directory);
-        index.emplace(data);
+        return std::make_unique<AddressIndex>(data);
     } catch (const std::exception& error) {
         report(describe(failures::caught(error)));
+    }
+    return nullptr;
+}
+
+LookupOutcome runAddressBatch(const std::string& directory, InputLines& input, RecordWriter& writer,
+                              const BatchOptions& options) {
+    const std::unique_ptr<AddressIndex> index = loadAddressIndex(directory);
+    if (!index) {
         return LookupOutcome::kFailed;
     }
     return answerLines(input, writer, options,

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "address/address_index.h"
 
 #include "cli/batch.h"
 #include "cli/input_lines.h"
@@ -14,6 +17,10 @@ namespace zipsearch::cli {
 // columns follow the record's four: how far the line matched (municipality,
 // town, block, floor) and the rest of the line that named no place, as
 // typed.
+
+// The index of the data set in the folder; nothing, after the failure's
+// message on standard error, when the data cannot be read.
+std::unique_ptr<address::AddressIndex> loadAddressIndex(const std::string& directory);
 
 // One line (--address LINE), with the search's count and not-found messages.
 LookupOutcome findAddress(const std::string& directory, TextView line, RecordWriter& writer,

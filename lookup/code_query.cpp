@@ -1,5 +1,7 @@
 #include "lookup/code_query.h"
 
+#include "runtime/dashes.h"
+
 namespace zipsearch {
 namespace {
 
@@ -7,26 +9,10 @@ bool isBlank(char32_t c) {
     return c == U' ' || c == U'\t' || c == U'\u3000';
 }
 
-// Dashes as people type them between the digits: ASCII and full-width
-// hyphen-minus, the hyphen, the minus sign, the dashes, the horizontal bar,
-// and the long-vowel mark that Japanese input methods give for "-".
+// Dashes as people type them between the digits, and the long-vowel mark
+// that Japanese input methods give for "-".
 bool isHyphen(char32_t c) {
-    switch (c) {
-        case U'-':
-        case U'－':
-        case U'‐':
-        case U'‑':
-        case U'‒':
-        case U'–':
-        case U'—':
-        case U'―':
-        case U'−':
-        case U'ー':
-        case U'ｰ':
-            return true;
-        default:
-            return false;
-    }
+    return isDash(c) || c == U'ー' || c == U'ｰ';
 }
 
 std::optional<char16_t> digit(char32_t c) {
