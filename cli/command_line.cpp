@@ -59,6 +59,7 @@ std::string usage() {
            "                      where it is valid UTF-8, else CP932)\n"
            "  --line-buffered     with --batch, write each query's lines as soon as it is\n"
            "                      answered (always so on a terminal)\n"
+           "  --data-info         the data folder in use, its records and their sources\n"
            "  -h, --help          this help\n"
            "  --version           the version\n"
            "\n"
@@ -115,7 +116,8 @@ Request parseCommandLine(std::span<char* const> argumentList) {
     bool modeGiven = false;
     const auto setMode = [&](Mode mode) {
         if (modeGiven && request.mode != mode) {
-            throw UsageError(tr("give one of --code, --all, --batch, --help and --version"));
+            throw UsageError(
+                tr("give one of --code, --all, --batch, --data-info, --help and --version"));
         }
         request.mode = mode;
         modeGiven = true;
@@ -192,6 +194,9 @@ Request parseCommandLine(std::span<char* const> argumentList) {
         } else if (name == "--help" || name == "-h") {
             noValue();
             setMode(Mode::kHelp);
+        } else if (name == "--data-info") {
+            noValue();
+            setMode(Mode::kDataInfo);
         } else if (name == "--version") {
             noValue();
             setMode(Mode::kVersion);
@@ -223,6 +228,7 @@ Request parseCommandLine(std::span<char* const> argumentList) {
             most = 1;
             break;
         case Mode::kCode:
+        case Mode::kDataInfo:
         case Mode::kHelp:
         case Mode::kVersion:
             break;

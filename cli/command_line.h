@@ -10,11 +10,12 @@
 namespace zipsearch::cli {
 
 enum class Mode {
-    kSearch,   // PREFECTURE KEYWORD, the window's search
-    kCode,     // --code CODE
-    kAll,      // --all KEYWORD
-    kBatch,    // --batch [FILE]
-    kAddress,  // --address LINE
+    kSearch,    // PREFECTURE KEYWORD, the window's search
+    kCode,      // --code CODE
+    kAll,       // --all KEYWORD
+    kBatch,     // --batch [FILE]
+    kAddress,   // --address LINE
+    kDataInfo,  // --data-info
     kHelp,
     kVersion,
 };

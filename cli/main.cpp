@@ -20,10 +20,12 @@
 #include "cli/address_queries.h"
 #include "cli/batch.h"
 #include "cli/command_line.h"
+#include "cli/data_info.h"
 #include "cli/input_lines.h"
 #include "cli/queries.h"
 #include "cli/record_writer.h"
 #include "cli/standard_output.h"
+#include "lookup/data_location.h"
 #include "lookup/lookup_run.h"
 #include "lookup/version.h"
 #include "messages/messages.h"
@@ -167,13 +169,22 @@ int main(int argc, char** argv) {
 
     StandardOutput out;
     LookupOutcome outcome = LookupOutcome::kFound;
-    if (request.mode == cli::Mode::kHelp) {
+    if (request.mode == cli::Mode::kDataInfo) {
+        StandardErrorMessages messages;
+        const std::string directory =
+            request.dataDirectory.empty() ? dataDirectory() : request.dataDirectory;
+        const std::string why = !request.dataDirectory.empty() ? tr("given with --data")
+                                : directory == applicationDirectory()
+                                    ? tr("beside the program")
+                                    : tr("refreshed after installation");
+        outcome = cli::showDataInfo(directory, why, out, messages);
+    } else if (request.mode == cli::Mode::kHelp) {
         out.put(std::string_view(cli::usage()));
     } else if (request.mode == cli::Mode::kVersion) {
         out.put(std::string("zipsearch-cli ") + kVersion + "\n");
     } else {
         const std::string directory =
-            request.dataDirectory.empty() ? applicationDirectory() : request.dataDirectory;
+            request.dataDirectory.empty() ? dataDirectory() : request.dataDirectory;
         cli::RecordWriter writer(out, request.format);
         outcome = run(request, directory, writer, out);
     }

@@ -3,6 +3,7 @@
 #include <libintl.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstring>
 
@@ -38,8 +39,13 @@ void bindOnce() {
 }  // namespace
 
 const char* tr(const char* english) {
+    // A message is often made from errno: the first one's setting up must
+    // not change it.
+    const int error = errno;
     bindOnce();
-    return dgettext(kDomain, english);
+    const char* translated = dgettext(kDomain, english);
+    errno = error;
+    return translated;
 }
 
 std::string reason(int error) {

@@ -59,5 +59,36 @@ check search-from-the-package bash -c \
     - "$root"
 check manual-pages bash -c 'for page in zipsearch zipsearch-cli zipdata; do
         man -l "$1/usr/share/man/man1/$page.1.gz" >/dev/null || exit 1; done' - "$root"
+
+# A refresh of the unpacked package's data folder (var/lib/zipsearch, which
+# the programs find relative to their own) from a small KEN_ALL archive: the
+# programs then read it, the package's own files stay as they were, and a
+# folder without its index is not used.
+refreshed_data() {
+    local root=$1 deb=$2 scratch status=0
+    scratch=$(mktemp -d)
+    printf '13101,"100  ","1009999","ﾄｳｷｮｳﾄ","ﾁﾖﾀﾞｸ","ｱﾀﾗｼｲﾏﾁ","東京都","千代田区","新しい町",0,0,0,0,0,0\r\n' |
+        iconv -t CP932 >"$scratch/KEN_ALL.CSV"
+    python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED).write(sys.argv[2], "KEN_ALL.CSV")' \
+        "$scratch/ken_all.zip" "$scratch/KEN_ALL.CSV"
+    # One prefecture's data for the folder the programs read instead of the
+    # 47 of the package: only when the user says so.
+    "$root/usr/lib/zipsearch/zipdata" --ken-all "$scratch/ken_all.zip" "$root/var/lib/zipsearch" \
+        >/dev/null 2>&1 && status=1
+    "$root/usr/lib/zipsearch/zipdata" --ken-all "$scratch/ken_all.zip" --replace-all \
+        "$root/var/lib/zipsearch" >/dev/null || status=1
+    "$root/usr/bin/zipsearch-cli" 東京都 新しい町 2>/dev/null |
+        grep -q "^〒100-9999 住所 : 東京都千代田区新しい町$" || status=1
+    LC_ALL=C.UTF-8 "$root/usr/bin/zipsearch-cli" --data-info |
+        grep -q "^data folder: .*/var/lib/zipsearch (refreshed after installation)$" || status=1
+    # The package's files as dpkg --verify compares them.
+    (cd "$root" && dpkg-deb -I "$deb" md5sums | md5sum --check --quiet) || status=1
+    rm "$root/var/lib/zipsearch/pref.txt"
+    "$root/usr/bin/zipsearch-cli" 長野県 箱清水 2>/dev/null |
+        grep -q "^〒380-0801 住所 : 長野県長野市箱清水$" || status=1
+    rm -rf "$scratch"
+    return $status
+}
+check refreshed-data refreshed_data "$root" "$deb"
 echo "built $deb"
 exit $status

@@ -3,4 +3,4 @@ build_packages=(ca-certificates g++ cmake make pkg-config gettext qt6-base-dev f
     skkdic-extra)
 test_packages=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev man-db)
 # Building the Debian package and checking it and its desktop files.
-package_packages=(debhelper dpkg-dev lintian desktop-file-utils appstream man-db git)
+package_packages=(debhelper dpkg-dev lintian desktop-file-utils appstream man-db git python3)

@@ -420,6 +420,20 @@ TEST_F(CliLookupsTest, BatchesInCodePage932) {
     EXPECT_NE(told.err.find("not valid UTF-8"), std::string::npos) << told.err;
 }
 
+// Which data are in use, where they came from and how many records they
+// hold.
+TEST_F(CliTest, DataInfoNamesTheFolderAndTheSources) {
+    data.writeBytes("sources.txt", "addresses\t3\t/tmp/KEN_ALL.CSV\t2026-12-01\n");
+    const CliRun r = run({"--data-info", "--data", data.string()});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "data folder: " + data.string() +
+                         " (given with --data)\n"
+                         "1 prefectures, 3 records\n"
+                         "addresses: 3 from /tmp/KEN_ALL.CSV (2026-12-01)\n");
+    std::filesystem::remove(data.path() / "pref.txt");
+    EXPECT_EQ(run({"--data-info", "--data", data.string()}).status, 2);
+}
+
 TEST_F(CliTest, ReadsDataBesideItselfByDefault) {
     const std::filesystem::path copy = data.path() / "zipsearch-cli";
     std::filesystem::copy_file(ZIPSEARCH_CLI, copy);

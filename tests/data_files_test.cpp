@@ -1,4 +1,5 @@
 #include "lookup/data_files.h"
+#include "lookup/data_location.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,31 @@ TEST(PrefTableLoader, FewerThan47RecordsLeaveTheRestEmpty) {
     for (std::size_t slot = 2; slot < data_format::kIndexSlots; ++slot) {
         EXPECT_TRUE(table[slot].name.empty() && table[slot].fileStem.empty() &&
                     table[slot].count.empty());
+    }
+}
+
+// A refreshed data folder is used only when it holds a whole set: an index
+// that reads and every file it names.
+TEST(DataLocation, OnlyAWholeDataSetCounts) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> files;
+        bool whole;
+    } cases[] = {
+        {"whole", {{"pref.txt", "長野県,20nagano,1\r\n"}, {"20nagano.txt", "x"}}, true},
+        {"no index", {{"20nagano.txt", "x"}}, false},
+        {"a data file missing",
+         {{"pref.txt", "長野県,20nagano,1\r\n京都府,26kyoto,1\r\n"}, {"20nagano.txt", "x"}},
+         false},
+        {"an index that does not read", {{"pref.txt", "長野県\r\n"}, {"20nagano.txt", "x"}}, false},
+        {"empty", {}, false},
+    };
+    for (const Case& c : cases) {
+        testing::TempDir dir;
+        for (const auto& [name, text] : c.files) {
+            dir.writeCp932(name, text);
+        }
+        EXPECT_EQ(holdsWholeDataSet(dir.string()), c.whole) << c.name;
     }
 }
 

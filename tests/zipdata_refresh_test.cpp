@@ -128,12 +128,12 @@ TEST(Refresh, KeepsThePreviousGenerationAndRemovesOlderOnesInTime) {
         refresh(dir, kSetA);
     }
     // g2 came in a moment ago: a search may still hold g1's index.
-    EXPECT_EQ(namesIn(dir).size(), 8u);
+    EXPECT_EQ(namesIn(dir).size(), 9u);
     age(dir, "-g3");
     refresh(dir, kSetA);
-    EXPECT_EQ(namesIn(dir),
-              (std::vector<std::string>{".zipdata.lock", "01hokkaido-g3.txt", "01hokkaido-g4.txt",
-                                        "20nagano-g3.txt", "20nagano-g4.txt", "pref.txt"}));
+    EXPECT_EQ(namesIn(dir), (std::vector<std::string>{
+                                ".zipdata.lock", "01hokkaido-g3.txt", "01hokkaido-g4.txt",
+                                "20nagano-g3.txt", "20nagano-g4.txt", "pref.txt", "sources.txt"}));
 }
 
 TEST(Refresh, AKilledRefreshLeavesAWholeSet) {

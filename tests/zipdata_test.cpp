@@ -200,7 +200,7 @@ TEST_F(DataSetWriterTest, BadRecordFailsNamingItsLineAndLeavesTheOldDataSet) {
     EXPECT_FALSE(std::filesystem::exists(out.path() / "01hokkaido-g2.txt"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out.path()),
                             std::filesystem::directory_iterator()),
-              3);  // pref.txt, 20nagano-g1.txt and the lock, no work files left behind
+              4);  // pref.txt, 20nagano-g1.txt, sources.txt and the lock, no work files left
 }
 
 TEST_F(DataSetWriterTest, MoreThan32767RecordsInAPrefectureFail) {
@@ -299,7 +299,7 @@ TEST_F(ZipdataProgramTest, FewerPrefecturesOnlyWhenAskedToReplaceAll) {
 
     const auto refused = zipdata({"--ken-all", csv("nagano.csv"), data.string()});
     EXPECT_EQ(refused.status, 1);
-    EXPECT_NE(refused.err.find("no records of 1 prefectures that the data in the folder have "
+    EXPECT_NE(refused.err.find("no records of 1 prefectures that the data in use have "
                                "(北海道); to replace the whole set with fewer, give --replace-all"),
               std::string::npos)
         << refused.err;

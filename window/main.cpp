@@ -2,12 +2,12 @@
 
 #include <QApplication>
 
-#include "runtime/application_directory.h"
+#include "lookup/data_location.h"
 #include "window/frm_zip.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    frmZip window(zipsearch::applicationDirectory());
+    frmZip window(zipsearch::dataDirectory());
     window.show();
     return app.exec();
 }

@@ -34,7 +34,8 @@ constexpr auto kGracePeriod = std::chrono::seconds(10);
 // reason (errno, which gettext keeps as it was).
 [[noreturn]] void fail(const fs::path& path, const char* what) {
     const int error = errno;
-    throw BuildError(path.string() + ": " + what + " (" + messages::reason(error) + ")");
+    throw BuildError(path.string() + ": " + what + " (" + messages::reason(error) + ")" +
+                     permissionHint(error));
 }
 
 void writeAll(int descriptor, const fs::path& path, std::string_view bytes) {
@@ -114,6 +115,15 @@ std::int64_t generationOf(const std::optional<PrefTable>& index) {
 }
 
 }  // namespace
+
+std::string permissionHint(int error) {
+    if (error != EACCES && error != EPERM) {
+        return {};
+    }
+    return std::string("; ") + tr("only the folder's owner may refresh it: the data folder of "
+                                  "an installed package (/var/lib/zipsearch) is refreshed as "
+                                  "root, with sudo");
+}
 
 DataDirectory::DataDirectory(const fs::path& folder) : folder_(folder) {
     fs::create_directories(folder_);

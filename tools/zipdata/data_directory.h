@@ -25,6 +25,10 @@ namespace zipsearch::zipdata {
 // One refresh at a time: a second one waits for the first, saying who holds
 // the folder. Work folders that a killed refresh left are removed, and are
 // never read as data: the programs read only the files the index names.
+// For an error that is a refusal to write (EACCES, EPERM), what to do about
+// it, to follow the system's reason; empty for any other error.
+std::string permissionHint(int error);
+
 class DataDirectory {
 public:
     explicit DataDirectory(const std::filesystem::path& folder);

@@ -68,17 +68,34 @@ void refuseToDrop(const std::vector<Text>& current,
         }
     }
     if (droppedCount > 0) {
-        throw BuildError(format(tr("{1} hold no records of {2} prefectures that the data in the "
-                                   "folder have ({3}); to replace the whole set with fewer, "
-                                   "give --replace-all"),
+        throw BuildError(format(tr("{1} hold no records of {2} prefectures that the data in use "
+                                   "have ({3}); to replace the whole set with fewer, give "
+                                   "--replace-all"),
                                 {pathsOf(sources), std::to_string(droppedCount), dropped}));
     }
+}
+
+// The sources a data set was built from, for the programs to tell the user
+// (zipsearch-cli --data-info): a line each, kind, records, file and date,
+// tab-separated, in UTF-8.
+std::string sourcesText(std::span<const SourceData> sources) {
+    std::string text;
+    for (const SourceData& source : sources) {
+        const bool offices =
+            std::any_of(source.records.begin(), source.records.end(),
+                        [](const PostalRecord& record) { return !record.office.empty(); });
+        text += std::string(offices ? "offices" : "addresses") + "\t" +
+                std::to_string(source.records.size()) + "\t" + source.path + "\t" + source.date +
+                "\n";
+    }
+    return text;
 }
 
 }  // namespace
 
 std::vector<WrittenPrefecture> writeDataSet(std::span<const SourceData> sources,
-                                            const std::string& directory, Coverage coverage) {
+                                            const std::string& directory, Coverage coverage,
+                                            const std::vector<Text>& inUseOtherwise) {
     const auto& all = prefectures();
     std::array<std::string, data_format::kIndexSlots> contents;
     std::array<std::size_t, data_format::kIndexSlots> counts{};
@@ -119,7 +136,8 @@ std::vector<WrittenPrefecture> writeDataSet(std::span<const SourceData> sources,
 
     DataDirectory target{fs::path(directory)};
     if (coverage == Coverage::kKeepEvery) {
-        refuseToDrop(target.currentPrefectures(), counts, sources);
+        const std::vector<Text>& current = target.currentPrefectures();
+        refuseToDrop(current.empty() ? inUseOtherwise : current, counts, sources);
     }
     std::vector<WrittenPrefecture> written;
     std::vector<std::string> dataFiles;
@@ -140,6 +158,8 @@ std::vector<WrittenPrefecture> writeDataSet(std::span<const SourceData> sources,
         const std::string paths = pathsOf(sources);
         throw BuildError(format(tr("{1}: no address records"), {paths}));
     }
+    target.stage(kSourcesFileName, sourcesText(sources));
+    dataFiles.push_back(kSourcesFileName);
     target.stage(data_format::kIndexFileName, encoder.encode(index).bytes);
     target.publish(dataFiles);
     return written;

@@ -29,8 +29,18 @@ struct WrittenPrefecture {
 // Unless told to replace all, sources that would leave out a prefecture the
 // directory's data set holds are refused, naming the prefectures.
 enum class Coverage { kKeepEvery, kReplaceAll };
+
+// Beside the index, the sources the data set was built from (kind, records,
+// file, date; a line each, tab-separated, UTF-8).
+inline constexpr const char* kSourcesFileName = "sources.txt";
+//
+// A directory with no data set yet may still stand in for one: the data
+// folder of an installed package, which the programs read instead of the
+// data beside them once it holds a set. Those data's prefectures are then
+// the ones that must not be dropped.
 std::vector<WrittenPrefecture> writeDataSet(std::span<const SourceData> sources,
                                             const std::string& directory,
-                                            Coverage coverage = Coverage::kKeepEvery);
+                                            Coverage coverage = Coverage::kKeepEvery,
+                                            const std::vector<Text>& inUseOtherwise = {});
 
 }  // namespace zipsearch::zipdata

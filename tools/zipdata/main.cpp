@@ -22,8 +22,13 @@
 #include <string_view>
 #include <vector>
 
+#include "lookup/data_location.h"
+#include "lookup/data_set.h"
 #include "lookup/version.h"
 #include "messages/messages.h"
+#include "runtime/application_directory.h"
+#include "runtime/failure.h"
+#include "tools/zipdata/data_directory.h"
 #include "tools/zipdata/data_set_writer.h"
 #include "tools/zipdata/jigyosyo_source.h"
 #include "tools/zipdata/ken_all_source.h"
@@ -144,6 +149,27 @@ std::string describe(bool offices, const SourceData& source) {
                   {count, source.path, source.date});
 }
 
+// When the folder being refreshed is the installed package's data folder,
+// the prefectures of the data beside zipdata, which the programs read until
+// that folder holds a set of its own; none otherwise.
+std::vector<zipsearch::Text> dataBesideTheProgram(const std::string& directory) {
+    const std::string refreshed = zipsearch::refreshedDataDirectory();
+    std::error_code error;
+    if (refreshed.empty() || !std::filesystem::equivalent(refreshed, directory, error)) {
+        return {};
+    }
+    const std::string beside = zipsearch::applicationDirectory();
+    std::vector<zipsearch::Text> names;
+    try {
+        zipsearch::DataSet data(beside);
+        for (const zipsearch::PrefEntry& entry : data.prefectures()) {
+            names.push_back(entry.name);
+        }
+    } catch (const zipsearch::Failure&) {
+    }
+    return names;
+}
+
 void write(const Request& request) {
     const auto file = [&](std::string_view option) -> const std::string* {
         const auto found = request.sources.find(option);
@@ -167,7 +193,8 @@ void write(const Request& request) {
 
     std::size_t total = 0;
     const Coverage coverage = request.replaceAll ? Coverage::kReplaceAll : Coverage::kKeepEvery;
-    for (const WrittenPrefecture& entry : writeDataSet(sources, request.directory, coverage)) {
+    for (const WrittenPrefecture& entry : writeDataSet(sources, request.directory, coverage,
+                                                       dataBesideTheProgram(request.directory))) {
         std::printf("%02d %s %zu\n", entry.prefecture->code,
                     zipsearch::toUtf8(entry.prefecture->name).c_str(), entry.records);
         total += entry.records;
@@ -206,8 +233,9 @@ int main(int argc, char** argv) {
     } catch (const std::filesystem::filesystem_error& error) {
         // The library's own wording ("filesystem error: ... [path]") is
         // replaced by the file and the system's reason, in the user's words.
-        const std::string what =
-            error.path1().string() + ": " + zipsearch::messages::reason(error.code().value());
+        const std::string what = error.path1().string() + ": " +
+                                 zipsearch::messages::reason(error.code().value()) +
+                                 permissionHint(error.code().value());
         std::fprintf(stderr, "zipdata: %s\n", what.c_str());
         return kNotWritten;
     } catch (const std::exception& error) {

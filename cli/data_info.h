@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "cli/standard_output.h"
+#include "lookup/presenter.h"
+
+namespace zipsearch::cli {
+
+// Where the data come from, for --data-info: the folder and why it is the
+// one in use, the prefectures and records its index counts, and the sources
+// zipdata built it from (where it says). A data set that cannot be read is
+// a failure, shown as the search's.
+LookupOutcome showDataInfo(const std::string& directory, const std::string& why,
+                           StandardOutput& out, MessageSink& messages);
+
+}  // namespace zipsearch::cli

@@ -1,0 +1,52 @@
+#include "lookup/data_location.h"
+
+#include <sys/stat.h>
+
+#include "lookup/data_files.h"
+#include "runtime/application_directory.h"
+#include "runtime/failure.h"
+#include "runtime/input_channel.h"
+
+namespace zipsearch {
+
+bool holdsWholeDataSet(const std::string& directory) {
+    const std::string appDir = appDirOf(directory);
+    try {
+        InputChannel channel;
+        const PrefTable index = loadPrefTable(channel, indexPath(appDir));
+        bool any = false;
+        for (const PrefEntry& entry : index) {
+            if (entry.line == 0) {
+                break;
+            }
+            struct stat status {};
+            const std::string path = dataFileOf(appDir, entry).path;
+            if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+                return false;
+            }
+            any = true;
+        }
+        return any;
+    } catch (const Failure&) {
+        return false;
+    }
+}
+
+std::string refreshedDataDirectory() {
+    // Relative to the programs' folder, so that an unpacked copy of the
+    // package (dpkg -x) finds its own.
+    if (*ZIPSEARCH_REFRESHED_DATA_FROM_APP_DIR == '\0') {
+        return {};
+    }
+    return applicationDirectory() + "/" + ZIPSEARCH_REFRESHED_DATA_FROM_APP_DIR;
+}
+
+std::string dataDirectory() {
+    const std::string refreshed = refreshedDataDirectory();
+    if (!refreshed.empty() && holdsWholeDataSet(refreshed)) {
+        return refreshed;
+    }
+    return applicationDirectory();
+}
+
+}  // namespace zipsearch

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+namespace zipsearch {
+
+// The folder the programs read their data from. A build, a portable copy or
+// a /usr/local install reads the data beside the program. An installed
+// package (built with ZIPSEARCH_REFRESHED_DATA_DIR) reads its refreshed data
+// folder, which zipdata fills and the package manager does not own, when
+// that folder holds a whole data set (an index whose every data file is
+// there), and the data beside the program otherwise.
+std::string dataDirectory();
+
+// The installed package's refreshed data folder; empty for a build without
+// one.
+std::string refreshedDataDirectory();
+
+// True when the folder holds an index that reads and every data file it
+// names.
+bool holdsWholeDataSet(const std::string& directory);
+
+}  // namespace zipsearch
