@@ -65,7 +65,8 @@ check manual-pages bash -c 'for page in zipsearch zipsearch-cli zipdata; do
 # programs then read it, the package's own files stay as they were, and a
 # folder without its index is not used.
 refreshed_data() {
-    local root=$1 deb=$2 scratch status=0
+    local root=$1 deb scratch status=0
+    deb=$(realpath "$2")
     scratch=$(mktemp -d)
     printf '13101,"100  ","1009999","ﾄｳｷｮｳﾄ","ﾁﾖﾀﾞｸ","ｱﾀﾗｼｲﾏﾁ","東京都","千代田区","新しい町",0,0,0,0,0,0\r\n' |
         iconv -t CP932 >"$scratch/KEN_ALL.CSV"
