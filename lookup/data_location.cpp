@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
+#include <memory>
+
 #include "lookup/data_files.h"
 #include "runtime/application_directory.h"
 #include "runtime/failure.h"
@@ -38,7 +41,11 @@ std::string refreshedDataDirectory() {
     if (*ZIPSEARCH_REFRESHED_DATA_FROM_APP_DIR == '\0') {
         return {};
     }
-    return applicationDirectory() + "/" + ZIPSEARCH_REFRESHED_DATA_FROM_APP_DIR;
+    const std::string joined = applicationDirectory() + "/" + ZIPSEARCH_REFRESHED_DATA_FROM_APP_DIR;
+    // Named as the user knows it (/var/lib/zipsearch), where it exists.
+    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(joined.c_str(), nullptr),
+                                                               &std::free);
+    return resolved != nullptr ? std::string(resolved.get()) : joined;
 }
 
 std::string dataDirectory() {
