@@ -1,6 +1,6 @@
 #include "address/name_table.h"
 
-#include <bit>
+#include <algorithm>
 
 #include "runtime/prepare_to_write.h"
 
@@ -19,15 +19,6 @@ NameRef NamePool::add(std::u16string_view name) {
                       static_cast<std::uint32_t>(name.size())};
     used_ += name.size();
     return ref;
-}
-
-void NameTable::reserve(std::size_t names) {
-    entries_.reserve(names);
-    // At most half full.
-    const std::size_t slots = std::bit_ceil(std::max<std::size_t>(names * 2, 64));
-    if (slots > slots_.size()) {
-        grow(slots);
-    }
 }
 
 std::uint32_t NameTable::findOrAdd(std::uint32_t owner, std::u16string_view name, NamePool& pool,

@@ -36,17 +36,14 @@ private:
     std::size_t used_ = kBlock;  // in the last block
 };
 
-// Names of owners (a municipality's town areas; a prefecture's
-// municipalities) numbered in the order they were added, found by open
+// Names of owners (a prefecture's municipalities; under owner 0, the
+// country's municipality names) numbered in the order they were added, found by open
 // addressing over one array of 8-byte slots: a look-up hashes the name once
 // and compares a slot or two. Lines are looked up as Text, names are stored
 // as 16-bit units; both hash alike.
 class NameTable {
 public:
     static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
-
-    // Room for this many names without growing.
-    void reserve(std::size_t names);
 
     // The number of the owner's name; added tells whether it was new (and
     // has gone into the pool).
