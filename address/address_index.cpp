@@ -171,7 +171,7 @@ void AddressIndex::readTable(std::uint16_t slot, TextView prefecture, const ZipT
     for (std::size_t i = 0; i < table.size(); ++i) {
         const FileTextView townArea = table.addr3(i);
         const FileTextView municipalityName = table.addr2(i);
-        if (records_.empty() || i == 0 || municipalityName != lastName) {
+        if (i == 0 || municipalityName != lastName) {
             lastName = municipalityName;
             current = municipalityNamed(slot, municipalityName, bySlot);
         }
@@ -331,23 +331,36 @@ std::uint32_t AddressIndex::townNamed(std::uint32_t municipality, std::basic_str
     return NameTable::kNone;
 }
 
-std::optional<std::pair<std::uint32_t, std::size_t>> AddressIndex::townStarting(
-    std::uint32_t municipality, std::u16string_view name, bool proper) const {
-    const std::size_t longest = std::min<std::size_t>(municipalities_[municipality].longestTownName,
-                                                      proper ? name.size() - 1 : name.size());
-    std::vector<std::uint32_t> hashes(longest + 1);
+template <typename Char>
+std::optional<std::pair<std::uint32_t, std::size_t>> AddressIndex::longestTown(
+    std::uint32_t municipality, std::basic_string_view<Char> text, std::size_t most) const {
+    // Town area names run to a few dozen characters; a longer one is found
+    // only by its first kLongestName.
+    constexpr std::size_t kLongestName = 255;
+    const std::size_t longest =
+        std::min<std::size_t>({municipalities_[municipality].longestTownName, most, kLongestName});
+    // The hash of every prefix in one pass, then the longest that names a town.
+    std::array<std::uint32_t, kLongestName + 1> hashes;
     std::uint32_t h = kHashStart;
     for (std::size_t i = 0; i < longest; ++i) {
-        h = hashStep(h, name[i]);
+        h = hashStep(h, text[i]);
         hashes[i + 1] = h;
     }
     for (std::size_t length = longest; length > 0; --length) {
-        const std::uint32_t id = townNamed(municipality, name.substr(0, length), hashes[length]);
+        const std::uint32_t id = townNamed(municipality, text.substr(0, length), hashes[length]);
         if (id != NameTable::kNone) {
             return std::pair{id, length};
         }
     }
     return std::nullopt;
+}
+
+std::optional<std::pair<std::uint32_t, std::size_t>> AddressIndex::townStarting(
+    std::uint32_t municipality, std::u16string_view name, bool proper) const {
+    if (name.empty()) {
+        return std::nullopt;
+    }
+    return longestTown(municipality, name, proper ? name.size() - 1 : name.size());
 }
 
 void AddressIndex::placeOffices(std::uint32_t municipality) const {
@@ -362,6 +375,9 @@ void AddressIndex::placeOffices(std::uint32_t municipality) const {
         // An office's town area holds its address, then its name in 【】.
         const std::u16string_view townArea = names_.view(records_[record].townArea);
         const std::size_t open = townArea.rfind(u'【');
+        if (open == std::u16string_view::npos) {
+            continue;  // a hand-written 】 with no name before it
+        }
         foldName(townArea.substr(open + 1, townArea.size() - open - 2), folded);
         const std::u16string name = withoutLegalForm(folded);
         // A name of one character would be found in too many lines.
@@ -488,25 +504,13 @@ std::span<const RecordId> AddressIndex::ownCodes(std::uint32_t municipality) con
 std::optional<Town> AddressIndex::townAt(std::uint32_t municipality, TextView folded,
                                          std::size_t& length) const {
     placeOffices(municipality);
-    // Town area names run to a few dozen characters; a longer one is found
-    // only by its first kLongestName.
-    constexpr std::size_t kLongestName = 255;
-    const std::size_t longest = std::min<std::size_t>(
-        {municipalities_[municipality].longestTownName, folded.size(), kLongestName});
-    // The hash of every prefix in one pass, then the longest that names a town.
-    std::array<std::uint32_t, kLongestName + 1> hashes;
-    std::uint32_t h = kHashStart;
-    for (std::size_t i = 0; i < longest; ++i) {
-        h = hashStep(h, folded[i]);
-        hashes[i + 1] = h;
+    const auto found = longestTown(municipality, folded, folded.size());
+    if (!found) {
+        length = 0;
+        return std::nullopt;
     }
-    for (length = longest; length > 0; --length) {
-        const std::uint32_t id = townNamed(municipality, folded.substr(0, length), hashes[length]);
-        if (id != NameTable::kNone) {
-            return town(id);
-        }
-    }
-    return std::nullopt;
+    length = found->second;
+    return town(found->first);
 }
 
 }  // namespace zipsearch::address

@@ -146,6 +146,11 @@ private:
     template <typename Char>
     std::uint32_t townNamed(std::uint32_t municipality, std::basic_string_view<Char> name,
                             std::uint32_t hash) const;
+    // The municipality's town area whose name is the longest that text
+    // starts with, at most `most` characters long, and that length.
+    template <typename Char>
+    std::optional<std::pair<std::uint32_t, std::size_t>> longestTown(
+        std::uint32_t municipality, std::basic_string_view<Char> text, std::size_t most) const;
     // The municipality's town area whose name is the longest that name
     // starts with (shorter than name, when proper), and its length.
     std::optional<std::pair<std::uint32_t, std::size_t>> townStarting(std::uint32_t municipality,

@@ -66,7 +66,6 @@ std::optional<std::vector<Candidate>> matchBuilding(const AddressIndex& index, c
     return std::nullopt;
 }
 
-// The codes of a town area for the house number that follows its name.
 // An office of the town named in what follows the town area, by its name
 // without its legal form.
 std::vector<Candidate> matchOffices(const AddressIndex& index, const Town& town, TextView after) {
@@ -83,6 +82,8 @@ std::vector<Candidate> matchOffices(const AddressIndex& index, const Town& town,
     return found;
 }
 
+// The codes of a town area for what follows its name: an office, a
+// high-rise's floor, or the house number where a note decides it.
 std::vector<Candidate> decide(const AddressIndex& index, const Town& town, TextView after) {
     if (std::vector<Candidate> offices = matchOffices(index, town, after); !offices.empty()) {
         return offices;
