@@ -1,15 +1,16 @@
 #include "address/folded_search.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "address/folding.h"
 
 namespace zipsearch::address {
 
-std::vector<ZipRecord> findFolded(const ZipTable& table, TextView keyword) {
+FoundRecords findFolded(const ZipTable& table, TextView keyword) {
     const Text folded = fold(keyword).text;
-    std::vector<ZipRecord> found;
+    std::vector<std::uint32_t> found;
     std::u16string text;
     std::u16string searched;  // room reused for each record
     for (std::size_t i = 0; i < table.size(); ++i) {
@@ -24,10 +25,10 @@ std::vector<ZipRecord> findFolded(const ZipTable& table, TextView keyword) {
         const auto at = std::search(searched.begin(), searched.end(), folded.begin(), folded.end(),
                                     [](char16_t a, char32_t b) { return a == b; });
         if (folded.empty() || at != searched.end()) {
-            found.push_back(table[i]);
+            found.push_back(static_cast<std::uint32_t>(i));
         }
     }
-    return found;
+    return table.decode(found);
 }
 
 }  // namespace zipsearch::address

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <vector>
+
 
 #include "lookup/data_files.h"
+#include "lookup/found_records.h"
 #include "runtime/text.h"
 
 namespace zipsearch::address {
@@ -12,6 +13,6 @@ namespace zipsearch::address {
 // 霞が関, 1丁目 finds １丁目, spaces count for nothing. As the exact search
 // does, it lists the records in table order, never one whose search text is
 // empty, and every other one for an empty keyword.
-std::vector<ZipRecord> findFolded(const ZipTable& table, TextView keyword);
+FoundRecords findFolded(const ZipTable& table, TextView keyword);
 
 }  // namespace zipsearch::address

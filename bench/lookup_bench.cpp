@@ -1,12 +1,13 @@
 // Benchmarks of the search on the national data beside this program, for
 // 北海道, the largest data file:
-//   the floor      reading and decoding pref.txt and the data file, nothing
-//                  else: every search does at least this, as none is cached;
+//   the floor      reading pref.txt and the data file and checking that
+//                  every byte is code page 932, nothing else: every search
+//                  does at least this, as none is cached;
+//   decoding       the two files decoded whole, as searches once read them:
+//                  through the decoding table made at build time, and
+//                  through the platform's converter (iconv) at run time;
 //   LookupRun      whole searches with a keyword that hits about one record
 //                  in ten (札幌), one that hits none, and an empty keyword;
-//   iconv          the floor and the 札幌 search decoding through the
-//                  platform's converter at run time, as the search once did,
-//                  against the decoding table made from it at build time;
 //   result box     the window's search button listing every 北海道 line,
 //                  painted (offscreen).
 // Last, one line per case gives its time divided by the floor's.
@@ -33,6 +34,9 @@
 #include "lookup/lookup_run.h"
 #include "lookup/matching.h"
 #include "runtime/application_directory.h"
+#include "runtime/file_bytes.h"
+#include "runtime/input_file.h"
+#include "runtime/text_decoder.h"
 #include "runtime/input_channel.h"
 #include "window/frm_zip.h"
 
@@ -82,12 +86,26 @@ const std::string& hokkaidoPath() {
     return path;
 }
 
-// What every search does at least: read and decode both files.
-void readFloor(const std::string& appDir, InputChannel&& channel = InputChannel()) {
+// What every search does at least: read both files and check them.
+void readFloor(const std::string& appDir) {
+    InputChannel channel;
     channel.open(indexPath(appDir));
     channel.close();
     channel.open(hokkaidoPath());
     channel.close();
+}
+
+// Both files decoded whole into fresh memory, as searches read them before
+// they looked in the bytes.
+void decodeBoth(const std::string& appDir, Cp932PieceDecoder& decoder) {
+    for (const std::string& path : {indexPath(appDir), hokkaidoPath()}) {
+        InputFile file(path);
+        const FileBytes bytes(file, FileBytes::Hold::kMapped);
+        auto text = std::make_unique_for_overwrite<char16_t[]>(bytes.size());
+        decoder.restart();
+        benchmark::DoNotOptimize(decoder.decodeSome(bytes.view(), text.get()));
+        benchmark::DoNotOptimize(text.get());
+    }
 }
 
 void Floor(benchmark::State& state) {
@@ -100,13 +118,18 @@ void Floor(benchmark::State& state) {
 }
 BENCHMARK(Floor)->Unit(benchmark::kMillisecond);
 
-void FloorThroughIconv(benchmark::State& state) {
+template <typename Decoder>
+void DecodeBothFiles(benchmark::State& state) {
     const std::string appDir = appDirOf(dataDirectory());
+    Decoder decoder;
+    const long faults = pageFaults();
     for (auto _ : state) {
-        readFloor(appDir, InputChannel(std::make_unique<Cp932ThroughIconv>()));
+        decodeBoth(appDir, decoder);
     }
+    reportFaults(state, faults);
 }
-BENCHMARK(FloorThroughIconv)->Unit(benchmark::kMillisecond);
+BENCHMARK(DecodeBothFiles<Cp932Decoder>)->Unit(benchmark::kMillisecond);
+BENCHMARK(DecodeBothFiles<Cp932ThroughIconv>)->Unit(benchmark::kMillisecond);
 
 // Each search is timed right after the floor, and "x_floor" is the median of
 // the two times' ratios: the machine's speed drifts during a run, and a
@@ -144,35 +167,6 @@ BENCHMARK_CAPTURE(LookupRunHokkaido, no_hits, U"該当なし")
 BENCHMARK_CAPTURE(LookupRunHokkaido, every_record, U"")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-
-// The 札幌 search with the decoding table, timed right after the same search
-// through the platform's converter; "x_iconv" is the median of the ratios.
-void LookupRunTableVersusIconv(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
-    DiscardingSinks sinks;
-    std::vector<double> ratios;
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        DataSet throughIconv(dataDirectory(), DataSet::Tables::kKeepLast,
-                             std::make_unique<Cp932ThroughIconv>());
-        FixedSource iconvSource(U"北海道", U"札幌");
-        const LookupOutcome iconvOutcome = LookupRun(throughIconv, iconvSource, sinks, sinks);
-        const Clock::time_point tableStart = Clock::now();
-        FixedSource source(U"北海道", U"札幌");
-        DataSet data(dataDirectory());
-        const LookupOutcome outcome = LookupRun(data, source, sinks, sinks);
-        const Clock::time_point end = Clock::now();
-        if (outcome != LookupOutcome::kFound || iconvOutcome != LookupOutcome::kFound) {
-            state.SkipWithError("the search failed: is the national data beside the program?");
-            break;
-        }
-        const std::chrono::duration<double> table = end - tableStart;
-        state.SetIterationTime(table.count());
-        ratios.push_back(table / (tableStart - start));
-    }
-    state.counters["x_iconv"] = bench::median(ratios);
-}
-BENCHMARK(LookupRunTableVersusIconv)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 class NullMessages : public MessageSink {
 public:
@@ -212,16 +206,12 @@ public:
                 if (const auto ratio = run.counters.find("x_floor"); ratio != run.counters.end()) {
                     ratios[name] = ratio->second.value;
                 }
-                if (const auto ratio = run.counters.find("x_iconv"); ratio != run.counters.end()) {
-                    iconvRatios[name] = ratio->second.value;
-                }
             }
         }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;  // milliseconds
     std::map<std::string, double> ratios;
-    std::map<std::string, double> iconvRatios;
 };
 
 }  // namespace
@@ -250,10 +240,6 @@ int main(int argc, char** argv) {
         const double ratio =
             paired != reporter.ratios.end() ? paired->second : time / floor->second;
         std::printf("  %-40s %6.2f x  (%.3f ms)\n", name.c_str(), ratio, time);
-    }
-    for (const auto& [name, ratio] : reporter.iconvRatios) {
-        std::printf("Time divided by the same search's through iconv:\n  %-40s %6.2f x\n",
-                    name.c_str(), ratio);
     }
     return 0;
 }

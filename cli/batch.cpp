@@ -39,17 +39,21 @@ std::string shown(const std::string& line) {
     return out;
 }
 
-// The records a line's query finds, or nothing after reporting why it has
-// none to give.
-std::optional<std::vector<ZipRecord>> answer(DataSet& data, std::int64_t number,
-                                             const std::string& line, Encoding encoding,
-                                             KeywordSearch search) {
+// The records a line's query finds, a prefecture's at a time, or nothing
+// after reporting why it has none to give.
+std::optional<std::vector<FoundRecords>> answer(DataSet& data, std::int64_t number,
+                                                const std::string& line, Encoding encoding,
+                                                KeywordSearch search) {
     const std::optional<Text> text = lineText(number, line, encoding);
     if (!text) {
         return std::nullopt;
     }
-    std::vector<ZipRecord> found;
-    const auto write = [&found](const ZipRecord& record) { found.push_back(record); };
+    std::vector<FoundRecords> found;
+    const auto write = [&found](FoundRecords records) {
+        if (!records.empty()) {
+            found.push_back(std::move(records));
+        }
+    };
     try {
         const Text& query = *text;
         if (const std::size_t tab = query.find(U'\t'); tab != Text::npos) {
@@ -117,8 +121,10 @@ LookupOutcome runBatch(const std::string& directory, InputLines& input, RecordWr
                            if (!found) {
                                return std::nullopt;
                            }
-                           for (const ZipRecord& record : *found) {
-                               writer.write(record, number);
+                           for (const FoundRecords& records : *found) {
+                               for (const ZipRecord& record : records) {
+                                   writer.write(record, number);
+                               }
                            }
                            return !found->empty();
                        });

@@ -7,19 +7,15 @@
 namespace zipsearch::cli {
 
 void eachCodeMatch(DataSet& data, std::u16string_view digits,
-                   const std::function<void(const ZipRecord&)>& write) {
+                   const std::function<void(FoundRecords)>& take) {
     for (std::size_t slot = 0; slot < data.prefectures().size(); ++slot) {
-        for (const ZipRecord& record : findByCode(data.records(slot), digits)) {
-            write(record);
-        }
+        take(findByCode(data.records(slot), digits));
     }
 }
 
 void eachKeywordMatch(DataSet& data, std::size_t slot, TextView keyword, KeywordSearch search,
-                      const std::function<void(const ZipRecord&)>& write) {
-    for (const ZipRecord& record : search(data.records(slot), keyword)) {
-        write(record);
-    }
+                      const std::function<void(FoundRecords)>& take) {
+    take(search(data.records(slot), keyword));
 }
 
 namespace {
@@ -43,9 +39,11 @@ LookupOutcome findCode(const std::string& directory, std::u16string_view digits,
                        RecordWriter& writer, MessageSink& messages) {
     return withMessages(messages, [&](std::size_t& found) {
         DataSet data(directory);
-        eachCodeMatch(data, digits, [&](const ZipRecord& record) {
-            writer.write(record);
-            ++found;
+        eachCodeMatch(data, digits, [&](const FoundRecords& records) {
+            for (const ZipRecord& record : records) {
+                writer.write(record);
+            }
+            found += records.size();
         });
     });
 }
@@ -55,9 +53,11 @@ LookupOutcome findEverywhere(const std::string& directory, TextView keyword, Key
     return withMessages(messages, [&](std::size_t& found) {
         DataSet data(directory);
         for (std::size_t slot = 0; slot < data.prefectures().size(); ++slot) {
-            eachKeywordMatch(data, slot, keyword, search, [&](const ZipRecord& record) {
-                writer.write(record);
-                ++found;
+            eachKeywordMatch(data, slot, keyword, search, [&](const FoundRecords& records) {
+                for (const ZipRecord& record : records) {
+                    writer.write(record);
+                }
+                found += records.size();
             });
         }
     });

@@ -26,11 +26,11 @@ LookupOutcome findEverywhere(const std::string& directory, TextView keyword, Key
                              RecordWriter& writer, MessageSink& messages);
 
 // The records of every prefecture whose code is or begins with the digits,
-// and the records of one prefecture that hold the keyword, each handed to
-// write in index order, then file order.
+// and the records of one prefecture that hold the keyword, handed to take a
+// prefecture's at a time, in index order, then file order.
 void eachCodeMatch(DataSet& data, std::u16string_view digits,
-                   const std::function<void(const ZipRecord&)>& write);
+                   const std::function<void(FoundRecords)>& take);
 void eachKeywordMatch(DataSet& data, std::size_t slot, TextView keyword, KeywordSearch search,
-                      const std::function<void(const ZipRecord&)>& write);
+                      const std::function<void(FoundRecords)>& take);
 
 }  // namespace zipsearch::cli

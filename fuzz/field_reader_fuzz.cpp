@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <string_view>
 
 #include "fuzz/fuzz_support.h"
 #include "runtime/failure.h"
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         channel.open(path);
         while (!channel.atEnd()) {
-            FileTextView zip, addr1, addr2;
+            std::string_view zip, addr1, addr2;
             Text addr3;
             channel.readRecord(zip, addr1, addr2, addr3);
         }

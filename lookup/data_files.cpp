@@ -1,10 +1,12 @@
 #include "lookup/data_files.h"
 
 #include <limits>
+#include <numeric>
 
 #include "lookup/lookup_failures.h"
 #include "runtime/conversions.h"
 #include "runtime/prepare_to_write.h"
+#include "runtime/text_decoder.h"
 
 namespace zipsearch {
 
@@ -63,14 +65,15 @@ ZipTable::ZipTable(std::size_t capacity)
     prepareToWrite(records_.get(), capacity * sizeof(Places));
 }
 
-void ZipTable::add(const char16_t* text, const ZipRecord& record) {
-    const auto place = [text](FileTextView field) {
-        return static_cast<std::uint32_t>(field.data() - text);
+ZipTable::ZipTable(ZipTable&&) noexcept = default;
+ZipTable::~ZipTable() = default;
+
+void ZipTable::add(const char* bytes, const EncodedRecord& record) {
+    const auto place = [bytes](std::string_view field) {
+        return static_cast<std::uint32_t>(field.data() - bytes);
     };
     // Fields lie in file order, so the last one's end is the furthest place.
-    // A decoded file holds a character for each of its bytes at most: places
-    // past 32 bits would need a file of 4 GiB.
-    if (static_cast<std::uint64_t>(record.addr3.data() - text) + record.addr3.size() >
+    if (static_cast<std::uint64_t>(record.addr3.data() - bytes) + record.addr3.size() >
         std::numeric_limits<std::uint32_t>::max()) {
         throwOverflow(U"データファイルの大きさ");
     }
@@ -81,6 +84,60 @@ void ZipTable::add(const char16_t* text, const ZipRecord& record) {
                          static_cast<std::uint32_t>(record.addr2.size()),
                          place(record.addr3),
                          static_cast<std::uint32_t>(record.addr3.size())};
+}
+
+namespace {
+
+// Decodes a record's fields one after another at out, which has room for a
+// character a byte; returns the record as views of them and moves out on.
+ZipRecord decodeRecord(const char* bytes, std::uint32_t zip, std::uint32_t addr1,
+                       std::uint32_t addr1Length, std::uint32_t addr2, std::uint32_t addr2Length,
+                       std::uint32_t addr3, std::uint32_t addr3Length, char16_t*& out) {
+    Cp932Decoder decoder;
+    const auto decodeField = [&](std::uint32_t place, std::uint32_t length) {
+        // The file was checked when it was read: every byte decodes.
+        const TextDecoder::Step step = decoder.decodeSome({bytes + place, length}, out);
+        const FileTextView field(out, step.written);
+        out += step.written;
+        return field;
+    };
+    ZipRecord record;
+    record.zip = decodeField(zip, data_format::kZipLength);
+    record.addr1 = decodeField(addr1, addr1Length);
+    record.addr2 = decodeField(addr2, addr2Length);
+    record.addr3 = decodeField(addr3, addr3Length);
+    return record;
+}
+
+}  // namespace
+
+FoundRecords ZipTable::decode(std::span<const std::uint32_t> places) const {
+    std::size_t room = 0;
+    for (const std::uint32_t i : places) {
+        const Places& r = records_[i];
+        room += data_format::kZipLength + r.addr1Length + r.addr2Length + r.addr3Length;
+    }
+    auto text = std::make_unique_for_overwrite<char16_t[]>(room);
+    prepareToWrite(text.get(), room * sizeof(char16_t));
+    std::vector<ZipRecord> records;
+    records.reserve(places.size());
+    prepareToWrite(records.data(), places.size() * sizeof(ZipRecord));
+    char16_t* out = text.get();
+    for (const std::uint32_t i : places) {
+        const Places& r = records_[i];
+        records.push_back(decodeRecord(bytes_.data(), r.zip, r.addr1, r.addr1Length, r.addr2,
+                                       r.addr2Length, r.addr3, r.addr3Length, out));
+    }
+    return FoundRecords(std::move(text), std::move(records));
+}
+
+const FoundRecords& ZipTable::decoded() const {
+    if (!decoded_) {
+        std::vector<std::uint32_t> every(size_);
+        std::iota(every.begin(), every.end(), 0);
+        decoded_ = decode(every);
+    }
+    return *decoded_;
 }
 
 PrefTable loadPrefTable(InputChannel& channel, const std::string& path) {
@@ -103,17 +160,18 @@ ZipTable loadZipTable(InputChannel& channel, const DataFile& file,
     } else {
         channel.open(file.path);
     }
-    ZipRecord record;
+    EncodedRecord record;
     readRecords(channel, table.capacity(), [&](std::size_t) {
-        const std::int64_t line = channel.line();
+        const std::size_t start = channel.offset();
         channel.readRecord(record.zip, record.addr1, record.addr2, record.addr3);
         if (!data_format::isPostalCode(record.zip)) {
-            // Made before the file's text, which the code points into, goes.
-            Failure failure = failures::invalidZip(file.path, line, record.zip);
+            // Made before the file's bytes, which the code points into, go.
+            Failure failure = failures::invalidZip(file.path, channel.lineAt(start),
+                                                   Cp932Decoder().decode(record.zip).text);
             channel.close();
             throw failure;
         }
-        table.add(channel.text(), record);
+        table.add(channel.bytes(), record);
     });
     table.hold(channel.release());
     return table;

@@ -4,10 +4,15 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "lookup/data_format.h"
+#include "lookup/found_records.h"
 #include "lookup/zip_record.h"
+#include "runtime/file_bytes.h"
 #include "runtime/input_channel.h"
 #include "runtime/input_file.h"
 #include "runtime/text.h"
@@ -43,38 +48,56 @@ struct DataFile {
 // data_format::kMaxRecords or the stem would leave AppDir.
 DataFile dataFileOf(const std::string& appDir, const PrefEntry& entry);
 
+// A data file's record as its fields' bytes in the file, in code page 932.
+struct EncodedRecord {
+    std::string_view zip;
+    std::string_view addr1;
+    std::string_view addr2;
+    std::string_view addr3;
+};
+
 // Room for as many records as the index entry's count says, set once per
-// run; records fill it in file order. The table holds the data file's
-// decoded text, and each record as the places of its fields in it, half the
-// memory of four views: a search in a new process pays for every page it
-// touches.
+// run; records fill it in file order. The table holds the data file's bytes
+// as stored, and each record as the places of its fields in them: a search
+// looks for its keyword in the bytes and decodes only the records it shows,
+// as a search in a new process pays for every page of memory it touches.
 class ZipTable {
 public:
     explicit ZipTable(std::size_t capacity);
+    ZipTable(ZipTable&&) noexcept;
+    ~ZipTable();
 
     std::size_t capacity() const { return capacity_; }
 
-    // Adds a record whose fields are views into text, the decoded file that
+    // Adds a record whose fields are runs of bytes, the data file's that
     // hold() hands over once the table is filled.
-    void add(const char16_t* text, const ZipRecord& record);
-    void hold(std::unique_ptr<char16_t[]> fileText) { fileText_ = std::move(fileText); }
+    void add(const char* bytes, const EncodedRecord& record);
+    void hold(FileBytes bytes) { bytes_ = std::move(bytes); }
 
     // The records filled so far.
     std::size_t size() const { return size_; }
-    ZipRecord operator[](std::size_t i) const {
-        const FileTextView addr1(fileText_.get() + records_[i].addr1, records_[i].addr1Length);
-        return {zip(i), addr1, addr2(i), addr3(i)};
+
+    // A record's fields as stored.
+    std::string_view zipBytes(std::size_t i) const {
+        return {bytes_.data() + records_[i].zip, data_format::kZipLength};
+    }
+    std::string_view addr2Bytes(std::size_t i) const {
+        return {bytes_.data() + records_[i].addr2, records_[i].addr2Length};
+    }
+    std::string_view addr3Bytes(std::size_t i) const {
+        return {bytes_.data() + records_[i].addr3, records_[i].addr3Length};
     }
 
-    FileTextView zip(std::size_t i) const {
-        return FileTextView(fileText_.get() + records_[i].zip, data_format::kZipLength);
-    }
-    FileTextView addr2(std::size_t i) const {
-        return FileTextView(fileText_.get() + records_[i].addr2, records_[i].addr2Length);
-    }
-    FileTextView addr3(std::size_t i) const {
-        return FileTextView(fileText_.get() + records_[i].addr3, records_[i].addr3Length);
-    }
+    // The records at the places given, decoded, in memory of their exact
+    // size.
+    FoundRecords decode(std::span<const std::uint32_t> places) const;
+
+    // A record decoded, for a reader of every record. The first of these
+    // decodes the whole table, which then keeps it.
+    ZipRecord operator[](std::size_t i) const { return decoded()[i]; }
+    FileTextView zip(std::size_t i) const { return decoded()[i].zip; }
+    FileTextView addr2(std::size_t i) const { return decoded()[i].addr2; }
+    FileTextView addr3(std::size_t i) const { return decoded()[i].addr3; }
 
 private:
     struct Places {
@@ -86,11 +109,13 @@ private:
         std::uint32_t addr3;
         std::uint32_t addr3Length;
     };
+    const FoundRecords& decoded() const;
 
     std::size_t capacity_;
     std::size_t size_ = 0;
-    std::unique_ptr<char16_t[]> fileText_;
+    FileBytes bytes_;
     std::unique_ptr<Places[]> records_;
+    mutable std::optional<FoundRecords> decoded_;
 };
 
 // Both loaders read every record of the file in order and fail when it holds

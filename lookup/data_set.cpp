@@ -5,9 +5,8 @@
 
 namespace zipsearch {
 
-DataSet::DataSet(const std::string& applicationDirectory, Tables tables,
-                 std::unique_ptr<Cp932PieceDecoder> decoder)
-    : appDir_(appDirOf(applicationDirectory)), keep_(tables), channel_(std::move(decoder)) {}
+DataSet::DataSet(const std::string& applicationDirectory, Tables tables)
+    : appDir_(appDirOf(applicationDirectory)), keep_(tables) {}
 
 const PrefTable& DataSet::index() {
     if (!index_) {

@@ -10,7 +10,6 @@
 #include "runtime/input_channel.h"
 #include "runtime/input_file.h"
 #include "runtime/text.h"
-#include "runtime/text_decoder.h"
 
 namespace zipsearch {
 
@@ -31,8 +30,7 @@ public:
         kKeepAll,   // every data file read, for many lookups in one run
     };
 
-    explicit DataSet(const std::string& applicationDirectory, Tables tables = Tables::kKeepLast,
-                     std::unique_ptr<Cp932PieceDecoder> decoder = std::make_unique<Cp932Decoder>());
+    explicit DataSet(const std::string& applicationDirectory, Tables tables = Tables::kKeepLast);
 
     // The index, loaded from "pref.txt" the first time.
     const PrefTable& index();

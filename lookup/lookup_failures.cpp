@@ -34,8 +34,8 @@ Failure invalidNamePattern(const std::string& indexPath, std::int64_t line, Text
                                  U"の「[」に対応する「]」がありません。"};
 }
 
-Failure invalidZip(const std::string& path, std::int64_t line, FileTextView zip) {
-    return {kInvalidZip, fileAndLine(path, line) + U"：郵便番号" + quoted(TextView(widen(zip))) +
+Failure invalidZip(const std::string& path, std::int64_t line, TextView zip) {
+    return {kInvalidZip, fileAndLine(path, line) + U"：郵便番号" + quoted(zip) +
                              U"が7桁の数字ではありません。"};
 }
 

@@ -27,7 +27,7 @@ Failure countOutOfRange(const std::string& indexPath, std::int64_t line, TextVie
 Failure invalidFileStem(const std::string& indexPath, std::int64_t line, TextView stem);
 Failure prefectureNotFound(TextView prefectureText);
 Failure invalidNamePattern(const std::string& indexPath, std::int64_t line, TextView name);
-Failure invalidZip(const std::string& path, std::int64_t line, FileTextView zip);
+Failure invalidZip(const std::string& path, std::int64_t line, TextView zip);
 
 }  // namespace failures
 }  // namespace zipsearch

@@ -1,7 +1,6 @@
 #include "lookup/lookup_run.h"
 
 #include <exception>
-#include <vector>
 
 #include "lookup/matching.h"
 #include "runtime/failure.h"
@@ -14,7 +13,7 @@ LookupOutcome LookupRun(DataSet& data, LookupSource& source, ResultSink& results
         data.index();
         const Text prefectureText = source.prefectureText();
         const ZipTable& table = data.records(data.choose(prefectureText));
-        const std::vector<ZipRecord> found = search(table, source.keyword());
+        const FoundRecords found = search(table, source.keyword());
         const LookupOutcome outcome = showCount(found.size(), messages);
         if (!found.empty()) {
             results.showResult(found);

@@ -1,13 +1,18 @@
 #include "lookup/matching.h"
 
+#include <bitset>
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "lookup/lookup_failures.h"
 #include "runtime/conversions.h"
+#include "runtime/cp932_bytes.h"
 #include "runtime/like.h"
-#include "runtime/prepare_to_write.h"
+#include "runtime/text_decoder.h"
 #include "runtime/windows_forms.h"
 
 namespace zipsearch {
@@ -39,14 +44,9 @@ bool occursAt(FileTextView addr2, FileTextView addr3, std::size_t start, FileTex
     return keyword.starts_with(inAddr2) && addr3.starts_with(keyword.substr(inAddr2.size()));
 }
 
-// True when the keyword occurs in Addr2 directly followed by Addr3.
-bool addressMatches(FileTextView addr2, FileTextView addr3, FileTextView keyword) {
-    if (addr2.empty() && addr3.empty()) {
-        return false;
-    }
-    if (keyword.empty()) {
-        return true;
-    }
+// True when the keyword occurs in Addr2 directly followed by Addr3, both
+// decoded; the keyword is not empty.
+bool decodedAddressMatches(FileTextView addr2, FileTextView addr3, FileTextView keyword) {
     // One pass over the two parts as if joined, trying only where the
     // keyword's first character stands.
     const char16_t first = keyword.front();
@@ -78,42 +78,148 @@ std::optional<std::u16string> asFileText(TextView keyword) {
     return units;
 }
 
-// The records at the places given, in memory of their exact size: fewer
-// fresh pages than a list of records growing as they are found.
-std::vector<ZipRecord> recordsAt(const ZipTable& table, std::span<const std::uint32_t> places) {
-    std::vector<ZipRecord> found;
-    found.reserve(places.size());
-    prepareToWrite(found.data(), places.size() * sizeof(ZipRecord));
-    for (const std::uint32_t i : places) {
-        found.push_back(table[i]);
+// The keyword as the data files store it.
+struct EncodedKeyword {
+    enum class Kind {
+        kBytes,      // each character has one encoding: `bytes`
+        kVariants,   // some character has several: compared decoded
+        kNowhere,    // some character is not in the code page: found nowhere
+    };
+    Kind kind = Kind::kBytes;
+    std::string bytes;
+    // Where in `bytes` each character after the first starts: a keyword may
+    // begin at the end of Addr2 and go on in Addr3 there.
+    std::vector<std::size_t> innerStarts;
+    // The first bytes of those characters.
+    std::bitset<256> innerFirstBytes;
+};
+
+EncodedKeyword encodeKeyword(const std::optional<std::u16string>& units) {
+    EncodedKeyword keyword;
+    if (!units) {
+        keyword.kind = EncodedKeyword::Kind::kNowhere;
+        return keyword;
     }
-    return found;
+    for (const char16_t c : *units) {
+        const std::span<const std::uint32_t> encodings = cp932::encodingsOf(c);
+        if (encodings.empty()) {
+            keyword.kind = EncodedKeyword::Kind::kNowhere;
+            return keyword;
+        }
+        if (encodings.size() > 1) {
+            keyword.kind = EncodedKeyword::Kind::kVariants;
+        }
+        const std::uint16_t bytes = encodings.front() & 0xFFFF;
+        if (!keyword.bytes.empty()) {
+            keyword.innerStarts.push_back(keyword.bytes.size());
+        }
+        if (bytes > 0xFF) {
+            keyword.bytes += static_cast<char>(bytes >> 8);
+        }
+        keyword.bytes += static_cast<char>(bytes & 0xFF);
+    }
+    for (const std::size_t start : keyword.innerStarts) {
+        keyword.innerFirstBytes.set(static_cast<unsigned char>(keyword.bytes[start]));
+    }
+    return keyword;
+}
+
+// True when the keyword's bytes occur in a field where a character starts.
+bool occursIn(std::string_view field, std::string_view keyword) {
+    for (std::size_t at = field.find(keyword); at != std::string_view::npos;
+         at = field.find(keyword, at + 1)) {
+        if (cp932::startsCharacter(field, at)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// True when the keyword occurs in Addr2 directly followed by Addr3, as
+// stored; the keyword is not empty.
+bool storedAddressMatches(std::string_view addr2, std::string_view addr3,
+                          const EncodedKeyword& keyword) {
+    const std::string_view bytes = keyword.bytes;
+    if (occursIn(addr2, bytes) || occursIn(addr3, bytes)) {
+        return true;
+    }
+    if (addr2.empty() || addr3.empty() ||
+        !keyword.innerFirstBytes.test(static_cast<unsigned char>(addr3.front()))) {
+        return false;
+    }
+    for (const std::size_t split : keyword.innerStarts) {
+        if (addr3.starts_with(bytes.substr(split)) && addr2.ends_with(bytes.substr(0, split)) &&
+            cp932::startsCharacter(addr2, addr2.size() - split)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The length of a search text in characters, which must fit in 16 bits.
+void checkSearchTextLength(std::string_view addr2, std::string_view addr3) {
+    // A character takes one or two bytes: only a long text needs counting.
+    if (addr2.size() + addr3.size() <= static_cast<std::size_t>(INT16_MAX)) {
+        return;
+    }
+    std::size_t characters = 0;
+    for (const std::string_view field : {addr2, addr3}) {
+        for (std::size_t at = 0; at < field.size(); ++characters) {
+            at += cp932::isLeadByte(static_cast<unsigned char>(field[at])) ? 2 : 1;
+        }
+    }
+    toInt16(characters, U"住所の文字数");
+}
+
+// Decodes a field into room reused from record to record.
+FileTextView decodeInto(std::string_view bytes, std::u16string& room) {
+    room.resize(bytes.size());
+    const TextDecoder::Step step = Cp932Decoder().decodeSome(bytes, room.data());
+    return FileTextView(room.data(), step.written);
 }
 
 }  // namespace
 
-std::vector<ZipRecord> findMatches(const ZipTable& table, TextView keyword) {
+FoundRecords findMatches(const ZipTable& table, TextView keyword) {
     const std::optional<std::u16string> units = asFileText(keyword);
+    const EncodedKeyword encoded = encodeKeyword(units);
+    std::u16string addr2Room;
+    std::u16string addr3Room;
+    const auto matches = [&](std::string_view addr2, std::string_view addr3) {
+        if ((addr2.empty() && addr3.empty()) || encoded.kind == EncodedKeyword::Kind::kNowhere) {
+            return false;
+        }
+        if (units->empty()) {
+            return true;
+        }
+        if (encoded.kind == EncodedKeyword::Kind::kBytes) {
+            return storedAddressMatches(addr2, addr3, encoded);
+        }
+        return decodedAddressMatches(decodeInto(addr2, addr2Room), decodeInto(addr3, addr3Room),
+                                     *units);
+    };
     std::vector<std::uint32_t> places;
     for (std::size_t i = 0; i < table.size(); ++i) {
-        const FileTextView addr2 = table.addr2(i);
-        const FileTextView addr3 = table.addr3(i);
-        toInt16(addr2.size() + addr3.size(), U"住所の文字数");
-        if (units && addressMatches(addr2, addr3, *units)) {
+        const std::string_view addr2 = table.addr2Bytes(i);
+        const std::string_view addr3 = table.addr3Bytes(i);
+        checkSearchTextLength(addr2, addr3);
+        if (matches(addr2, addr3)) {
             places.push_back(static_cast<std::uint32_t>(i));
         }
     }
-    return recordsAt(table, places);
+    return table.decode(places);
 }
 
-std::vector<ZipRecord> findByCode(const ZipTable& table, std::u16string_view digits) {
+FoundRecords findByCode(const ZipTable& table, std::u16string_view digits) {
+    // The digits are ASCII, and so one byte each, as the stored code is.
+    const std::string stored(digits.begin(), digits.end());
     std::vector<std::uint32_t> places;
     for (std::size_t i = 0; i < table.size(); ++i) {
-        if (table.zip(i).starts_with(digits)) {
+        if (table.zipBytes(i).starts_with(stored)) {
             places.push_back(static_cast<std::uint32_t>(i));
         }
     }
-    return recordsAt(table, places);
+    return table.decode(places);
 }
 
 }  // namespace zipsearch

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace zipsearch::cp932 {
@@ -20,5 +21,12 @@ extern const std::uint8_t kLeadRow[256];
 
 // The character of each lead/trail pair, or kUndecodable.
 extern const std::uint16_t kDoubleByte[][256];
+
+// Every character the code page holds with each of its encodings, as
+// character << 16 | bytes (one byte, or lead << 8 | trail), in ascending
+// order: a character's encodings stand together. Some characters have two or
+// three (the NEC and IBM extensions hold the same ones), all decoding to it.
+extern const std::uint32_t kEncodings[];
+extern const std::size_t kEncodingCount;
 
 }  // namespace zipsearch::cp932

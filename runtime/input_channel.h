@@ -4,14 +4,15 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <cstring>
 #include <span>
 #include <string>
+#include <string_view>
 
+#include "runtime/file_bytes.h"
 #include "runtime/input_file.h"
 #include "runtime/low_characters.h"
 #include "runtime/text.h"
-#include "runtime/text_decoder.h"
 
 namespace zipsearch {
 
@@ -24,22 +25,24 @@ namespace zipsearch {
 // as the ideographic space, belong to the field. Blank lines between records
 // are skipped, so a hand-edited file with an extra line end reads the same.
 //
+// The file is checked whole when it is opened, and then read as it is
+// stored: a field is read as its bytes, and decoded only when it is asked for
+// as text. Every character that ends or quotes a field is a byte of its own
+// in code page 932, never part of a pair, so the fields are found in the
+// bytes.
+//
 // Every failure is a Failure naming the file and, where there is one, the
 // line. A failing operation closes the file, and so does the channel's end,
 // so no failure leaves it open.
 class InputChannel {
 public:
-    // Decodes through the decoding table, or through the decoder given.
-    InputChannel() : InputChannel(std::make_unique<Cp932Decoder>()) {}
-    explicit InputChannel(std::unique_ptr<Cp932PieceDecoder> decoder)
-        : decoder_(std::move(decoder)) {}
-
-    // Reads and decodes the whole file. Fails when the channel is already in
-    // use, the file is missing or unreadable, or it holds bytes that are not
-    // code page 932.
+    // Maps the file and checks that it is code page 932 text. Fails when the
+    // channel is already in use, the file is missing or unreadable, or it
+    // holds bytes that are not code page 932.
     void open(const std::string& path);
     // The same for a file opened earlier, read from its start: what it held
-    // then, even if it has since been removed.
+    // then, even if it has since been removed. Its bytes are copied, as a
+    // run that keeps them may last while the file is edited.
     void open(InputFile file);
 
     bool isOpen() const { return open_; }
@@ -50,13 +53,13 @@ public:
         return pos_ >= size_;
     }
 
-    // Reads the next record's fields in order into texts, or into views of the
-    // decoded file (see release()). Fails, and closes the file, when its line
+    // Reads the next record's fields in order into texts, or as their bytes
+    // in the file (see release()). Fails, and closes the file, when its line
     // holds another number of fields.
     template <typename... Fields>
     void readRecord(Fields&... fields) {
         skipBlankLines();
-        std::array<FileTextView, sizeof...(Fields)> line;
+        std::array<std::string_view, sizeof...(Fields)> line;
         if (!readPlainLine(line)) {
             readLine(line);
         }
@@ -66,71 +69,97 @@ public:
 
     void close();
 
-    // The decoded file that the views read from it point into.
-    const char16_t* text() const { return data_.get(); }
+    // The file's bytes, which the fields read as bytes point into.
+    const char* bytes() const { return file_.data(); }
 
-    // Closes the file and hands over its decoded text, which the views read
-    // from it point into: a caller that keeps the views keeps this too.
-    std::unique_ptr<char16_t[]> release();
+    // Closes the file and hands over its bytes: a caller that keeps fields
+    // read as bytes keeps these too.
+    FileBytes release();
 
-    // The line where the next record begins (after atEnd() or readRecord()).
-    std::int64_t line() const { return line_; }
+    // Where the next record begins (after atEnd() or readRecord()), as an
+    // offset in the file and as a line.
+    std::size_t offset() const { return pos_; }
+    std::int64_t line() const { return lineAt(pos_); }
+    // The line that holds the byte at offset, counted as line ends go.
+    std::int64_t lineAt(std::size_t offset) const;
 
     const std::string& path() const { return path_; }
 
 private:
-    // The common case in one pass: a whole line of exactly N unquoted fields
-    // with no blanks or tabs. Reads nothing and returns false for any other
-    // line, which readLine() then takes field by field. Inline and sized at
-    // compile time, as every record of a search goes through it.
+    // The common case in one pass: a whole line of exactly N fields, each
+    // plain or in quotes with no quote inside, with no blanks or tabs around
+    // them. Reads nothing and returns false for any other line, which
+    // readLine() then takes field by field. Inline and sized at compile time,
+    // as every record of a search goes through it.
     template <std::size_t N>
-    bool readPlainLine(std::array<FileTextView, N>& fields) {
-        const char16_t* const chars = data_.get();
+    bool readPlainLine(std::array<std::string_view, N>& fields) {
+        const char* const data = file_.data();
         const std::size_t size = size_;
-        if (pos_ >= size) {
+        std::size_t at = pos_;
+        if (at >= size) {
             return false;
         }
-        std::size_t fieldStart = pos_;
-        std::size_t field = 0;
-        for (std::size_t block = pos_;; block += kLowCharacterBlock) {
-            std::uint32_t stops = lowCharacters(chars + block, size - block);
-            for (; stops != 0; stops &= stops - 1) {
-                const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(stops));
-                const char16_t c = chars[at];  // the text's terminating NUL at its end
-                if (c == u',') {
-                    if (field + 1 == N) {
-                        return false;  // more fields than the record has
-                    }
-                    fields[field++] = FileTextView(chars + fieldStart, at - fieldStart);
-                    fieldStart = at + 1;
-                } else if (c == u'\r' || c == u'\n' || at == size) {
-                    if (field + 1 != N) {
-                        return false;  // fewer fields on the line
-                    }
-                    fields[field] = FileTextView(chars + fieldStart, at - fieldStart);
-                    pos_ = at;
-                    consumeLineEnd();
-                    return true;
-                } else if (c == u'"' || c == u' ' || c == u'\t') {
+        for (std::size_t field = 0;; ++field) {
+            if (at < size && data[at] == '"') {
+                const void* const quote = std::memchr(data + at + 1, '"', size - at - 1);
+                if (quote == nullptr) {
                     return false;
+                }
+                const std::size_t end = static_cast<const char*>(quote) - data;
+                fields[field] = std::string_view(data + at + 1, end - at - 1);
+                at = end + 1;
+            } else {
+                const std::size_t start = at;
+                at = nextLowByte(at);
+                fields[field] = std::string_view(data + start, at - start);
+            }
+            const char c = at < size ? data[at] : '\n';
+            if (c == ',') {
+                if (field + 1 == N) {
+                    return false;  // more fields than the record has
+                }
+                ++at;
+            } else if (c == '\r' || c == '\n') {
+                if (field + 1 != N) {
+                    return false;  // fewer fields on the line
+                }
+                pos_ = at;
+                consumeLineEnd();
+                return true;
+            } else {
+                return false;  // a quote, blank or tab where the line is not plain
+            }
+        }
+    }
+
+    // The first byte from at on that can end or quote a field, or the end.
+    std::size_t nextLowByte(std::size_t at) const {
+        const char* const data = file_.data();
+        for (;; at += kLowCharacterBlock) {
+            for (std::uint32_t stops = lowBytes(data + at, size_ - at); stops != 0;
+                 stops &= stops - 1) {
+                const std::size_t stop = at + static_cast<std::size_t>(std::countr_zero(stops));
+                const char c = stop < size_ ? data[stop] : '\n';
+                if (c == ',' || c == '\r' || c == '\n' || c == '"' || c == ' ' || c == '\t') {
+                    return std::min(stop, size_);
                 }
             }
         }
     }
 
     // Any line, field by field; fails unless it holds fields.size() fields.
-    void readLine(std::span<FileTextView> fields);
+    void readLine(std::span<std::string_view> fields);
 
-    static void assign(FileTextView& field, FileTextView text) { field = text; }
-    static void assign(Text& field, FileTextView text) { field.assign(text.begin(), text.end()); }
+    static void assign(std::string_view& field, std::string_view bytes) { field = bytes; }
+    static void assign(Text& field, std::string_view bytes);
 
     enum class FieldEnd { kComma, kLineEnd, kFileEnd };
 
-    // The next field, as a view into the decoded file, and what ended it.
-    FileTextView nextField(std::int64_t recordLine, FieldEnd& end);
+    // The next field, as its bytes in the file, and what ended it.
+    std::string_view nextField(std::size_t recordStart, FieldEnd& end);
     void skipBlankLines() {
         // The usual case: the line starts with its first field.
-        if (!(pos_ < size_ && data_[pos_] > u' ')) {
+        if (!(pos_ < size_ && static_cast<unsigned char>(file_.data()[pos_]) > ' ')) {
             skipBlankLinesFrom();
         }
     }
@@ -138,15 +167,11 @@ private:
     void skipBlanks();
     void consumeLineEnd();
 
-    std::unique_ptr<Cp932PieceDecoder> decoder_;
     bool open_ = false;
     std::string path_;
-    // The decoded file, ending in a NUL; on the heap, so views survive
-    // release().
-    std::unique_ptr<char16_t[]> data_;
+    FileBytes file_;
     std::size_t size_ = 0;
     std::size_t pos_ = 0;
-    std::int64_t line_ = 1;
 };
 
 }  // namespace zipsearch

@@ -27,6 +27,9 @@ public:
     // Reads up to `room` bytes into buffer: fewer only at the end of the file.
     std::size_t read(char* buffer, std::size_t room);
 
+    // For mapping the file into memory.
+    int descriptor() const { return descriptor_; }
+
 private:
     std::string path_;
     int descriptor_;  // -1 once moved from

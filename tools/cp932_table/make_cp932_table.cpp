@@ -1,13 +1,15 @@
 // make_cp932_table: writes the code page 932 decoding table as C++ source,
 // asking the platform's converter (iconv "CP932") about every single byte and
 // every lead/trail pair, so that the converter stays the one authority on
-// the character set and nothing is typed in by hand.
+// the character set and nothing is typed in by hand. The same answers, turned
+// round, give every encoding of each character.
 //
 //   make_cp932_table OUTPUT.cpp
 
 #include <iconv.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -121,6 +123,13 @@ int main(int argc, char** argv) {
     }
     writeRow(out, rows);
     out << "};\n\nconst std::uint16_t kDoubleByte[" << leads.size() << "][256] = {\n";
+    // Each character with each of its encodings: character << 16 | bytes.
+    std::vector<std::uint32_t> encodings;
+    for (unsigned b = 0; b < 256; ++b) {
+        if (single[b] < kLeadByte) {
+            encodings.push_back(std::uint32_t{single[b]} << 16 | b);
+        }
+    }
     for (const unsigned lead : leads) {
         std::uint16_t pairs[256];
         for (unsigned trail = 0; trail < 256; ++trail) {
@@ -130,12 +139,24 @@ int main(int argc, char** argv) {
                 std::cerr << "make_cp932_table: a three-byte sequence after " << lead << "\n";
                 return 1;
             }
+            if (pairs[trail] != kUndecodable) {
+                encodings.push_back(std::uint32_t{pairs[trail]} << 16 | lead << 8 | trail);
+            }
         }
         out << "  {\n";
         writeRow(out, pairs);
         out << "  },\n";
     }
-    out << "};\n\n}  // namespace zipsearch::cp932\n";
+    std::sort(encodings.begin(), encodings.end());
+    out << "};\n\nconst std::uint32_t kEncodings[" << encodings.size() << "] = {\n";
+    for (std::size_t i = 0; i < encodings.size(); ++i) {
+        out << (i % 8 == 0 ? "    " : " ") << "0x" << std::hex << encodings[i] << std::dec << ",";
+        if (i % 8 == 7 || i + 1 == encodings.size()) {
+            out << "\n";
+        }
+    }
+    out << "};\n\nconst std::size_t kEncodingCount = " << encodings.size() << ";\n\n"
+        << "}  // namespace zipsearch::cp932\n";
     out.close();
     if (!out) {
         std::cerr << "make_cp932_table: cannot write " << argv[1] << "\n";
