@@ -1,25 +1,23 @@
 #include "cli/record_writer.h"
 
 #include <string>
-#include <type_traits>
 
 #include "lookup/result_line.h"
 
 namespace zipsearch::cli {
 
-template <typename Char>
-void RecordWriter::putField(std::basic_string_view<Char> field) {
+void RecordWriter::putField(std::string_view field) {
     const bool tsv = format_ == Format::kTsv;
     std::size_t plain = 0;  // start of the run not yet written
     for (std::size_t i = 0; i < field.size(); ++i) {
-        const auto c = static_cast<std::make_unsigned_t<Char>>(field[i]);
-        if (c > u'\\') {
+        const auto c = static_cast<unsigned char>(field[i]);
+        if (c > '\\') {
             continue;  // Japanese text, far above every character escaped
         }
-        const char* escape = c == u'\r'          ? "\\r"
-                             : c == u'\n'        ? "\\n"
-                             : tsv && c == u'\t' ? "\\t"
-                             : tsv && c == u'\\' ? "\\\\"
+        const char* escape = c == '\r'          ? "\\r"
+                             : c == '\n'        ? "\\n"
+                             : tsv && c == '\t' ? "\\t"
+                             : tsv && c == '\\' ? "\\\\"
                                                  : nullptr;
         if (escape != nullptr) {
             out_.put(field.substr(plain, i - plain));
@@ -30,6 +28,41 @@ void RecordWriter::putField(std::basic_string_view<Char> field) {
     out_.put(field.substr(plain));
 }
 
+// File text as UTF-8 straight into the output's buffer, escaping as
+// putField does for UTF-8 text: every record found goes through here. File text is code
+// page 932 decoded, all in the Basic Multilingual Plane, so a character
+// takes at most three bytes, and an escape two.
+void RecordWriter::putText(FileTextView text) {
+    const bool tsv = format_ == Format::kTsv;
+    constexpr std::size_t kPiece = StandardOutput::kMaxRoom / 3;
+    for (std::size_t from = 0; from < text.size(); from += kPiece) {
+        const FileTextView piece = text.substr(from, kPiece);
+        char* out = out_.room(3 * piece.size());
+        for (char16_t c : piece) {
+            if (c >= 0x800) {
+                if (c >= 0xD800 && c <= 0xDFFF) {
+                    c = u'\uFFFD';
+                }
+                out[0] = static_cast<char>(0xE0 | (c >> 12));
+                out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                out[2] = static_cast<char>(0x80 | (c & 0x3F));
+                out += 3;
+            } else if (c >= 0x80) {
+                out[0] = static_cast<char>(0xC0 | (c >> 6));
+                out[1] = static_cast<char>(0x80 | (c & 0x3F));
+                out += 2;
+            } else if (c == u'\r' || c == u'\n' || (tsv && (c == u'\t' || c == u'\\'))) {
+                out[0] = '\\';
+                out[1] = c == u'\r' ? 'r' : c == u'\n' ? 'n' : c == u'\t' ? 't' : '\\';
+                out += 2;
+            } else {
+                *out++ = static_cast<char>(c);
+            }
+        }
+        out_.wrote(out);
+    }
+}
+
 void RecordWriter::write(const ZipRecord& record, std::int64_t queryLine,
                          std::span<const std::string_view> extra) {
     if (queryLine > 0) {
@@ -37,10 +70,10 @@ void RecordWriter::write(const ZipRecord& record, std::int64_t queryLine,
         out_.put('\t');
     }
     if (format_ == Format::kTsv) {
-        putField(record.zip);
+        putText(record.zip);
         for (const FileTextView field : {record.addr1, record.addr2, record.addr3}) {
             out_.put('\t');
-            putField(field);
+            putText(field);
         }
         for (const std::string_view field : extra) {
             out_.put('\t');
@@ -48,7 +81,7 @@ void RecordWriter::write(const ZipRecord& record, std::int64_t queryLine,
         }
     } else {
         for (const FileTextView part : resultLineParts(record)) {
-            putField(part);
+            putText(part);
         }
     }
     out_.put('\n');

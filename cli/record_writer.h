@@ -29,8 +29,8 @@ public:
     void flush() { out_.flush(); }
 
 private:
-    template <typename Char>
-    void putField(std::basic_string_view<Char> field);
+    void putField(std::string_view field);
+    void putText(FileTextView text);
 
     StandardOutput& out_;
     Format format_;

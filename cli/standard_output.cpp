@@ -2,13 +2,19 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 namespace zipsearch {
 
 void StandardOutput::put(std::string_view bytes) {
-    for (const char c : bytes) {
-        put(c);
+    while (!bytes.empty()) {
+        const std::size_t piece = std::min(bytes.size(), kMaxRoom);
+        char* const out = room(piece);
+        std::memcpy(out, bytes.data(), piece);
+        wrote(out + piece);
+        bytes.remove_prefix(piece);
     }
 }
 

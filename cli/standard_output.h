@@ -39,6 +39,17 @@ public:
     }
     void put(std::string_view bytes);
 
+    // A place to write up to `bytes` bytes (no more than the buffer holds)
+    // straight into the buffer; wrote() then tells where the writing ended.
+    char* room(std::size_t bytes) {
+        if (used_ + bytes > sizeof buffer_) {
+            flush();
+        }
+        return buffer_ + used_;
+    }
+    void wrote(const char* end) { used_ = static_cast<std::size_t>(end - buffer_); }
+    static constexpr std::size_t kMaxRoom = 1 << 14;
+
     // Writes what the buffer holds; after a failed write nothing more is
     // written.
     void flush();
@@ -48,7 +59,7 @@ public:
     int finish();
 
 private:
-    char buffer_[1 << 14];
+    char buffer_[kMaxRoom];
     std::size_t used_ = 0;
     int error_ = 0;  // errno of the first failed write
 };

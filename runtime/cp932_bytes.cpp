@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -18,6 +20,7 @@ constexpr std::size_t kChunk = 64;
 
 struct ChunkBits {
     std::uint64_t high = 0;       // 0x80 and above: anything but ASCII
+    std::uint64_t low = 0;        // "," and below: what can end or quote a field
     std::uint64_t lead = 0;       // a first byte of a pair
     std::uint64_t trail = 0;      // a byte that may second one
     std::uint64_t badSingle = 0;  // neither a character nor a first byte
@@ -36,6 +39,7 @@ constexpr ByteRange kLead[] = {{0x81, 0x9F}, {0xE0, 0xFC}};
 constexpr ByteRange kTrail[] = {{0x40, 0x7E}, {0x80, 0xFC}};
 constexpr ByteRange kBadSingle[] = {{0x80, 0x80}, {0xA0, 0xA0}, {0xFD, 0xFF}};
 constexpr ByteRange kPartRow[] = {{0x81, 0x88}, {0x98, 0x98}, {0xEA, 0xEF}, {0xFC, 0xFC}};
+constexpr unsigned char kLastLow = ',';
 
 constexpr bool inRanges(unsigned char byte, std::span<const ByteRange> ranges) {
     return std::any_of(ranges.begin(), ranges.end(),
@@ -43,49 +47,64 @@ constexpr bool inRanges(unsigned char byte, std::span<const ByteRange> ranges) {
 }
 
 #ifdef __SSE2__
-template <std::size_t N>
-__m128i inRanges(__m128i bytes, const ByteRange (&ranges)[N]) {
-    __m128i in = _mm_setzero_si128();
-    for (const ByteRange r : ranges) {
-        // Unsigned: moved down by the range's first byte, the byte is in the
-        // range when it is no more than the range's width.
-        const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8(static_cast<char>(r.first)));
-        const __m128i width = _mm_set1_epi8(static_cast<char>(r.last - r.first));
-        in = _mm_or_si128(in, _mm_cmpeq_epi8(_mm_min_epu8(offset, width), offset));
+// Two instructions a range, one for a single byte: moved so that the range
+// starts at the smallest signed byte, a byte is in it when it is below the
+// range's width from there.
+[[gnu::always_inline]] inline __m128i inRange(__m128i bytes, ByteRange r) {
+    if (r.first == r.last) {
+        return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(r.first)));
     }
-    return in;
+    const __m128i moved = _mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x80 - r.first)));
+    return _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(0x80 + r.last - r.first + 1)));
 }
 
-std::uint64_t bitsOf(__m128i mask, int block) {
-    return static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(mask)))
-           << (16 * block);
+// Unrolled, so that every range's constants are made once, not per block.
+template <std::size_t N, std::size_t... I>
+[[gnu::always_inline]] inline __m128i inRanges(__m128i bytes, const ByteRange (&ranges)[N], std::index_sequence<I...>) {
+    return (inRange(bytes, ranges[I]) | ...);
+}
+
+template <std::size_t N>
+[[gnu::always_inline]] inline __m128i inRanges(__m128i bytes, const ByteRange (&ranges)[N]) {
+    return inRanges(bytes, ranges, std::make_index_sequence<N>());
+}
+
+std::uint64_t bitsOf(__m128i mask) {
+    return static_cast<std::uint16_t>(_mm_movemask_epi8(mask));
 }
 #endif
 
-// The classes of a chunk's bytes; only `high` for ASCII, unless its first
-// byte seconds a pair.
-ChunkBits classify(const unsigned char* bytes, bool carried) {
+// The classes of a chunk's bytes; only `high` and `low` for ASCII, unless
+// its first byte seconds a pair.
+[[gnu::always_inline]] inline ChunkBits classify(const unsigned char* bytes, bool carried) {
     ChunkBits bits;
 #ifdef __SSE2__
+    __m128i blocks[4];
+    const __m128i lastLow = _mm_set1_epi8(static_cast<char>(kLastLow));
     for (int block = 0; block < 4; ++block) {
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * block));
-        bits.high |= bitsOf(b, block);
+        blocks[block] = b;
+        const int shift = 16 * block;
+        bits.high |= bitsOf(b) << shift;
+        bits.low |= bitsOf(_mm_cmpeq_epi8(_mm_min_epu8(b, lastLow), b)) << shift;
     }
     if (bits.high == 0 && !carried) {
         return bits;
     }
     for (int block = 0; block < 4; ++block) {
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * block));
-        bits.lead |= bitsOf(inRanges(b, kLead), block);
-        bits.trail |= bitsOf(inRanges(b, kTrail), block);
-        bits.badSingle |= bitsOf(inRanges(b, kBadSingle), block);
-        bits.partRow |= bitsOf(inRanges(b, kPartRow), block);
+        const __m128i b = blocks[block];
+        const int shift = 16 * block;
+        bits.lead |= bitsOf(inRanges(b, kLead)) << shift;
+        bits.trail |= bitsOf(inRanges(b, kTrail)) << shift;
+        bits.badSingle |= bitsOf(inRanges(b, kBadSingle)) << shift;
+        bits.partRow |= bitsOf(inRanges(b, kPartRow)) << shift;
     }
 #else
     (void)carried;
     for (std::size_t i = 0; i < kChunk; ++i) {
         const std::uint64_t bit = std::uint64_t{1} << i;
         bits.high |= bytes[i] >= 0x80 ? bit : 0;
+        bits.low |= bytes[i] <= kLastLow ? bit : 0;
         bits.lead |= inRanges(bytes[i], kLead) ? bit : 0;
         bits.trail |= inRanges(bytes[i], kTrail) ? bit : 0;
         bits.badSingle |= inRanges(bytes[i], kBadSingle) ? bit : 0;
@@ -115,8 +134,11 @@ std::uint64_t pairStarts(std::uint64_t lead) {
 // returns the offset within it of the first character that is not one
 // (-1 for a pair begun in the chunk before), or kChunk when all are.
 // `available` bytes from chunk on may be read for a pair's second byte.
-std::ptrdiff_t checkChunk(const unsigned char* chunk, std::size_t available, bool& carried) {
+// Marks the chunk's low bytes in low.
+std::ptrdiff_t checkChunk(const unsigned char* chunk, std::size_t available, bool& carried,
+                          std::uint64_t& low) {
     const ChunkBits bits = classify(chunk, carried);
+    low = bits.low;
     const std::uint64_t carryIn = carried ? 1 : 0;
     if (bits.high == 0 && !carried) {
         return kChunk;  // ASCII only
@@ -146,26 +168,32 @@ std::ptrdiff_t checkChunk(const unsigned char* chunk, std::size_t available, boo
 
 }  // namespace
 
-std::optional<std::size_t> firstUndecodable(std::string_view text) {
+std::optional<std::size_t> checkText(std::string_view text, std::uint64_t* low) {
     const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
     bool carried = false;
     std::size_t at = 0;
     for (; at + kChunk <= size; at += kChunk) {
-        const std::ptrdiff_t bad = checkChunk(bytes + at, size - at, carried);
+        const std::ptrdiff_t bad = checkChunk(bytes + at, size - at, carried, low[at / kChunk]);
         if (bad < static_cast<std::ptrdiff_t>(kChunk)) {
             return at + static_cast<std::size_t>(bad);
         }
     }
     // The rest, padded with NULs: characters of their own, so a first byte
-    // at the very end finds no second byte there.
+    // at the very end finds no second byte there, and low bytes, so a scan
+    // for low bytes stops at the end.
     unsigned char last[kChunk] = {};
     std::memcpy(last, bytes + at, size - at);
-    const std::ptrdiff_t bad = checkChunk(last, size - at, carried);
+    const std::ptrdiff_t bad = checkChunk(last, size - at, carried, low[at / kChunk]);
     if (bad < static_cast<std::ptrdiff_t>(kChunk)) {
         return at + static_cast<std::size_t>(bad);
     }
     return std::nullopt;
+}
+
+std::optional<std::size_t> firstUndecodable(std::string_view text) {
+    std::vector<std::uint64_t> low(lowBitWords(text.size()));
+    return checkText(text, low.data());
 }
 
 std::optional<std::size_t> firstUndecodableByWalking(std::string_view text) {

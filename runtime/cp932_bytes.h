@@ -26,6 +26,15 @@ inline bool isLeadByte(unsigned char byte) {
 // the same bytes, reached many bytes at a time.
 std::optional<std::size_t> firstUndecodable(std::string_view bytes);
 
+// The same, marking on the way every byte at or below "," (every byte that
+// can end or quote a field) in low: bit i % 64 of word i / 64 for the byte at
+// i, and every bit past the last byte. low has lowBitWords(text.size())
+// words.
+std::optional<std::size_t> checkText(std::string_view text, std::uint64_t* low);
+inline std::size_t lowBitWords(std::size_t size) {
+    return size / 64 + 1;
+}
+
 // The same one character at a time, as the decoder walks: what the fast
 // check is tested against.
 std::optional<std::size_t> firstUndecodableByWalking(std::string_view bytes);

@@ -4,6 +4,7 @@
 
 #include "runtime/cp932_bytes.h"
 #include "runtime/failure.h"
+#include "runtime/prepare_to_write.h"
 #include "runtime/text_decoder.h"
 
 namespace zipsearch {
@@ -17,18 +18,6 @@ bool endsField(char c) {
     return c == ',' || c == '\r' || c == '\n';
 }
 
-// Fails unless the file's bytes are code page 932 text.
-void checkText(const std::string& path, std::string_view bytes) {
-    // Editors that save UTF-8 mark it so; read as code page 932 it would
-    // give garbled names rather than a clear message.
-    if (bytes.starts_with("\xEF\xBB\xBF")) {
-        throw failures::savedAsUtf8(path);
-    }
-    if (const std::optional<std::size_t> bad = cp932::firstUndecodable(bytes)) {
-        throw failures::undecodableBytes(path, lineOfOffset(bytes, *bad));
-    }
-}
-
 }  // namespace
 
 void InputChannel::open(const std::string& path) {
@@ -36,25 +25,38 @@ void InputChannel::open(const std::string& path) {
         throw failures::channelInUse(path);
     }
     InputFile file(path);
-    FileBytes bytes(file, FileBytes::Hold::kMapped);
-    checkText(path, bytes.view());
-    file_ = std::move(bytes);
-    size_ = file_.size();
-    path_ = path;
-    pos_ = 0;
-    open_ = true;
+    open(file, FileBytes::Hold::kMapped);
 }
 
 void InputChannel::open(InputFile file) {
     if (open_) {
         throw failures::channelInUse(file.path());
     }
-    FileBytes bytes(file, FileBytes::Hold::kCopied);
-    checkText(file.path(), bytes.view());
+    open(file, FileBytes::Hold::kCopied);
+}
+
+void InputChannel::open(InputFile& file, FileBytes::Hold hold) {
+    FileBytes bytes(file, hold);
+    const std::string_view text = bytes.view();
+    // Editors that save UTF-8 mark it so; read as code page 932 it would
+    // give garbled names rather than a clear message.
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        throw failures::savedAsUtf8(file.path());
+    }
+    // Checking every byte marks where the fields can end on the way.
+    const std::size_t words = cp932::lowBitWords(text.size());
+    auto low = std::make_unique_for_overwrite<std::uint64_t[]>(words);
+    prepareToWrite(low.get(), words * sizeof(std::uint64_t));
+    if (const std::optional<std::size_t> bad = cp932::checkText(text, low.get())) {
+        throw failures::undecodableBytes(file.path(), lineOfOffset(text, *bad));
+    }
     file_ = std::move(bytes);
+    low_ = std::move(low);
     size_ = file_.size();
     path_ = file.path();
     pos_ = 0;
+    countedTo_ = 0;
+    countedLines_ = 1;
     open_ = true;
 }
 
@@ -64,13 +66,21 @@ void InputChannel::close() {
 
 FileBytes InputChannel::release() {
     open_ = false;
+    low_.reset();
     pos_ = 0;
     size_ = 0;
     return std::move(file_);
 }
 
-std::int64_t InputChannel::lineAt(std::size_t offset) const {
-    return lineOfOffset(std::string_view(file_.data(), size_), offset);
+std::int64_t InputChannel::lineAt(std::size_t offset) {
+    if (offset < countedTo_) {
+        countedTo_ = 0;
+        countedLines_ = 1;
+    }
+    const std::string_view rest(file_.data() + countedTo_, size_ - countedTo_);
+    countedLines_ += lineOfOffset(rest, offset - countedTo_) - 1;
+    countedTo_ = offset;
+    return countedLines_;
 }
 
 void InputChannel::assign(Text& field, std::string_view bytes) {

@@ -5,13 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "runtime/file_bytes.h"
 #include "runtime/input_file.h"
-#include "runtime/low_characters.h"
 #include "runtime/text.h"
 
 namespace zipsearch {
@@ -79,9 +79,11 @@ public:
     // Where the next record begins (after atEnd() or readRecord()), as an
     // offset in the file and as a line.
     std::size_t offset() const { return pos_; }
-    std::int64_t line() const { return lineAt(pos_); }
-    // The line that holds the byte at offset, counted as line ends go.
-    std::int64_t lineAt(std::size_t offset) const;
+    std::int64_t line() { return lineAt(pos_); }
+    // The line that holds the byte at offset, counted as line ends go: from
+    // the last offset asked for when this one lies beyond it, so that asking
+    // for each record's line in turn reads the file once.
+    std::int64_t lineAt(std::size_t offset);
 
     const std::string& path() const { return path_; }
 
@@ -132,18 +134,25 @@ private:
         }
     }
 
-    // The first byte from at on that can end or quote a field, or the end.
+    // The first byte from at on that can end or quote a field, or the end:
+    // found among the low bytes the check marked.
     std::size_t nextLowByte(std::size_t at) const {
         const char* const data = file_.data();
-        for (;; at += kLowCharacterBlock) {
-            for (std::uint32_t stops = lowBytes(data + at, size_ - at); stops != 0;
-                 stops &= stops - 1) {
-                const std::size_t stop = at + static_cast<std::size_t>(std::countr_zero(stops));
-                const char c = stop < size_ ? data[stop] : '\n';
-                if (c == ',' || c == '\r' || c == '\n' || c == '"' || c == ' ' || c == '\t') {
-                    return std::min(stop, size_);
-                }
+        std::size_t word = at / 64;
+        std::uint64_t stops = low_[word] & (~std::uint64_t{0} << (at % 64));
+        for (;;) {
+            while (stops == 0) {
+                stops = low_[++word];
             }
+            const std::size_t stop = word * 64 + static_cast<std::size_t>(std::countr_zero(stops));
+            if (stop >= size_) {
+                return size_;
+            }
+            const char c = data[stop];
+            if (c == ',' || c == '\r' || c == '\n' || c == '"' || c == ' ' || c == '\t') {
+                return stop;
+            }
+            stops &= stops - 1;
         }
     }
 
@@ -166,12 +175,17 @@ private:
     void skipBlankLinesFrom();
     void skipBlanks();
     void consumeLineEnd();
+    void open(InputFile& file, FileBytes::Hold hold);
 
     bool open_ = false;
     std::string path_;
     FileBytes file_;
+    // Bit i set where the byte at i lies at or below ",", and past the end.
+    std::unique_ptr<std::uint64_t[]> low_;
     std::size_t size_ = 0;
     std::size_t pos_ = 0;
+    std::size_t countedTo_ = 0;  // lines are counted up to here
+    std::int64_t countedLines_ = 1;
 };
 
 }  // namespace zipsearch

@@ -48,29 +48,5 @@ inline std::uint32_t lowCharacters(const char16_t* chars, std::size_t available)
 #endif
 }
 
-// The same for code page 932 bytes, where the characters that can end or
-// quote a field are single bytes at or below "," too, and never the second
-// byte of a pair.
-inline std::uint32_t lowBytes(const char* bytes, std::size_t available) {
-    if (available < kLowCharacterBlock) {
-        std::uint32_t bits = 0xFFFFu << available;
-        for (std::size_t i = 0; i < available; ++i) {
-            bits |= std::uint32_t{static_cast<unsigned char>(bytes[i]) <= ','} << i;
-        }
-        return bits & 0xFFFFu;
-    }
-#ifdef __SSE2__
-    // Unsigned: a byte is at most "," when the smaller of the two is it.
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-    const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(block, _mm_set1_epi8(',')), block);
-    return static_cast<std::uint32_t>(_mm_movemask_epi8(low));
-#else
-    std::uint32_t bits = 0;
-    for (std::size_t i = 0; i < kLowCharacterBlock; ++i) {
-        bits |= std::uint32_t{static_cast<unsigned char>(bytes[i]) <= ','} << i;
-    }
-    return bits;
-#endif
-}
 
 }  // namespace zipsearch
