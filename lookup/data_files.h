@@ -77,6 +77,10 @@ public:
     // The records filled so far.
     std::size_t size() const { return size_; }
 
+    // The data file's bytes, which the fields as stored lie in, in file
+    // order.
+    std::string_view fileBytes() const { return bytes_.view(); }
+
     // A record's fields as stored.
     std::string_view zipBytes(std::size_t i) const {
         return {bytes_.data() + records_[i].zip, data_format::kZipLength};

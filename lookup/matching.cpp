@@ -1,13 +1,16 @@
 #include "lookup/matching.h"
 
+#include <algorithm>
 #include <bitset>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "lookup/byte_search.h"
 #include "lookup/lookup_failures.h"
 #include "runtime/conversions.h"
 #include "runtime/cp932_bytes.h"
@@ -124,29 +127,53 @@ EncodedKeyword encodeKeyword(const std::optional<std::u16string>& units) {
     return keyword;
 }
 
-// True when the keyword's bytes occur in a field where a character starts.
-bool occursIn(std::string_view field, std::string_view keyword) {
-    for (std::size_t at = field.find(keyword); at != std::string_view::npos;
-         at = field.find(keyword, at + 1)) {
-        if (cp932::startsCharacter(field, at)) {
-            return true;
+// The records whose Addr2 or Addr3 holds the keyword as stored, in table
+// order; the keyword is not empty. Its bytes are looked for in the whole
+// file at once, and each place found is taken to the record it lies in.
+std::vector<std::uint32_t> recordsHoldingWithin(const ZipTable& table, std::string_view keyword) {
+    const std::string_view file = table.fileBytes();
+    std::vector<std::uint32_t> places;
+    std::size_t record = 0;
+    std::size_t from = 0;
+    while (record < table.size()) {
+        const std::size_t at = findBytes(file, keyword, from);
+        if (at == std::string_view::npos) {
+            break;
+        }
+        const char* const start = file.data() + at;
+        const char* const end = start + keyword.size();
+        // The first record that reaches past the place found.
+        while (record < table.size() &&
+               table.addr3Bytes(record).data() + table.addr3Bytes(record).size() < end) {
+            ++record;
+        }
+        if (record == table.size()) {
+            break;
+        }
+        const auto within = [&](std::string_view field) {
+            return start >= field.data() && end <= field.data() + field.size() &&
+                   cp932::startsCharacter(field, static_cast<std::size_t>(start - field.data()));
+        };
+        const std::string_view addr3 = table.addr3Bytes(record);
+        if (within(table.addr2Bytes(record)) || within(addr3)) {
+            places.push_back(static_cast<std::uint32_t>(record));
+            from = static_cast<std::size_t>(addr3.data() + addr3.size() - file.data());
+            ++record;
+        } else {
+            from = at + 1;
         }
     }
-    return false;
+    return places;
 }
 
-// True when the keyword occurs in Addr2 directly followed by Addr3, as
-// stored; the keyword is not empty.
-bool storedAddressMatches(std::string_view addr2, std::string_view addr3,
-                          const EncodedKeyword& keyword) {
-    const std::string_view bytes = keyword.bytes;
-    if (occursIn(addr2, bytes) || occursIn(addr3, bytes)) {
-        return true;
-    }
+// True when the keyword as stored begins at the end of Addr2 and goes on at
+// the start of Addr3.
+bool spansTheSeam(std::string_view addr2, std::string_view addr3, const EncodedKeyword& keyword) {
     if (addr2.empty() || addr3.empty() ||
         !keyword.innerFirstBytes.test(static_cast<unsigned char>(addr3.front()))) {
         return false;
     }
+    const std::string_view bytes = keyword.bytes;
     for (const std::size_t split : keyword.innerStarts) {
         if (addr3.starts_with(bytes.substr(split)) && addr2.ends_with(bytes.substr(0, split)) &&
             cp932::startsCharacter(addr2, addr2.size() - split)) {
@@ -183,17 +210,21 @@ FileTextView decodeInto(std::string_view bytes, std::u16string& room) {
 FoundRecords findMatches(const ZipTable& table, TextView keyword) {
     const std::optional<std::u16string> units = asFileText(keyword);
     const EncodedKeyword encoded = encodeKeyword(units);
+    const bool asStored = encoded.kind == EncodedKeyword::Kind::kBytes && !units->empty();
     std::u16string addr2Room;
     std::u16string addr3Room;
+    // Every record's length is checked; this finds the records the keyword
+    // runs across Addr2 and Addr3 in, or, where the keyword is not compared
+    // as stored, every record it matches.
     const auto matches = [&](std::string_view addr2, std::string_view addr3) {
         if ((addr2.empty() && addr3.empty()) || encoded.kind == EncodedKeyword::Kind::kNowhere) {
             return false;
         }
+        if (asStored) {
+            return spansTheSeam(addr2, addr3, encoded);
+        }
         if (units->empty()) {
             return true;
-        }
-        if (encoded.kind == EncodedKeyword::Kind::kBytes) {
-            return storedAddressMatches(addr2, addr3, encoded);
         }
         return decodedAddressMatches(decodeInto(addr2, addr2Room), decodeInto(addr3, addr3Room),
                                      *units);
@@ -206,6 +237,14 @@ FoundRecords findMatches(const ZipTable& table, TextView keyword) {
         if (matches(addr2, addr3)) {
             places.push_back(static_cast<std::uint32_t>(i));
         }
+    }
+    if (asStored) {
+        const std::vector<std::uint32_t> within = recordsHoldingWithin(table, encoded.bytes);
+        std::vector<std::uint32_t> all;
+        all.reserve(places.size() + within.size());
+        std::set_union(places.begin(), places.end(), within.begin(), within.end(),
+                       std::back_inserter(all));
+        places = std::move(all);
     }
     return table.decode(places);
 }

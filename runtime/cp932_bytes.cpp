@@ -9,6 +9,9 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace zipsearch::cp932 {
 namespace {
@@ -114,6 +117,60 @@ std::uint64_t bitsOf(__m128i mask) {
     return bits;
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same with 32 bytes at a time, where the processor has AVX2: half the
+// instructions for each chunk.
+[[gnu::target("avx2")]] inline __m256i inRange256(__m256i bytes, ByteRange r) {
+    if (r.first == r.last) {
+        return _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(static_cast<char>(r.first)));
+    }
+    const __m256i moved =
+        _mm256_add_epi8(bytes, _mm256_set1_epi8(static_cast<char>(0x80 - r.first)));
+    return _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(0x80 + r.last - r.first + 1)),
+                             moved);
+}
+
+template <std::size_t N, std::size_t... I>
+[[gnu::target("avx2")]] inline __m256i inRanges256(__m256i bytes, const ByteRange (&ranges)[N],
+                                                   std::index_sequence<I...>) {
+    return (inRange256(bytes, ranges[I]) | ...);
+}
+
+template <std::size_t N>
+[[gnu::target("avx2")]] inline std::uint64_t bitsOf256(__m256i bytes,
+                                                       const ByteRange (&ranges)[N]) {
+    const __m256i in = inRanges256(bytes, ranges, std::make_index_sequence<N>());
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(in));
+}
+
+[[gnu::target("avx2")]] ChunkBits classifyAvx2(const unsigned char* bytes, bool carried) {
+    ChunkBits bits;
+    const __m256i lastLow = _mm256_set1_epi8(static_cast<char>(kLastLow));
+    __m256i blocks[2];
+    for (int block = 0; block < 2; ++block) {
+        const __m256i b =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32 * block));
+        blocks[block] = b;
+        const int shift = 32 * block;
+        bits.high |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(b))} << shift;
+        const __m256i low = _mm256_cmpeq_epi8(_mm256_min_epu8(b, lastLow), b);
+        bits.low |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(low))} << shift;
+    }
+    if (bits.high == 0 && !carried) {
+        return bits;
+    }
+    for (int block = 0; block < 2; ++block) {
+        const __m256i b = blocks[block];
+        const int shift = 32 * block;
+        bits.lead |= bitsOf256(b, kLead) << shift;
+        bits.trail |= bitsOf256(b, kTrail) << shift;
+        bits.badSingle |= bitsOf256(b, kBadSingle) << shift;
+        bits.partRow |= bitsOf256(b, kPartRow) << shift;
+    }
+    return bits;
+}
+#endif
+
 constexpr std::uint64_t kEvenBits = 0x5555555555555555;
 constexpr std::uint64_t kOddBits = ~kEvenBits;
 
@@ -135,9 +192,10 @@ std::uint64_t pairStarts(std::uint64_t lead) {
 // (-1 for a pair begun in the chunk before), or kChunk when all are.
 // `available` bytes from chunk on may be read for a pair's second byte.
 // Marks the chunk's low bytes in low.
+template <ChunkBits (*Classify)(const unsigned char*, bool)>
 std::ptrdiff_t checkChunk(const unsigned char* chunk, std::size_t available, bool& carried,
                           std::uint64_t& low) {
-    const ChunkBits bits = classify(chunk, carried);
+    const ChunkBits bits = Classify(chunk, carried);
     low = bits.low;
     const std::uint64_t carryIn = carried ? 1 : 0;
     if (bits.high == 0 && !carried) {
@@ -166,15 +224,14 @@ std::ptrdiff_t checkChunk(const unsigned char* chunk, std::size_t available, boo
     return bad == 0 ? static_cast<std::ptrdiff_t>(kChunk) : std::countr_zero(bad);
 }
 
-}  // namespace
-
-std::optional<std::size_t> checkText(std::string_view text, std::uint64_t* low) {
+template <ChunkBits (*Classify)(const unsigned char*, bool)>
+std::optional<std::size_t> checkTextWith(std::string_view text, std::uint64_t* low) {
     const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
     bool carried = false;
     std::size_t at = 0;
     for (; at + kChunk <= size; at += kChunk) {
-        const std::ptrdiff_t bad = checkChunk(bytes + at, size - at, carried, low[at / kChunk]);
+        const std::ptrdiff_t bad = checkChunk<Classify>(bytes + at, size - at, carried, low[at / kChunk]);
         if (bad < static_cast<std::ptrdiff_t>(kChunk)) {
             return at + static_cast<std::size_t>(bad);
         }
@@ -184,11 +241,25 @@ std::optional<std::size_t> checkText(std::string_view text, std::uint64_t* low) 
     // for low bytes stops at the end.
     unsigned char last[kChunk] = {};
     std::memcpy(last, bytes + at, size - at);
-    const std::ptrdiff_t bad = checkChunk(last, size - at, carried, low[at / kChunk]);
+    const std::ptrdiff_t bad = checkChunk<Classify>(last, size - at, carried, low[at / kChunk]);
     if (bad < static_cast<std::ptrdiff_t>(kChunk)) {
         return at + static_cast<std::size_t>(bad);
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::size_t> checkText(std::string_view text, std::uint64_t* low,
+                                     Vectors vectors) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (vectors == Vectors::kWidest && __builtin_cpu_supports("avx2")) {
+        return checkTextWith<classifyAvx2>(text, low);
+    }
+#else
+    (void)vectors;
+#endif
+    return checkTextWith<classify>(text, low);
 }
 
 std::optional<std::size_t> firstUndecodable(std::string_view text) {

@@ -30,7 +30,11 @@ std::optional<std::size_t> firstUndecodable(std::string_view bytes);
 // can end or quote a field) in low: bit i % 64 of word i / 64 for the byte at
 // i, and every bit past the last byte. low has lowBitWords(text.size())
 // words.
-std::optional<std::size_t> checkText(std::string_view text, std::uint64_t* low);
+// The widest vectors the processor has, or the ones every processor of its
+// kind has (for tests of both).
+enum class Vectors { kWidest, kBaseline };
+std::optional<std::size_t> checkText(std::string_view text, std::uint64_t* low,
+                                     Vectors vectors = Vectors::kWidest);
 inline std::size_t lowBitWords(std::size_t size) {
     return size / 64 + 1;
 }

@@ -88,6 +88,31 @@ public:
     const std::string& path() const { return path_; }
 
 private:
+    // The places of the low bytes the check marked, in order, from a place
+    // on.
+    class LowBytes {
+    public:
+        LowBytes(const std::uint64_t* words, std::size_t from)
+            : words_(words),
+              word_(from / 64),
+              bits_(words[word_] & (~std::uint64_t{0} << (from % 64))) {}
+
+        std::size_t next() {
+            while (bits_ == 0) {
+                bits_ = words_[++word_];
+            }
+            const std::size_t place =
+                word_ * 64 + static_cast<std::size_t>(std::countr_zero(bits_));
+            bits_ &= bits_ - 1;
+            return place;
+        }
+
+    private:
+        const std::uint64_t* words_;
+        std::size_t word_;
+        std::uint64_t bits_;
+    };
+
     // The common case in one pass: a whole line of exactly N fields, each
     // plain or in quotes with no quote inside, with no blanks or tabs around
     // them. Reads nothing and returns false for any other line, which
@@ -101,58 +126,48 @@ private:
         if (at >= size) {
             return false;
         }
+        LowBytes low(low_.get(), at);
         for (std::size_t field = 0;; ++field) {
+            std::size_t stop = at;
             if (at < size && data[at] == '"') {
                 const void* const quote = std::memchr(data + at + 1, '"', size - at - 1);
                 if (quote == nullptr) {
                     return false;
                 }
-                const std::size_t end = static_cast<const char*>(quote) - data;
-                fields[field] = std::string_view(data + at + 1, end - at - 1);
-                at = end + 1;
+                stop = static_cast<std::size_t>(static_cast<const char*>(quote) - data) + 1;
+                fields[field] = std::string_view(data + at + 1, stop - at - 2);
+                low = LowBytes(low_.get(), stop + 1);
             } else {
-                const std::size_t start = at;
-                at = nextLowByte(at);
-                fields[field] = std::string_view(data + start, at - start);
+                // Past the low bytes that neither end nor quote a field.
+                for (;;) {
+                    stop = low.next();
+                    if (stop >= size) {
+                        stop = size;
+                        break;
+                    }
+                    const char c = data[stop];
+                    if (c == ',' || c == '\r' || c == '\n' || c == '"' || c == ' ' || c == '\t') {
+                        break;
+                    }
+                }
+                fields[field] = std::string_view(data + at, stop - at);
             }
-            const char c = at < size ? data[at] : '\n';
+            const char c = stop < size ? data[stop] : '\n';
             if (c == ',') {
                 if (field + 1 == N) {
                     return false;  // more fields than the record has
                 }
-                ++at;
+                at = stop + 1;
             } else if (c == '\r' || c == '\n') {
                 if (field + 1 != N) {
                     return false;  // fewer fields on the line
                 }
-                pos_ = at;
+                pos_ = stop;
                 consumeLineEnd();
                 return true;
             } else {
                 return false;  // a quote, blank or tab where the line is not plain
             }
-        }
-    }
-
-    // The first byte from at on that can end or quote a field, or the end:
-    // found among the low bytes the check marked.
-    std::size_t nextLowByte(std::size_t at) const {
-        const char* const data = file_.data();
-        std::size_t word = at / 64;
-        std::uint64_t stops = low_[word] & (~std::uint64_t{0} << (at % 64));
-        for (;;) {
-            while (stops == 0) {
-                stops = low_[++word];
-            }
-            const std::size_t stop = word * 64 + static_cast<std::size_t>(std::countr_zero(stops));
-            if (stop >= size_) {
-                return size_;
-            }
-            const char c = data[stop];
-            if (c == ',' || c == '\r' || c == '\n' || c == '"' || c == ' ' || c == '\t') {
-                return stop;
-            }
-            stops &= stops - 1;
         }
     }
 
