@@ -68,22 +68,8 @@ ZipTable::ZipTable(std::size_t capacity)
 ZipTable::ZipTable(ZipTable&&) noexcept = default;
 ZipTable::~ZipTable() = default;
 
-void ZipTable::add(const char* bytes, const EncodedRecord& record) {
-    const auto place = [bytes](std::string_view field) {
-        return static_cast<std::uint32_t>(field.data() - bytes);
-    };
-    // Fields lie in file order, so the last one's end is the furthest place.
-    if (static_cast<std::uint64_t>(record.addr3.data() - bytes) + record.addr3.size() >
-        std::numeric_limits<std::uint32_t>::max()) {
-        throwOverflow(U"データファイルの大きさ");
-    }
-    records_[size_++] = {place(record.zip),
-                         place(record.addr1),
-                         static_cast<std::uint32_t>(record.addr1.size()),
-                         place(record.addr2),
-                         static_cast<std::uint32_t>(record.addr2.size()),
-                         place(record.addr3),
-                         static_cast<std::uint32_t>(record.addr3.size())};
+void ZipTable::tooLargeForPlaces() {
+    throwOverflow(U"データファイルの大きさ");
 }
 
 namespace {
@@ -160,10 +146,12 @@ ZipTable loadZipTable(InputChannel& channel, const DataFile& file,
     } else {
         channel.open(file.path);
     }
-    EncodedRecord record;
-    readRecords(channel, table.capacity(), [&](std::size_t) {
-        const std::size_t start = channel.offset();
-        channel.readRecord(record.zip, record.addr1, record.addr2, record.addr3);
+    const auto add = [&](const EncodedRecord& record, std::size_t start) {
+        if (table.size() >= table.capacity()) {
+            const std::int64_t line = channel.lineAt(start);
+            channel.close();
+            throw failures::tooManyRecords(file.path, line, table.capacity());
+        }
         if (!data_format::isPostalCode(record.zip)) {
             // Made before the file's bytes, which the code points into, go.
             Failure failure = failures::invalidZip(file.path, channel.lineAt(start),
@@ -172,7 +160,23 @@ ZipTable loadZipTable(InputChannel& channel, const DataFile& file,
             throw failure;
         }
         table.add(channel.bytes(), record);
-    });
+    };
+    while (!channel.atEnd()) {
+        channel.readPlainRecords<4>(
+            [&](const std::array<std::string_view, 4>& fields, std::size_t start) {
+                add({fields[0], fields[1], fields[2], fields[3]}, start);
+            });
+        if (channel.atEnd()) {
+            break;
+        }
+        const std::size_t start = channel.offset();
+        if (table.size() >= table.capacity()) {
+            add({}, start);  // fails, naming the line
+        }
+        EncodedRecord record;
+        channel.readRecord(record.zip, record.addr1, record.addr2, record.addr3);
+        add(record, start);
+    }
     table.hold(channel.release());
     return table;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -70,8 +71,26 @@ public:
     std::size_t capacity() const { return capacity_; }
 
     // Adds a record whose fields are runs of bytes, the data file's that
-    // hold() hands over once the table is filled.
-    void add(const char* bytes, const EncodedRecord& record);
+    // hold() hands over once the table is filled. Inline: every record of
+    // a search comes through here.
+    void add(const char* bytes, const EncodedRecord& record) {
+        const auto place = [bytes](std::string_view field) {
+            return static_cast<std::uint32_t>(field.data() - bytes);
+        };
+        // Fields lie in file order, so the last one's end is the furthest
+        // place.
+        if (static_cast<std::uint64_t>(record.addr3.data() - bytes) + record.addr3.size() >
+            std::numeric_limits<std::uint32_t>::max()) {
+            tooLargeForPlaces();
+        }
+        records_[size_++] = {place(record.zip),
+                             place(record.addr1),
+                             static_cast<std::uint32_t>(record.addr1.size()),
+                             place(record.addr2),
+                             static_cast<std::uint32_t>(record.addr2.size()),
+                             place(record.addr3),
+                             static_cast<std::uint32_t>(record.addr3.size())};
+    }
     void hold(FileBytes bytes) { bytes_ = std::move(bytes); }
 
     // The records filled so far.
@@ -114,6 +133,7 @@ private:
         std::uint32_t addr3Length;
     };
     const FoundRecords& decoded() const;
+    [[noreturn]] static void tooLargeForPlaces();
 
     std::size_t capacity_;
     std::size_t size_ = 0;

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <string_view>
 
 // The limits of the data files, kept by the search that reads them and by
 // zipdata that writes them.
@@ -28,8 +29,30 @@ inline constexpr std::size_t kZipLength = 7;
 // hold it: exactly seven ASCII digits.
 template <typename TextLike>
 bool isPostalCode(const TextLike& text) {
-    return text.size() == kZipLength &&
-           std::all_of(text.begin(), text.end(), [](auto c) { return c >= '0' && c <= '9'; });
+    if (text.size() != kZipLength) {
+        return false;
+    }
+    for (const auto c : text) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The same for a code as stored, in bytes: eight at a time, as every record
+// read has one. A byte is a digit when its high half is 3 and adding 6 to
+// its low half does not carry into the high one.
+inline bool isPostalCode(std::string_view bytes) {
+    if (bytes.size() != kZipLength) {
+        return false;
+    }
+    std::uint64_t code = 0;
+    std::memcpy(&code, bytes.data(), kZipLength);
+    constexpr std::uint64_t kHighHalves = 0x00F0F0F0F0F0F0F0;
+    constexpr std::uint64_t kThrees = 0x0030303030303030;
+    return (code & kHighHalves) == kThrees &&
+           ((code + 0x0006060606060606) & kHighHalves) == kThrees;
 }
 
 }  // namespace zipsearch::data_format

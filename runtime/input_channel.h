@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -67,6 +68,13 @@ public:
         (assign(fields, line[i++]), ...);
     }
 
+    // Reads records of N plain fields (see readRecord) one after another as
+    // their bytes, handing each to take with the offset where it begins, up
+    // to the end of the file or the first line that is not plain, which
+    // readRecord() then reads: the fast way through a file of many records.
+    template <std::size_t N, typename Take>
+    void readPlainRecords(Take take);
+
     void close();
 
     // The file's bytes, which the fields read as bytes point into.
@@ -88,6 +96,19 @@ public:
     const std::string& path() const { return path_; }
 
 private:
+    // What a low byte does on a plain line, looked up: every mark is one.
+    enum Stop : unsigned char { kInField, kComma, kLineEnd, kNotPlain };
+    static constexpr std::array<Stop, ',' + 1> kStops = [] {
+        std::array<Stop, ',' + 1> stops{};
+        stops[','] = kComma;
+        stops['\r'] = kLineEnd;
+        stops['\n'] = kLineEnd;
+        stops['"'] = kNotPlain;
+        stops[' '] = kNotPlain;
+        stops['\t'] = kNotPlain;
+        return stops;
+    }();
+
     // The places of the low bytes the check marked, in order, from a place
     // on.
     class LowBytes {
@@ -202,5 +223,54 @@ private:
     std::size_t countedTo_ = 0;  // lines are counted up to here
     std::int64_t countedLines_ = 1;
 };
+
+template <std::size_t N, typename Take>
+void InputChannel::readPlainRecords(Take take) {
+    const char* const data = file_.data();
+    const std::size_t size = size_;
+    std::size_t at = pos_;
+    LowBytes low(low_.get(), at);
+    // Every separator and quote is a marked low byte: a line is read by
+    // going from mark to mark, past marks of other low bytes in a field,
+    // and past commas and line ends inside quotes.
+    const auto kindAt = [&](std::size_t place) {
+        return place < size ? kStops[static_cast<unsigned char>(data[place])] : kLineEnd;
+    };
+    std::array<std::string_view, N> fields;
+    // A line that starts blank goes the general way, which skips it.
+    while (at < size && static_cast<unsigned char>(data[at]) > ' ') {
+        const std::size_t lineStart = at;
+        std::size_t mark = at;
+        for (std::size_t field = 0; field < N; ++field) {
+            if (at < size && data[at] == '"') {
+                do {
+                    mark = low.next();
+                } while (mark < size && data[mark] != '"');
+                const std::size_t close = mark;
+                mark = low.next();
+                // A quote doubled inside, or text after the closing quote.
+                if (close >= size || mark != close + 1) {
+                    return;
+                }
+                fields[field] = std::string_view(data + at + 1, close - at - 1);
+            } else {
+                do {
+                    mark = low.next();
+                } while (kindAt(mark) == kInField);
+                fields[field] = std::string_view(data + at, std::min(mark, size) - at);
+            }
+            if (kindAt(mark) != (field + 1 == N ? kLineEnd : kComma)) {
+                return;  // another number of fields, or not plain
+            }
+            at = mark + 1;
+        }
+        if (mark < size && data[mark] == '\r' && at < size && data[at] == '\n') {
+            low.next();
+            ++at;
+        }
+        pos_ = std::min(at, size);
+        take(fields, lineStart);
+    }
+}
 
 }  // namespace zipsearch
