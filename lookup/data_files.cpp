@@ -100,7 +100,7 @@ ZipRecord decodeRecord(const char* bytes, std::uint32_t zip, std::uint32_t addr1
 FoundRecords ZipTable::decode(std::span<const std::uint32_t> places) const {
     std::size_t room = 0;
     for (const std::uint32_t i : places) {
-        const Places& r = records_[i];
+        const Spread r = placesOf(i);
         room += data_format::kZipLength + r.addr1Length + r.addr2Length + r.addr3Length;
     }
     auto text = std::make_unique_for_overwrite<char16_t[]>(room);
@@ -110,7 +110,7 @@ FoundRecords ZipTable::decode(std::span<const std::uint32_t> places) const {
     prepareToWrite(records.data(), places.size() * sizeof(ZipRecord));
     char16_t* out = text.get();
     for (const std::uint32_t i : places) {
-        const Places& r = records_[i];
+        const Spread r = placesOf(i);
         records.push_back(decodeRecord(bytes_.data(), r.zip, r.addr1, r.addr1Length, r.addr2,
                                        r.addr2Length, r.addr3, r.addr3Length, out));
     }

@@ -75,21 +75,32 @@ public:
     // a search comes through here.
     void add(const char* bytes, const EncodedRecord& record) {
         const auto place = [bytes](std::string_view field) {
-            return static_cast<std::uint32_t>(field.data() - bytes);
+            return static_cast<std::uint64_t>(field.data() - bytes);
         };
         // Fields lie in file order, so the last one's end is the furthest
         // place.
-        if (static_cast<std::uint64_t>(record.addr3.data() - bytes) + record.addr3.size() >
-            std::numeric_limits<std::uint32_t>::max()) {
+        if (place(record.addr3) + record.addr3.size() > std::numeric_limits<std::uint32_t>::max()) {
             tooLargeForPlaces();
         }
-        records_[size_++] = {place(record.zip),
-                             place(record.addr1),
-                             static_cast<std::uint32_t>(record.addr1.size()),
-                             place(record.addr2),
-                             static_cast<std::uint32_t>(record.addr2.size()),
-                             place(record.addr3),
-                             static_cast<std::uint32_t>(record.addr3.size())};
+        const Spread spread{static_cast<std::uint32_t>(place(record.zip)),
+                            static_cast<std::uint32_t>(place(record.addr1)),
+                            static_cast<std::uint32_t>(record.addr1.size()),
+                            static_cast<std::uint32_t>(place(record.addr2)),
+                            static_cast<std::uint32_t>(record.addr2.size()),
+                            static_cast<std::uint32_t>(place(record.addr3)),
+                            static_cast<std::uint32_t>(record.addr3.size())};
+        const std::uint32_t gap = spread.addr1 - (spread.zip + data_format::kZipLength);
+        if ((gap == 1 || gap == 3) && spread.addr2 == spread.addr1 + spread.addr1Length + gap &&
+            spread.addr3 == spread.addr2 + spread.addr2Length + gap &&
+            (spread.addr1Length | spread.addr2Length | spread.addr3Length) <= 0xFFFF) {
+            records_[size_++] = {spread.zip, static_cast<std::uint16_t>(spread.addr1Length),
+                                 static_cast<std::uint16_t>(spread.addr2Length),
+                                 static_cast<std::uint16_t>(spread.addr3Length),
+                                 static_cast<std::uint16_t>(gap)};
+        } else {
+            records_[size_++] = {static_cast<std::uint32_t>(spread_.size()), 0, 0, 0, 0};
+            spread_.push_back(spread);
+        }
     }
     void hold(FileBytes bytes) { bytes_ = std::move(bytes); }
 
@@ -102,13 +113,15 @@ public:
 
     // A record's fields as stored.
     std::string_view zipBytes(std::size_t i) const {
-        return {bytes_.data() + records_[i].zip, data_format::kZipLength};
+        return {bytes_.data() + placesOf(i).zip, data_format::kZipLength};
     }
     std::string_view addr2Bytes(std::size_t i) const {
-        return {bytes_.data() + records_[i].addr2, records_[i].addr2Length};
+        const Spread places = placesOf(i);
+        return {bytes_.data() + places.addr2, places.addr2Length};
     }
     std::string_view addr3Bytes(std::size_t i) const {
-        return {bytes_.data() + records_[i].addr3, records_[i].addr3Length};
+        const Spread places = placesOf(i);
+        return {bytes_.data() + places.addr3, places.addr3Length};
     }
 
     // The records at the places given, decoded, in memory of their exact
@@ -123,7 +136,8 @@ public:
     FileTextView addr3(std::size_t i) const { return decoded()[i].addr3; }
 
 private:
-    struct Places {
+    // Where a record's fields lie in the file's bytes.
+    struct Spread {
         std::uint32_t zip;
         std::uint32_t addr1;
         std::uint32_t addr1Length;
@@ -132,6 +146,28 @@ private:
         std::uint32_t addr3;
         std::uint32_t addr3Length;
     };
+    // The same in 12 bytes for the usual record, whose fields follow its
+    // code one after another with the same bytes between them: a comma, or
+    // a quote, a comma and a quote. A record laid out otherwise has a gap of
+    // 0 and its places in spread_, at the index that stands for its code.
+    struct Places {
+        std::uint32_t zip;
+        std::uint16_t addr1Length;
+        std::uint16_t addr2Length;
+        std::uint16_t addr3Length;
+        std::uint16_t gap;
+    };
+
+    Spread placesOf(std::size_t i) const {
+        const Places& r = records_[i];
+        if (r.gap == 0) {
+            return spread_[r.zip];
+        }
+        const std::uint32_t addr1 = r.zip + data_format::kZipLength + r.gap;
+        const std::uint32_t addr2 = addr1 + r.addr1Length + r.gap;
+        return {r.zip,        addr1, r.addr1Length, addr2, r.addr2Length,
+                addr2 + r.addr2Length + r.gap, r.addr3Length};
+    }
     const FoundRecords& decoded() const;
     [[noreturn]] static void tooLargeForPlaces();
 
@@ -139,6 +175,7 @@ private:
     std::size_t size_ = 0;
     FileBytes bytes_;
     std::unique_ptr<Places[]> records_;
+    std::vector<Spread> spread_;
     mutable std::optional<FoundRecords> decoded_;
 };
 
