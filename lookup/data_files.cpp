@@ -146,7 +146,7 @@ ZipTable loadZipTable(InputChannel& channel, const DataFile& file,
     } else {
         channel.open(file.path);
     }
-    const auto add = [&](const EncodedRecord& record, std::size_t start) {
+    const auto add = [&](const EncodedRecord& record, std::size_t start) __attribute__((always_inline)) {
         if (table.size() >= table.capacity()) {
             const std::int64_t line = channel.lineAt(start);
             channel.close();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -49,10 +51,17 @@ inline bool isPostalCode(std::string_view bytes) {
     }
     std::uint64_t code = 0;
     std::memcpy(&code, bytes.data(), kZipLength);
-    constexpr std::uint64_t kHighHalves = 0x00F0F0F0F0F0F0F0;
-    constexpr std::uint64_t kThrees = 0x0030303030303030;
-    return (code & kHighHalves) == kThrees &&
-           ((code + 0x0006060606060606) & kHighHalves) == kThrees;
+    // Each constant's seven bytes lie where the code's do, in either byte
+    // order.
+    const auto repeated = [](unsigned char byte) {
+        std::array<unsigned char, 8> bytes{};
+        bytes.fill(byte);
+        bytes[kZipLength] = 0;
+        return std::bit_cast<std::uint64_t>(bytes);
+    };
+    const std::uint64_t highHalves = repeated(0xF0);
+    const std::uint64_t threes = repeated(0x30);
+    return (code & highHalves) == threes && ((code + repeated(0x06)) & highHalves) == threes;
 }
 
 }  // namespace zipsearch::data_format

@@ -1,7 +1,10 @@
 #include "lookup/matching.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <bitset>
+#include <cstring>
 #include <cstdint>
 #include <iterator>
 #include <optional>
@@ -250,12 +253,25 @@ FoundRecords findMatches(const ZipTable& table, TextView keyword) {
 }
 
 FoundRecords findByCode(const ZipTable& table, std::u16string_view digits) {
-    // The digits are ASCII, and so one byte each, as the stored code is.
-    const std::string stored(digits.begin(), digits.end());
+    // The digits are ASCII, one byte each as in the stored code, which is
+    // compared with them eight bytes at a time: the code's first bytes, as
+    // many as there are digits, must be them.
+    std::array<unsigned char, 8> wantedBytes{};
+    std::array<unsigned char, 8> comparedBytes{};
+    for (std::size_t i = 0; i < digits.size() && i < data_format::kZipLength; ++i) {
+        wantedBytes[i] = static_cast<unsigned char>(digits[i]);
+        comparedBytes[i] = 0xFF;
+    }
+    const auto wanted = std::bit_cast<std::uint64_t>(wantedBytes);
+    const auto compared = std::bit_cast<std::uint64_t>(comparedBytes);
     std::vector<std::uint32_t> places;
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        if (table.zipBytes(i).starts_with(stored)) {
-            places.push_back(static_cast<std::uint32_t>(i));
+    if (digits.size() <= data_format::kZipLength) {
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            std::uint64_t code = 0;
+            std::memcpy(&code, table.zipBytes(i).data(), data_format::kZipLength);
+            if ((code & compared) == wanted) {
+                places.push_back(static_cast<std::uint32_t>(i));
+            }
         }
     }
     return table.decode(places);
