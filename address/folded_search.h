@@ -1,7 +1,5 @@
 #pragma once
 
-
-
 #include "lookup/data_files.h"
 #include "lookup/found_records.h"
 #include "runtime/text.h"

@@ -35,9 +35,9 @@
 #include "lookup/matching.h"
 #include "runtime/application_directory.h"
 #include "runtime/file_bytes.h"
+#include "runtime/input_channel.h"
 #include "runtime/input_file.h"
 #include "runtime/text_decoder.h"
-#include "runtime/input_channel.h"
 #include "window/frm_zip.h"
 
 namespace {

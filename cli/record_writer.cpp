@@ -18,7 +18,7 @@ void RecordWriter::putField(std::string_view field) {
                              : c == '\n'        ? "\\n"
                              : tsv && c == '\t' ? "\\t"
                              : tsv && c == '\\' ? "\\\\"
-                                                 : nullptr;
+                                                : nullptr;
         if (escape != nullptr) {
             out_.put(field.substr(plain, i - plain));
             out_.put(std::string_view(escape));

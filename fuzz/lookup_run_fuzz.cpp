@@ -1,13 +1,20 @@
 // A whole search over a fuzzed data directory: the input holds, cut at 0xFF
 // bytes, pref.txt, the data file "a.txt", the prefecture text and the keyword.
 // Whatever they hold, the run ends one of three ways, each with its own
-// messages, and only a search that found something writes the result.
+// messages, and only a search that found something writes the result. The
+// keyword, looked for in the file's bytes, finds exactly the records whose
+// decoded text holds it.
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "fuzz/fuzz_support.h"
 #include "lookup/lookup_run.h"
+#include "lookup/matching.h"
+#include "runtime/failure.h"
+#include "runtime/windows_forms.h"
 
 namespace {
 
@@ -40,6 +47,43 @@ private:
     Text keyword_;
 };
 
+// The records found the plain way: each decoded, the keyword looked for in
+// Addr2 directly followed by Addr3.
+std::vector<std::u16string> foundInDecodedText(const ZipTable& table, TextView keyword) {
+    std::u16string wanted;
+    for (const char32_t c : toWindowsForms(keyword)) {
+        if (c > 0xFFFF) {
+            return {};
+        }
+        wanted += static_cast<char16_t>(c);
+    }
+    std::vector<std::u16string> found;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const std::u16string text = std::u16string(table.addr2(i)) + std::u16string(table.addr3(i));
+        if (!text.empty() && text.find(wanted) != std::u16string::npos) {
+            found.push_back(std::u16string(table.zip(i)) + text);
+        }
+    }
+    return found;
+}
+
+void compareWithDecodedText(const std::string& directory, TextView prefecture, TextView keyword) {
+    DataSet data(directory);
+    try {
+        const ZipTable& table = data.records(data.choose(prefecture));
+        const FoundRecords found = findMatches(table, keyword);
+        std::vector<std::u16string> listed;
+        for (const ZipRecord& r : found) {
+            listed.push_back(std::u16string(r.zip) + std::u16string(r.addr2) +
+                             std::u16string(r.addr3));
+        }
+        if (listed != foundInDecodedText(table, keyword)) {
+            std::abort();
+        }
+    } catch (const Failure&) {
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -48,6 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::writeFile(directory / "pref.txt", pieces[0]);
     fuzzing::writeFile(directory / "a.txt", pieces[1]);
 
+    compareWithDecodedText(directory.string(), fromUtf8(pieces[2]), fromUtf8(pieces[3]));
     Recorder recorder(fromUtf8(pieces[2]), fromUtf8(pieces[3]));
     DataSet dataSet(directory.string());
     switch (LookupRun(dataSet, recorder, recorder, recorder)) {

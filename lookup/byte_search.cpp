@@ -34,11 +34,10 @@ std::size_t findBytes(std::string_view text, std::string_view needle, std::size_
     const __m128i second = _mm_set1_epi8(needle[1]);
     for (; at + 16 <= last + 1; at += 16) {
         const auto* const block = reinterpret_cast<const __m128i*>(text.data() + at);
-        const __m128i both =
-            _mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(block), first),
-                          _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(
-                                             text.data() + at + 1)),
-                                         second));
+        const __m128i both = _mm_and_si128(
+            _mm_cmpeq_epi8(_mm_loadu_si128(block), first),
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at + 1)),
+                           second));
         for (auto places = static_cast<std::uint32_t>(_mm_movemask_epi8(both)); places != 0;
              places &= places - 1) {
             const std::size_t place = at + static_cast<std::size_t>(std::countr_zero(places));

@@ -138,15 +138,18 @@ PrefTable loadPrefTable(InputChannel& channel, const std::string& path) {
     return table;
 }
 
-ZipTable loadZipTable(InputChannel& channel, const DataFile& file,
-                      std::optional<InputFile> opened) {
+ZipTable loadZipTable(InputChannel& channel, const DataFile& file, std::optional<InputFile> opened,
+                      FileBytes room) {
     ZipTable table(file.count);
     if (opened) {
         channel.open(std::move(*opened));
+    } else if (room.data() != nullptr) {
+        channel.open(file.path, std::move(room));
     } else {
         channel.open(file.path);
     }
-    const auto add = [&](const EncodedRecord& record, std::size_t start) __attribute__((always_inline)) {
+    const auto add = [&](const EncodedRecord& record, std::size_t start)
+        __attribute__((always_inline)) {
         if (table.size() >= table.capacity()) {
             const std::int64_t line = channel.lineAt(start);
             channel.close();

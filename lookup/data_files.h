@@ -103,6 +103,12 @@ public:
         }
     }
     void hold(FileBytes bytes) { bytes_ = std::move(bytes); }
+    // Hands the file's bytes back, as room for the next file a run reads;
+    // the table is then empty.
+    FileBytes releaseBytes() {
+        size_ = 0;
+        return std::move(bytes_);
+    }
 
     // The records filled so far.
     std::size_t size() const { return size_; }
@@ -165,8 +171,9 @@ private:
         }
         const std::uint32_t addr1 = r.zip + data_format::kZipLength + r.gap;
         const std::uint32_t addr2 = addr1 + r.addr1Length + r.gap;
-        return {r.zip,        addr1, r.addr1Length, addr2, r.addr2Length,
-                addr2 + r.addr2Length + r.gap, r.addr3Length};
+        return {r.zip,        addr1,         r.addr1Length,
+                addr2,        r.addr2Length, addr2 + r.addr2Length + r.gap,
+                r.addr3Length};
     }
     const FoundRecords& decoded() const;
     [[noreturn]] static void tooLargeForPlaces();
@@ -182,9 +189,10 @@ private:
 // Both loaders read every record of the file in order and fail when it holds
 // more records than the table has room for: the index's slots, or the
 // data file's Count. A data file's Zip must be seven ASCII digits; it is
-// read from the file opened earlier where one is given.
+// read from the file opened earlier where one is given, and otherwise into
+// the memory of room where it holds some (see FileBytes), else mapped.
 PrefTable loadPrefTable(InputChannel& channel, const std::string& path);
 ZipTable loadZipTable(InputChannel& channel, const DataFile& file,
-                      std::optional<InputFile> opened = std::nullopt);
+                      std::optional<InputFile> opened = std::nullopt, FileBytes room = {});
 
 }  // namespace zipsearch

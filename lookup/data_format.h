@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstddef>
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>

@@ -44,13 +44,23 @@ std::size_t DataSet::choose(TextView prefectureText) {
 const ZipTable& DataSet::records(std::size_t slot) {
     std::unique_ptr<ZipTable>& table = tables_.at(slot);
     if (table == nullptr) {
+        // A run that reads one file after another reads each into the
+        // memory of the one before: no fresh memory, and no mapping to undo,
+        // a file.
+        FileBytes room;
         if (keep_ == Tables::kKeepLast) {
+            for (std::unique_ptr<ZipTable>& last : tables_) {
+                if (last != nullptr) {
+                    room = last->releaseBytes();
+                }
+            }
             tables_ = {};
         }
         const DataFile file = dataFileOf(appDir_, index().at(slot));
         std::optional<InputFile> opened = std::move(opened_[slot]);
         opened_[slot].reset();
-        table = std::make_unique<ZipTable>(loadZipTable(channel_, file, std::move(opened)));
+        table = std::make_unique<ZipTable>(
+            loadZipTable(channel_, file, std::move(opened), std::move(room)));
     }
     return *table;
 }

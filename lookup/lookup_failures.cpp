@@ -35,8 +35,8 @@ Failure invalidNamePattern(const std::string& indexPath, std::int64_t line, Text
 }
 
 Failure invalidZip(const std::string& path, std::int64_t line, TextView zip) {
-    return {kInvalidZip, fileAndLine(path, line) + U"：郵便番号" + quoted(zip) +
-                             U"が7桁の数字ではありません。"};
+    return {kInvalidZip,
+            fileAndLine(path, line) + U"：郵便番号" + quoted(zip) + U"が7桁の数字ではありません。"};
 }
 
 }  // namespace zipsearch::failures

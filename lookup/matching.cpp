@@ -4,8 +4,8 @@
 #include <array>
 #include <bit>
 #include <bitset>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <optional>
 #include <span>
@@ -87,9 +87,9 @@ std::optional<std::u16string> asFileText(TextView keyword) {
 // The keyword as the data files store it.
 struct EncodedKeyword {
     enum class Kind {
-        kBytes,      // each character has one encoding: `bytes`
-        kVariants,   // some character has several: compared decoded
-        kNowhere,    // some character is not in the code page: found nowhere
+        kBytes,     // each character has one encoding: `bytes`
+        kVariants,  // some character has several: compared decoded
+        kNowhere,   // some character is not in the code page: found nowhere
     };
     Kind kind = Kind::kBytes;
     std::string bytes;

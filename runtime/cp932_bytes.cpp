@@ -63,7 +63,8 @@ constexpr bool inRanges(unsigned char byte, std::span<const ByteRange> ranges) {
 
 // Unrolled, so that every range's constants are made once, not per block.
 template <std::size_t N, std::size_t... I>
-[[gnu::always_inline]] inline __m128i inRanges(__m128i bytes, const ByteRange (&ranges)[N], std::index_sequence<I...>) {
+[[gnu::always_inline]] inline __m128i inRanges(__m128i bytes, const ByteRange (&ranges)[N],
+                                               std::index_sequence<I...>) {
     return (inRange(bytes, ranges[I]) | ...);
 }
 
@@ -148,8 +149,7 @@ template <std::size_t N>
     const __m256i lastLow = _mm256_set1_epi8(static_cast<char>(kLastLow));
     __m256i blocks[2];
     for (int block = 0; block < 2; ++block) {
-        const __m256i b =
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32 * block));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32 * block));
         blocks[block] = b;
         const int shift = 32 * block;
         bits.high |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(b))} << shift;
@@ -231,7 +231,8 @@ std::optional<std::size_t> checkTextWith(std::string_view text, std::uint64_t* l
     bool carried = false;
     std::size_t at = 0;
     for (; at + kChunk <= size; at += kChunk) {
-        const std::ptrdiff_t bad = checkChunk<Classify>(bytes + at, size - at, carried, low[at / kChunk]);
+        const std::ptrdiff_t bad =
+            checkChunk<Classify>(bytes + at, size - at, carried, low[at / kChunk]);
         if (bad < static_cast<std::ptrdiff_t>(kChunk)) {
             return at + static_cast<std::size_t>(bad);
         }
@@ -240,7 +241,9 @@ std::optional<std::size_t> checkTextWith(std::string_view text, std::uint64_t* l
     // at the very end finds no second byte there, and low bytes, so a scan
     // for low bytes stops at the end.
     unsigned char last[kChunk] = {};
-    std::memcpy(last, bytes + at, size - at);
+    if (size > at) {
+        std::memcpy(last, bytes + at, size - at);
+    }
     const std::ptrdiff_t bad = checkChunk<Classify>(last, size - at, carried, low[at / kChunk]);
     if (bad < static_cast<std::ptrdiff_t>(kChunk)) {
         return at + static_cast<std::size_t>(bad);
@@ -250,8 +253,7 @@ std::optional<std::size_t> checkTextWith(std::string_view text, std::uint64_t* l
 
 }  // namespace
 
-std::optional<std::size_t> checkText(std::string_view text, std::uint64_t* low,
-                                     Vectors vectors) {
+std::optional<std::size_t> checkText(std::string_view text, std::uint64_t* low, Vectors vectors) {
 #if defined(__x86_64__) && defined(__GNUC__)
     if (vectors == Vectors::kWidest && __builtin_cpu_supports("avx2")) {
         return checkTextWith<classifyAvx2>(text, low);

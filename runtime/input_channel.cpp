@@ -25,35 +25,42 @@ void InputChannel::open(const std::string& path) {
         throw failures::channelInUse(path);
     }
     InputFile file(path);
-    open(file, FileBytes::Hold::kMapped);
+    openBytes(path, FileBytes(file, FileBytes::Hold::kMapped));
+}
+
+void InputChannel::open(const std::string& path, FileBytes room) {
+    if (open_) {
+        throw failures::channelInUse(path);
+    }
+    InputFile file(path);
+    openBytes(path, FileBytes(file, std::move(room)));
 }
 
 void InputChannel::open(InputFile file) {
     if (open_) {
         throw failures::channelInUse(file.path());
     }
-    open(file, FileBytes::Hold::kCopied);
+    openBytes(file.path(), FileBytes(file, FileBytes::Hold::kCopied));
 }
 
-void InputChannel::open(InputFile& file, FileBytes::Hold hold) {
-    FileBytes bytes(file, hold);
+void InputChannel::openBytes(const std::string& path, FileBytes bytes) {
     const std::string_view text = bytes.view();
     // Editors that save UTF-8 mark it so; read as code page 932 it would
     // give garbled names rather than a clear message.
     if (text.starts_with("\xEF\xBB\xBF")) {
-        throw failures::savedAsUtf8(file.path());
+        throw failures::savedAsUtf8(path);
     }
     // Checking every byte marks where the fields can end on the way.
     const std::size_t words = cp932::lowBitWords(text.size());
     auto low = std::make_unique_for_overwrite<std::uint64_t[]>(words);
     prepareToWrite(low.get(), words * sizeof(std::uint64_t));
     if (const std::optional<std::size_t> bad = cp932::checkText(text, low.get())) {
-        throw failures::undecodableBytes(file.path(), lineOfOffset(text, *bad));
+        throw failures::undecodableBytes(path, lineOfOffset(text, *bad));
     }
     file_ = std::move(bytes);
     low_ = std::move(low);
     size_ = file_.size();
-    path_ = file.path();
+    path_ = path;
     pos_ = 0;
     countedTo_ = 0;
     countedLines_ = 1;

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -41,6 +41,8 @@ public:
     // channel is already in use, the file is missing or unreadable, or it
     // holds bytes that are not code page 932.
     void open(const std::string& path);
+    // The same, read into the memory of a file read before (see FileBytes).
+    void open(const std::string& path, FileBytes room);
     // The same for a file opened earlier, read from its start: what it held
     // then, even if it has since been removed. Its bytes are copied, as a
     // run that keeps them may last while the file is edited.
@@ -157,7 +159,7 @@ private:
                 }
                 stop = static_cast<std::size_t>(static_cast<const char*>(quote) - data) + 1;
                 fields[field] = std::string_view(data + at + 1, stop - at - 2);
-                low = LowBytes(low_.get(), stop + 1);
+                low = LowBytes(low_.get(), std::min(stop + 1, size));
             } else {
                 // Past the low bytes that neither end nor quote a field.
                 for (;;) {
@@ -204,14 +206,15 @@ private:
     std::string_view nextField(std::size_t recordStart, FieldEnd& end);
     void skipBlankLines() {
         // The usual case: the line starts with its first field.
-        if (!(pos_ < size_ && static_cast<unsigned char>(file_.data()[pos_]) > ' ')) {
+        if (!(pos_<size_&& static_cast<unsigned char>(file_.data()[pos_])> ' ')) {
             skipBlankLinesFrom();
         }
     }
     void skipBlankLinesFrom();
     void skipBlanks();
     void consumeLineEnd();
-    void open(InputFile& file, FileBytes::Hold hold);
+    // Checks a file's bytes and reads from them.
+    void openBytes(const std::string& path, FileBytes bytes);
 
     bool open_ = false;
     std::string path_;
@@ -238,7 +241,7 @@ void InputChannel::readPlainRecords(Take take) {
     };
     std::array<std::string_view, N> fields;
     // A line that starts blank goes the general way, which skips it.
-    while (at < size && static_cast<unsigned char>(data[at]) > ' ') {
+    while (at<size&& static_cast<unsigned char>(data[at])> ' ') {
         const std::size_t lineStart = at;
         std::size_t mark = at;
         for (std::size_t field = 0; field < N; ++field) {
@@ -246,10 +249,13 @@ void InputChannel::readPlainRecords(Take take) {
                 do {
                     mark = low.next();
                 } while (mark < size && data[mark] != '"');
+                if (mark >= size) {
+                    return;  // no closing quote: the general way says so
+                }
                 const std::size_t close = mark;
                 mark = low.next();
                 // A quote doubled inside, or text after the closing quote.
-                if (close >= size || mark != close + 1) {
+                if (mark != close + 1) {
                     return;
                 }
                 fields[field] = std::string_view(data + at + 1, close - at - 1);
