@@ -131,8 +131,11 @@ public:
     }
 
     // The records at the places given, decoded, in memory of their exact
-    // size.
+    // size; views of the table's own where it keeps every record decoded.
     FoundRecords decode(std::span<const std::uint32_t> places) const;
+
+    // Decodes every record once, for a table that many searches go through.
+    void keepDecoded() const { decoded(); }
 
     // A record decoded, for a reader of every record. The first of these
     // decodes the whole table, which then keeps it.

@@ -246,6 +246,7 @@ void InputChannel::readPlainRecords(Take take) {
         std::size_t mark = at;
         for (std::size_t field = 0; field < N; ++field) {
             if (at < size && data[at] == '"') {
+                low.next();  // the opening quote
                 do {
                     mark = low.next();
                 } while (mark < size && data[mark] != '"');
