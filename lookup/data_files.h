@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -119,7 +120,15 @@ public:
 
     // A record's fields as stored.
     std::string_view zipBytes(std::size_t i) const {
-        return {bytes_.data() + placesOf(i).zip, data_format::kZipLength};
+        return {bytes_.data() + zipPlace(i), data_format::kZipLength};
+    }
+    // A record's code and the byte after it (a separator or a quote: every
+    // record has fields after its code) as one number, in the machine's byte
+    // order: what a search by code compares, in one load.
+    std::uint64_t zipWord(std::size_t i) const {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes_.data() + zipPlace(i), sizeof word);
+        return word;
     }
     std::string_view addr2Bytes(std::size_t i) const {
         const Spread places = placesOf(i);
@@ -166,6 +175,11 @@ private:
         std::uint16_t addr3Length;
         std::uint16_t gap;
     };
+
+    std::uint32_t zipPlace(std::size_t i) const {
+        const Places& r = records_[i];
+        return r.gap != 0 ? r.zip : spread_[r.zip].zip;
+    }
 
     Spread placesOf(std::size_t i) const {
         const Places& r = records_[i];

@@ -5,7 +5,6 @@
 #include <bit>
 #include <bitset>
 #include <cstdint>
-#include <cstring>
 #include <iterator>
 #include <optional>
 #include <span>
@@ -173,7 +172,7 @@ std::vector<std::uint32_t> recordsHoldingWithin(const ZipTable& table, std::stri
 // the start of Addr3.
 bool spansTheSeam(std::string_view addr2, std::string_view addr3, const EncodedKeyword& keyword) {
     if (addr2.empty() || addr3.empty() ||
-        !keyword.innerFirstBytes.test(static_cast<unsigned char>(addr3.front()))) {
+        !keyword.innerFirstBytes[static_cast<unsigned char>(addr3.front())]) {
         return false;
     }
     const std::string_view bytes = keyword.bytes;
@@ -267,9 +266,7 @@ FoundRecords findByCode(const ZipTable& table, std::u16string_view digits) {
     std::vector<std::uint32_t> places;
     if (digits.size() <= data_format::kZipLength) {
         for (std::size_t i = 0; i < table.size(); ++i) {
-            std::uint64_t code = 0;
-            std::memcpy(&code, table.zipBytes(i).data(), data_format::kZipLength);
-            if ((code & compared) == wanted) {
+            if ((table.zipWord(i) & compared) == wanted) {
                 places.push_back(static_cast<std::uint32_t>(i));
             }
         }
