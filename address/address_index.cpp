@@ -11,6 +11,7 @@
 #include "lookup/data_format.h"
 #include "runtime/conversions.h"
 #include "runtime/prepare_to_write.h"
+#include "runtime/text_decoder.h"
 
 namespace zipsearch::address {
 namespace {
@@ -166,19 +167,25 @@ void AddressIndex::readTable(std::uint16_t slot, TextView prefecture, const ZipT
     foldName(name, folded_);
     prefectures_.emplace_back(Text(folded_.begin(), folded_.end()), slot);
 
-    FileTextView lastName;
+    // Each field is decoded as it is read, into room reused from record to
+    // record; a municipality's name only where it changes, compared as
+    // stored.
+    std::string_view lastName;
+    std::u16string nameRoom;
+    std::u16string townRoom;
     std::uint32_t current = 0;
     for (std::size_t i = 0; i < table.size(); ++i) {
-        const FileTextView townArea = table.addr3(i);
-        const FileTextView municipalityName = table.addr2(i);
+        const std::string_view municipalityName = table.addr2Bytes(i);
         if (i == 0 || municipalityName != lastName) {
             lastName = municipalityName;
-            current = municipalityNamed(slot, municipalityName, bySlot);
+            current =
+                municipalityNamed(slot, decodeCheckedInto(municipalityName, nameRoom), bySlot);
         }
+        const FileTextView townArea = decodeCheckedInto(table.addr3Bytes(i), townRoom);
         const auto record = static_cast<RecordId>(records_.size());
         std::uint32_t zip = 0;
-        for (const char16_t digit : table.zip(i)) {
-            zip = zip * 10 + static_cast<std::uint32_t>(digit - u'0');
+        for (const char digit : table.zipBytes(i)) {
+            zip = zip * 10 + static_cast<std::uint32_t>(digit - '0');
         }
         const NameRef shown = names_.add(townArea);
         records_.push_back({current, zip, shown});

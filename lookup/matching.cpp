@@ -200,13 +200,6 @@ void checkSearchTextLength(std::string_view addr2, std::string_view addr3) {
     toInt16(characters, U"住所の文字数");
 }
 
-// Decodes a field into room reused from record to record.
-FileTextView decodeInto(std::string_view bytes, std::u16string& room) {
-    room.resize(bytes.size());
-    const TextDecoder::Step step = Cp932Decoder().decodeSome(bytes, room.data());
-    return FileTextView(room.data(), step.written);
-}
-
 }  // namespace
 
 FoundRecords findMatches(const ZipTable& table, TextView keyword) {
@@ -228,8 +221,8 @@ FoundRecords findMatches(const ZipTable& table, TextView keyword) {
         if (units->empty()) {
             return true;
         }
-        return decodedAddressMatches(decodeInto(addr2, addr2Room), decodeInto(addr3, addr3Room),
-                                     *units);
+        return decodedAddressMatches(decodeCheckedInto(addr2, addr2Room),
+                                     decodeCheckedInto(addr3, addr3Room), *units);
     };
     std::vector<std::uint32_t> places;
     for (std::size_t i = 0; i < table.size(); ++i) {

@@ -115,6 +115,14 @@ TextDecoder::Step Cp932Decoder::decodeSome(std::string_view bytes, char16_t* out
     return decodeCp932(bytes, out);
 }
 
+std::u16string_view decodeCheckedInto(std::string_view bytes, std::u16string& room) {
+    if (room.size() < bytes.size()) {
+        room.resize(bytes.size());
+    }
+    const TextDecoder::Step step = decodeCp932(bytes, room.data());
+    return {room.data(), step.written};
+}
+
 Cp932ThroughIconv::Cp932ThroughIconv() : converter_(kUtf16Native, "CP932") {}
 
 TextDecoder::Step Cp932ThroughIconv::decodeSome(std::string_view bytes, char16_t* out) {

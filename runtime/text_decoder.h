@@ -106,6 +106,11 @@ private:
     IconvConverter converter_;
 };
 
+// Code page 932 bytes known to decode (a file checked when it was read)
+// decoded into room, which is reused from call to call; the text is valid
+// until the next.
+std::u16string_view decodeCheckedInto(std::string_view bytes, std::u16string& room);
+
 // The line, counted from 1, that holds the character at offset (or the end,
 // for an offset at the end), with CR LF, LF and a lone CR as line ends. In
 // bytes of code page 932 or in their decoded text alike, as CR and LF are
