@@ -98,7 +98,7 @@ ZipRecord decodeRecord(const char* bytes, std::uint32_t zip, std::uint32_t addr1
 }  // namespace
 
 FoundRecords ZipTable::decode(std::span<const std::uint32_t> places) const {
-    if (decoded_) {
+    if (foundAsViews_) {
         std::vector<ZipRecord> records;
         records.reserve(places.size());
         for (const std::uint32_t i : places) {
