@@ -98,14 +98,6 @@ ZipRecord decodeRecord(const char* bytes, std::uint32_t zip, std::uint32_t addr1
 }  // namespace
 
 FoundRecords ZipTable::decode(std::span<const std::uint32_t> places) const {
-    if (foundAsViews_) {
-        std::vector<ZipRecord> records;
-        records.reserve(places.size());
-        for (const std::uint32_t i : places) {
-            records.push_back((*decoded_)[i]);
-        }
-        return FoundRecords(nullptr, std::move(records));
-    }
     std::size_t room = 0;
     for (const std::uint32_t i : places) {
         const Spread r = placesOf(i);

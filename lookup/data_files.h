@@ -140,16 +140,8 @@ public:
     }
 
     // The records at the places given, decoded, in memory of their exact
-    // size; after keepDecoded(), views of the table's own records, valid as
-    // long as the table.
+    // size.
     FoundRecords decode(std::span<const std::uint32_t> places) const;
-
-    // Decodes every record once, for a table that many searches go through
-    // while it is kept.
-    void keepDecoded() {
-        decoded();
-        foundAsViews_ = true;
-    }
 
     // A record decoded, for a reader of every record. The first of these
     // decodes the whole table, which then keeps it.
@@ -206,7 +198,6 @@ private:
     std::unique_ptr<Places[]> records_;
     std::vector<Spread> spread_;
     mutable std::optional<FoundRecords> decoded_;
-    bool foundAsViews_ = false;
 };
 
 // Both loaders read every record of the file in order and fail when it holds

@@ -61,9 +61,6 @@ const ZipTable& DataSet::records(std::size_t slot) {
         opened_[slot].reset();
         table = std::make_unique<ZipTable>(
             loadZipTable(channel_, file, std::move(opened), std::move(room)));
-        if (keep_ == Tables::kKeepAll) {
-            table->keepDecoded();
-        }
     }
     return *table;
 }

@@ -11,8 +11,7 @@
 namespace zipsearch {
 
 // Records a search found, decoded: the records, and the text their fields
-// are views into, which moves with them; or only the records, as views of a
-// table that keeps its records decoded and outlives them.
+// are views into, which moves with them.
 class FoundRecords {
 public:
     FoundRecords() = default;
