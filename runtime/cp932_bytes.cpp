@@ -30,10 +30,11 @@ struct ChunkBits {
     std::uint64_t partRow = 0;    // a first byte some of whose pairs are no characters
 };
 
-// The classes of bytes, as ranges. A test holds them against the table the
-// build makes, which is the authority: lead and trail exactly, badSingle
-// exactly, partRow at least every first byte whose row has a gap (a full
-// row counted in costs a look-up, nothing more).
+// The classes of bytes, as ranges, from the table the build makes, which is
+// the authority (tests hold the check against the decoder on every pair):
+// lead and trail exactly, badSingle exactly, partRow at least every first
+// byte whose row has a gap (a full row counted in costs a look-up, nothing
+// more).
 struct ByteRange {
     unsigned char first;
     unsigned char last;
@@ -44,10 +45,12 @@ constexpr ByteRange kBadSingle[] = {{0x80, 0x80}, {0xA0, 0xA0}, {0xFD, 0xFF}};
 constexpr ByteRange kPartRow[] = {{0x81, 0x88}, {0x98, 0x98}, {0xEA, 0xEF}, {0xFC, 0xFC}};
 constexpr unsigned char kLastLow = ',';
 
+#ifndef __SSE2__
 constexpr bool inRanges(unsigned char byte, std::span<const ByteRange> ranges) {
     return std::any_of(ranges.begin(), ranges.end(),
                        [byte](ByteRange r) { return byte >= r.first && byte <= r.last; });
 }
+#endif
 
 #ifdef __SSE2__
 // Two instructions a range, one for a single byte: moved so that the range

@@ -63,16 +63,17 @@ public:
     void readRecord(Fields&... fields) {
         skipBlankLines();
         std::array<std::string_view, sizeof...(Fields)> line;
-        if (!readPlainLine(line)) {
+        LowBytes low(low_.get(), pos_);
+        if (!readPlainFields(low, line)) {
             readLine(line);
         }
         std::size_t i = 0;
         (assign(fields, line[i++]), ...);
     }
 
-    // Reads records of N plain fields (see readRecord) one after another as
-    // their bytes, handing each to take with the offset where it begins, up
-    // to the end of the file or the first line that is not plain, which
+    // Reads records of N plain fields (see readPlainFields) one after another
+    // as their bytes, handing each to take with the offset where it begins,
+    // up to the end of the file or the first line that is not plain, which
     // readRecord() then reads: the fast way through a file of many records.
     template <std::size_t N, typename Take>
     void readPlainRecords(Take take);
@@ -136,62 +137,61 @@ private:
         std::uint64_t bits_;
     };
 
-    // The common case in one pass: a whole line of exactly N fields, each
-    // plain or in quotes with no quote inside, with no blanks or tabs around
-    // them. Reads nothing and returns false for any other line, which
+    // The common case in one pass: the line at pos_ as N fields, each plain
+    // or in quotes with no quote inside, with no blanks or tabs around them.
+    // Every separator and quote is a marked low byte, so the line is read by
+    // going from mark to mark, past marks of other low bytes in a field and
+    // past commas and line ends inside quotes; low stands at pos_ and moves
+    // on with it. Reads nothing and returns false for any other line, which
     // readLine() then takes field by field. Inline and sized at compile time,
     // as every record of a search goes through it.
     template <std::size_t N>
-    bool readPlainLine(std::array<std::string_view, N>& fields) {
+    bool readPlainFields(LowBytes& low, std::array<std::string_view, N>& fields) {
         const char* const data = file_.data();
         const std::size_t size = size_;
         std::size_t at = pos_;
         if (at >= size) {
             return false;
         }
-        LowBytes low(low_.get(), at);
-        for (std::size_t field = 0;; ++field) {
-            std::size_t stop = at;
+        const auto kindAt = [&](std::size_t place) {
+            return place < size ? kStops[static_cast<unsigned char>(data[place])] : kLineEnd;
+        };
+        LowBytes marks = low;
+        std::size_t mark = at;
+        for (std::size_t field = 0; field < N; ++field) {
             if (at < size && data[at] == '"') {
-                const void* const quote = std::memchr(data + at + 1, '"', size - at - 1);
-                if (quote == nullptr) {
+                marks.next();  // the opening quote
+                do {
+                    mark = marks.next();
+                } while (mark < size && data[mark] != '"');
+                if (mark >= size) {
+                    return false;  // no closing quote: the general way says so
+                }
+                const std::size_t close = mark;
+                mark = marks.next();
+                // A quote doubled inside, or text after the closing quote.
+                if (mark != close + 1) {
                     return false;
                 }
-                stop = static_cast<std::size_t>(static_cast<const char*>(quote) - data) + 1;
-                fields[field] = std::string_view(data + at + 1, stop - at - 2);
-                low = LowBytes(low_.get(), std::min(stop + 1, size));
+                fields[field] = std::string_view(data + at + 1, close - at - 1);
             } else {
-                // Past the low bytes that neither end nor quote a field.
-                for (;;) {
-                    stop = low.next();
-                    if (stop >= size) {
-                        stop = size;
-                        break;
-                    }
-                    const char c = data[stop];
-                    if (c == ',' || c == '\r' || c == '\n' || c == '"' || c == ' ' || c == '\t') {
-                        break;
-                    }
-                }
-                fields[field] = std::string_view(data + at, stop - at);
+                do {
+                    mark = marks.next();
+                } while (kindAt(mark) == kInField);
+                fields[field] = std::string_view(data + at, std::min(mark, size) - at);
             }
-            const char c = stop < size ? data[stop] : '\n';
-            if (c == ',') {
-                if (field + 1 == N) {
-                    return false;  // more fields than the record has
-                }
-                at = stop + 1;
-            } else if (c == '\r' || c == '\n') {
-                if (field + 1 != N) {
-                    return false;  // fewer fields on the line
-                }
-                pos_ = stop;
-                consumeLineEnd();
-                return true;
-            } else {
-                return false;  // a quote, blank or tab where the line is not plain
+            if (kindAt(mark) != (field + 1 == N ? kLineEnd : kComma)) {
+                return false;  // another number of fields, or not plain
             }
+            at = mark + 1;
         }
+        if (mark < size && data[mark] == '\r' && at < size && data[at] == '\n') {
+            marks.next();
+            ++at;
+        }
+        pos_ = std::min(at, size);
+        low = marks;
+        return true;
     }
 
     // Any line, field by field; fails unless it holds fields.size() fields.
@@ -229,54 +229,10 @@ private:
 
 template <std::size_t N, typename Take>
 void InputChannel::readPlainRecords(Take take) {
-    const char* const data = file_.data();
-    const std::size_t size = size_;
-    std::size_t at = pos_;
-    LowBytes low(low_.get(), at);
-    // Every separator and quote is a marked low byte: a line is read by
-    // going from mark to mark, past marks of other low bytes in a field,
-    // and past commas and line ends inside quotes.
-    const auto kindAt = [&](std::size_t place) {
-        return place < size ? kStops[static_cast<unsigned char>(data[place])] : kLineEnd;
-    };
+    LowBytes low(low_.get(), pos_);
     std::array<std::string_view, N> fields;
-    // A line that starts blank goes the general way, which skips it.
-    while (at<size&& static_cast<unsigned char>(data[at])> ' ') {
-        const std::size_t lineStart = at;
-        std::size_t mark = at;
-        for (std::size_t field = 0; field < N; ++field) {
-            if (at < size && data[at] == '"') {
-                low.next();  // the opening quote
-                do {
-                    mark = low.next();
-                } while (mark < size && data[mark] != '"');
-                if (mark >= size) {
-                    return;  // no closing quote: the general way says so
-                }
-                const std::size_t close = mark;
-                mark = low.next();
-                // A quote doubled inside, or text after the closing quote.
-                if (mark != close + 1) {
-                    return;
-                }
-                fields[field] = std::string_view(data + at + 1, close - at - 1);
-            } else {
-                do {
-                    mark = low.next();
-                } while (kindAt(mark) == kInField);
-                fields[field] = std::string_view(data + at, std::min(mark, size) - at);
-            }
-            if (kindAt(mark) != (field + 1 == N ? kLineEnd : kComma)) {
-                return;  // another number of fields, or not plain
-            }
-            at = mark + 1;
-        }
-        if (mark < size && data[mark] == '\r' && at < size && data[at] == '\n') {
-            low.next();
-            ++at;
-        }
-        pos_ = std::min(at, size);
-        take(fields, lineStart);
+    for (std::size_t start = pos_; readPlainFields(low, fields); start = pos_) {
+        take(fields, start);
     }
 }
 
