@@ -53,15 +53,16 @@ inline bool isPostalCode(std::string_view bytes) {
     std::memcpy(&code, bytes.data(), kZipLength);
     // Each constant's seven bytes lie where the code's do, in either byte
     // order.
-    const auto repeated = [](unsigned char byte) {
+    constexpr auto repeated = [](unsigned char byte) {
         std::array<unsigned char, 8> bytes{};
         bytes.fill(byte);
         bytes[kZipLength] = 0;
         return std::bit_cast<std::uint64_t>(bytes);
     };
-    const std::uint64_t highHalves = repeated(0xF0);
-    const std::uint64_t threes = repeated(0x30);
-    return (code & highHalves) == threes && ((code + repeated(0x06)) & highHalves) == threes;
+    constexpr std::uint64_t highHalves = repeated(0xF0);
+    constexpr std::uint64_t threes = repeated(0x30);
+    constexpr std::uint64_t sixes = repeated(0x06);
+    return (code & highHalves) == threes && ((code + sixes) & highHalves) == threes;
 }
 
 }  // namespace zipsearch::data_format

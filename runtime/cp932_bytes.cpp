@@ -254,12 +254,21 @@ std::optional<std::size_t> checkTextWith(std::string_view text, std::uint64_t* l
     return std::nullopt;
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// The whole check in one function compiled for AVX2, so that each step's
+// classification is inlined rather than called.
+[[gnu::target("avx2"), gnu::flatten]] std::optional<std::size_t> checkTextAvx2(
+    std::string_view text, std::uint64_t* low) {
+    return checkTextWith<classifyAvx2>(text, low);
+}
+#endif
+
 }  // namespace
 
 std::optional<std::size_t> checkText(std::string_view text, std::uint64_t* low, Vectors vectors) {
 #if defined(__x86_64__) && defined(__GNUC__)
     if (vectors == Vectors::kWidest && __builtin_cpu_supports("avx2")) {
-        return checkTextWith<classifyAvx2>(text, low);
+        return checkTextAvx2(text, low);
     }
 #else
     (void)vectors;
