@@ -28,38 +28,47 @@ void RecordWriter::putField(std::string_view field) {
     out_.put(field.substr(plain));
 }
 
-// File text as UTF-8 straight into the output's buffer, escaping as
-// putField does for UTF-8 text: every record found goes through here. File text is code
-// page 932 decoded, all in the Basic Multilingual Plane, so a character
-// takes at most three bytes, and an escape two.
+namespace {
+
+// File text as UTF-8 at out, escaping as putField does for UTF-8 text; out
+// has room for three bytes a character (file text is code page 932 decoded,
+// all in the Basic Multilingual Plane, so a character takes at most three
+// bytes, and an escape two). Returns where the text ends.
+char* putFileText(FileTextView text, bool tsv, char* out) {
+    for (char16_t c : text) {
+        if (c >= 0x800) {
+            if (c >= 0xD800 && c <= 0xDFFF) {
+                c = u'\uFFFD';
+            }
+            out[0] = static_cast<char>(0xE0 | (c >> 12));
+            out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out[2] = static_cast<char>(0x80 | (c & 0x3F));
+            out += 3;
+        } else if (c >= 0x80) {
+            out[0] = static_cast<char>(0xC0 | (c >> 6));
+            out[1] = static_cast<char>(0x80 | (c & 0x3F));
+            out += 2;
+        } else if (c == u'\r' || c == u'\n' || (tsv && (c == u'\t' || c == u'\\'))) {
+            out[0] = '\\';
+            out[1] = c == u'\r' ? 'r' : c == u'\n' ? 'n' : c == u'\t' ? 't' : '\\';
+            out += 2;
+        } else {
+            *out++ = static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+// Straight into the output's buffer, a piece at a time: every record found
+// goes through here.
 void RecordWriter::putText(FileTextView text) {
     const bool tsv = format_ == Format::kTsv;
     constexpr std::size_t kPiece = StandardOutput::kMaxRoom / 3;
     for (std::size_t from = 0; from < text.size(); from += kPiece) {
         const FileTextView piece = text.substr(from, kPiece);
-        char* out = out_.room(3 * piece.size());
-        for (char16_t c : piece) {
-            if (c >= 0x800) {
-                if (c >= 0xD800 && c <= 0xDFFF) {
-                    c = u'\uFFFD';
-                }
-                out[0] = static_cast<char>(0xE0 | (c >> 12));
-                out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-                out[2] = static_cast<char>(0x80 | (c & 0x3F));
-                out += 3;
-            } else if (c >= 0x80) {
-                out[0] = static_cast<char>(0xC0 | (c >> 6));
-                out[1] = static_cast<char>(0x80 | (c & 0x3F));
-                out += 2;
-            } else if (c == u'\r' || c == u'\n' || (tsv && (c == u'\t' || c == u'\\'))) {
-                out[0] = '\\';
-                out[1] = c == u'\r' ? 'r' : c == u'\n' ? 'n' : c == u'\t' ? 't' : '\\';
-                out += 2;
-            } else {
-                *out++ = static_cast<char>(c);
-            }
-        }
-        out_.wrote(out);
+        out_.wrote(putFileText(piece, tsv, out_.room(3 * piece.size())));
     }
 }
 
@@ -80,7 +89,23 @@ void RecordWriter::write(const ZipRecord& record, std::int64_t queryLine,
             putField(field);
         }
     } else {
-        for (const FileTextView part : resultLineParts(record)) {
+        // A result line, as every search writes them, in one piece where it
+        // fits the buffer.
+        const auto parts = resultLineParts(record);
+        std::size_t room = 1;
+        for (const FileTextView part : parts) {
+            room += 3 * part.size();
+        }
+        if (room <= StandardOutput::kMaxRoom) {
+            char* out = out_.room(room);
+            for (const FileTextView part : parts) {
+                out = putFileText(part, false, out);
+            }
+            *out++ = '\n';
+            out_.wrote(out);
+            return;
+        }
+        for (const FileTextView part : parts) {
             putText(part);
         }
     }
