@@ -148,13 +148,17 @@ ZipTable loadZipTable(InputChannel& channel, const DataFile& file, std::optional
     } else {
         channel.open(file.path);
     }
-    const auto add = [&](const EncodedRecord& record, std::size_t start)
-        __attribute__((always_inline)) {
+    // The record beginning at start has no slot when the table is full.
+    const auto checkRoom = [&](std::size_t start) {
         if (table.size() >= table.capacity()) {
             const std::int64_t line = channel.lineAt(start);
             channel.close();
             throw failures::tooManyRecords(file.path, line, table.capacity());
         }
+    };
+    const auto add = [&](const EncodedRecord& record, std::size_t start)
+        __attribute__((always_inline)) {
+        checkRoom(start);
         if (!data_format::isPostalCode(record.zip)) {
             // Made before the file's bytes, which the code points into, go.
             Failure failure = failures::invalidZip(file.path, channel.lineAt(start),
@@ -172,10 +176,10 @@ ZipTable loadZipTable(InputChannel& channel, const DataFile& file, std::optional
         if (channel.atEnd()) {
             break;
         }
+        // Any other line, as the general reader reads it; a record too many
+        // fails as such before its own faults.
         const std::size_t start = channel.offset();
-        if (table.size() >= table.capacity()) {
-            add({}, start);  // fails, naming the line
-        }
+        checkRoom(start);
         EncodedRecord record;
         channel.readRecord(record.zip, record.addr1, record.addr2, record.addr3);
         add(record, start);

@@ -276,11 +276,6 @@ std::optional<std::size_t> checkText(std::string_view text, std::uint64_t* low, 
     return checkTextWith<classify>(text, low);
 }
 
-std::optional<std::size_t> firstUndecodable(std::string_view text) {
-    std::vector<std::uint64_t> low(lowBitWords(text.size()));
-    return checkText(text, low.data());
-}
-
 std::optional<std::size_t> firstUndecodableByWalking(std::string_view text) {
     const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
     for (std::size_t at = 0; at < text.size();) {

@@ -20,24 +20,24 @@ inline bool isLeadByte(unsigned char byte) {
     return kSingleByte[byte] == kLeadByte;
 }
 
-// The offset of the first character that is not one of the code page (a byte
-// no character is, a pair it does not hold, a first byte at the very end), or
-// nothing when every byte belongs to a character: the decoder's verdict on
-// the same bytes, reached many bytes at a time.
-std::optional<std::size_t> firstUndecodable(std::string_view bytes);
-
-// The same, marking on the way every byte at or below "," (every byte that
-// can end or quote a field) in low: bit i % 64 of word i / 64 for the byte at
-// i, and every bit past the last byte. low has lowBitWords(text.size())
-// words.
 // The widest vectors the processor has, or the ones every processor of its
 // kind has (for tests of both).
 enum class Vectors { kWidest, kBaseline };
-std::optional<std::size_t> checkText(std::string_view text, std::uint64_t* low,
-                                     Vectors vectors = Vectors::kWidest);
+
+// The words of marks checkText() writes for a text of size bytes.
 inline std::size_t lowBitWords(std::size_t size) {
     return size / 64 + 1;
 }
+
+// The offset of the first character that is not one of the code page (a byte
+// no character is, a pair it does not hold, a first byte at the very end), or
+// nothing when every byte belongs to a character: the decoder's verdict on
+// the same bytes, reached many bytes at a time. On the way it marks every
+// byte at or below "," (every byte that can end or quote a field) in low:
+// bit i % 64 of word i / 64 for the byte at i, and every bit past the last
+// byte; low has lowBitWords(text.size()) words.
+std::optional<std::size_t> checkText(std::string_view text, std::uint64_t* low,
+                                     Vectors vectors = Vectors::kWidest);
 
 // The same one character at a time, as the decoder walks: what the fast
 // check is tested against.

@@ -129,33 +129,15 @@ TextDecoder::Step Cp932ThroughIconv::decodeSome(std::string_view bytes, char16_t
     return converter_.convert(bytes, out);
 }
 
-namespace {
-
-template <typename Char>
-std::int64_t countLines(std::basic_string_view<Char> text, std::size_t offset) {
+std::int64_t lineOfOffset(std::string_view bytes, std::size_t offset) {
     std::int64_t line = 1;
-    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
-        const bool crBeforeLf =
-            text[i] == Char('\r') && i + 1 < text.size() && text[i + 1] == Char('\n');
-        if (text[i] == Char('\n') || (text[i] == Char('\r') && !crBeforeLf)) {
+    for (std::size_t i = 0; i < offset && i < bytes.size(); ++i) {
+        const bool crBeforeLf = bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n';
+        if (bytes[i] == '\n' || (bytes[i] == '\r' && !crBeforeLf)) {
             ++line;
         }
     }
     return line;
-}
-
-}  // namespace
-
-std::int64_t lineOfOffset(std::string_view bytes, std::size_t offset) {
-    return countLines(bytes, offset);
-}
-
-std::int64_t lineOfOffset(TextView text, std::size_t offset) {
-    return countLines(text, offset);
-}
-
-std::int64_t lineOfOffset(std::u16string_view text, std::size_t offset) {
-    return countLines(text, offset);
 }
 
 }  // namespace zipsearch

@@ -112,11 +112,9 @@ private:
 std::u16string_view decodeCheckedInto(std::string_view bytes, std::u16string& room);
 
 // The line, counted from 1, that holds the character at offset (or the end,
-// for an offset at the end), with CR LF, LF and a lone CR as line ends. In
-// bytes of code page 932 or in their decoded text alike, as CR and LF are
-// one byte there and never part of a longer character.
+// for an offset at the end), with CR LF, LF and a lone CR as line ends: in
+// code page 932 bytes, where CR and LF are one byte each and never part of
+// a longer character.
 std::int64_t lineOfOffset(std::string_view bytes, std::size_t offset);
-std::int64_t lineOfOffset(TextView text, std::size_t offset);
-std::int64_t lineOfOffset(std::u16string_view text, std::size_t offset);
 
 }  // namespace zipsearch
