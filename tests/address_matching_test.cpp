@@ -278,8 +278,8 @@ TEST_F(KenAllNotesTest, TheHouseNumberDecidesWhereANoteDoes) {
 }
 
 // Every town area of the national data that has exactly one code, written
-// as people write addresses, gets that code first; no line gets one single
-// wrong code.
+// as people write addresses (its name without Japan Post's note in
+// brackets), gets that code first; no line gets one single wrong code.
 TEST(NationalData, EveryTownAreaGetsItsCode) {
     const std::filesystem::path directory = ZIPSEARCH_NATIONAL_DATA;
     if (!std::filesystem::exists(directory / "pref.txt")) {
@@ -288,7 +288,7 @@ TEST(NationalData, EveryTownAreaGetsItsCode) {
     DataSet data(directory.string());
     const AddressIndex index(data);
 
-    // (prefecture, municipality, town area) → its codes.
+    // (prefecture, municipality, town area's name) → its codes.
     std::map<std::tuple<std::string, std::string, std::string>, std::set<std::string>> towns;
     for (std::size_t slot = 0; slot < data.prefectures().size(); ++slot) {
         const ZipTable& table = data.records(slot);
@@ -297,7 +297,8 @@ TEST(NationalData, EveryTownAreaGetsItsCode) {
             if (record.addr3.empty() || record.addr3.find(u'【') != FileTextView::npos) {
                 continue;
             }
-            towns[{toUtf8(record.addr1), toUtf8(record.addr2), toUtf8(record.addr3)}].insert(
+            const FileTextView name = record.addr3.substr(0, record.addr3.find(u'（'));
+            towns[{toUtf8(record.addr1), toUtf8(record.addr2), toUtf8(name)}].insert(
                 toUtf8(record.zip));
         }
     }
