@@ -1,11 +1,16 @@
 #include "cli/data_info.h"
 
-#include <exception>
-#include <fstream>
-#include <sstream>
+#include <unistd.h>
 
+#include <exception>
+#include <optional>
+
+#include "cli/batch.h"
+#include "lookup/data_location.h"
 #include "lookup/data_set.h"
+#include "lookup/data_sources.h"
 #include "messages/messages.h"
+#include "runtime/application_directory.h"
 #include "runtime/conversions.h"
 
 namespace zipsearch::cli {
@@ -14,24 +19,18 @@ namespace {
 using messages::format;
 using messages::tr;
 
-// "addresses: 126869 from FILE (DATE)" for a line of the sources file.
-std::string describeSource(const std::string& line) {
-    std::istringstream fields(line);
-    std::string kind;
-    std::string records;
-    std::string path;
-    std::string date;
-    std::getline(fields, kind, '\t');
-    std::getline(fields, records, '\t');
-    std::getline(fields, path, '\t');
-    std::getline(fields, date, '\t');
-    const bool offices = kind == "offices";
-    if (date.empty()) {
+// "addresses: 124511 from ORIGIN (DATE, N days old)".
+std::string describeSource(const DataSource& source, std::chrono::sys_days today) {
+    const bool offices = source.kind == DataSource::Kind::kOffices;
+    const std::string records = std::to_string(source.records);
+    const std::optional<int> days = daysSince(source.date, today);
+    if (!days) {
         return format(offices ? tr("offices: {1} from {2}") : tr("addresses: {1} from {2}"),
-                      {records, path});
+                      {records, source.origin});
     }
-    return format(offices ? tr("offices: {1} from {2} ({3})") : tr("addresses: {1} from {2} ({3})"),
-                  {records, path, date});
+    return format(offices ? tr("offices: {1} from {2} ({3}, {4} days old)")
+                          : tr("addresses: {1} from {2} ({3}, {4} days old)"),
+                  {records, source.origin, source.date, std::to_string(*days)});
 }
 
 }  // namespace
@@ -54,11 +53,31 @@ LookupOutcome showDataInfo(const std::string& directory, const std::string& why,
     out.put(format(tr("{1} prefectures, {2} records"),
                    {std::to_string(prefectures), std::to_string(records)}) +
             "\n");
-    std::ifstream sources(appDirOf(directory) + "sources.txt");
-    for (std::string line; std::getline(sources, line);) {
-        out.put(describeSource(line) + "\n");
+    const std::chrono::sys_days now = today();
+    for (const DataSource& source : readDataSources(directory)) {
+        out.put(describeSource(source, now) + "\n");
     }
     return LookupOutcome::kFound;
+}
+
+void noteStaleData(const std::string& directory) {
+    if (::isatty(STDERR_FILENO) != 1) {
+        return;
+    }
+    const std::optional<DataAge> age = oldestSource(readDataSources(directory), today());
+    if (!age || age->days <= kStaleAfterDays) {
+        return;
+    }
+    // An installed package's data are refreshed in its own data folder, as
+    // root; any other folder by whoever owns it.
+    const std::string refreshed = refreshedDataDirectory();
+    const bool packaged =
+        !refreshed.empty() && (directory == refreshed || directory == applicationDirectory());
+    const std::string command =
+        packaged ? "sudo zipdata --download " + refreshed : "zipdata --download " + directory;
+    report(
+        format(tr("the postal data are {1} days old (of {2}); for Japan Post's current data: {3}"),
+               {std::to_string(age->days), age->date, command}));
 }
 
 }  // namespace zipsearch::cli

@@ -14,4 +14,9 @@ namespace zipsearch::cli {
 LookupOutcome showDataInfo(const std::string& directory, const std::string& why,
                            StandardOutput& out, MessageSink& messages);
 
+// For a search on a terminal over data that Japan Post has long replaced:
+// once, on standard error, how old they are and the command that makes
+// them current. Nothing in a pipe, where a script reads the messages.
+void noteStaleData(const std::string& directory);
+
 }  // namespace zipsearch::cli

@@ -185,6 +185,7 @@ int main(int argc, char** argv) {
     } else {
         const std::string directory =
             request.dataDirectory.empty() ? dataDirectory() : request.dataDirectory;
+        cli::noteStaleData(directory);
         cli::RecordWriter writer(out, request.format);
         outcome = run(request, directory, writer, out);
     }

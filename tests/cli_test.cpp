@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <pty.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
@@ -420,18 +425,91 @@ TEST_F(CliLookupsTest, BatchesInCodePage932) {
     EXPECT_NE(told.err.find("not valid UTF-8"), std::string::npos) << told.err;
 }
 
-// Which data are in use, where they came from and how many records they
-// hold.
+// The date a number of days before today, as zipdata records dates.
+std::string daysAgo(int days) {
+    const std::chrono::year_month_day date{
+        std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()) -
+        std::chrono::days(days)};
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+    return text;
+}
+
+// Which data are in use, where they came from, how many records they hold
+// and how old they are.
 TEST_F(CliTest, DataInfoNamesTheFolderAndTheSources) {
-    data.writeBytes("sources.txt", "addresses\t3\t/tmp/KEN_ALL.CSV\t2026-12-01\n");
+    const std::string date = daysAgo(30);
+    data.writeBytes("sources.txt", "addresses\t3\t/tmp/KEN_ALL.CSV\t" + date +
+                                       "\n"
+                                       "offices\t0\thand-made.csv\t\n");
     const CliRun r = run({"--data-info", "--data", data.string()});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "data folder: " + data.string() +
                          " (given with --data)\n"
                          "1 prefectures, 3 records\n"
-                         "addresses: 3 from /tmp/KEN_ALL.CSV (2026-12-01)\n");
+                         "addresses: 3 from /tmp/KEN_ALL.CSV (" +
+                         date +
+                         ", 30 days old)\n"
+                         "offices: 0 from hand-made.csv\n");
     std::filesystem::remove(data.path() / "pref.txt");
     EXPECT_EQ(run({"--data-info", "--data", data.string()}).status, 2);
+}
+
+// What a user at a terminal sees of a search: its output and its messages,
+// as the terminal shows them.
+std::string onTerminal(const std::vector<std::string>& args) {
+    std::vector<char*> argv{const_cast<char*>(ZIPSEARCH_CLI)};
+    for (const std::string& arg : args) {
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
+    int terminal = -1;
+    const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (child == 0) {
+        ::setenv("LC_ALL", "C.UTF-8", 1);
+        ::setenv("LANGUAGE", "", 1);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    std::string shown;
+    char buffer[4096];
+    // Reading ends with an error once the program has ended and the terminal
+    // has no writer left.
+    for (ssize_t n; (n = ::read(terminal, buffer, sizeof buffer)) > 0;) {
+        shown.append(buffer, static_cast<std::size_t>(n));
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(terminal);
+    return shown;
+}
+
+// Data long replaced by Japan Post get a word, once, to a user at a terminal,
+// with the command that makes them current; never to a script.
+TEST_F(CliTest, DataOlderThan400DaysAreNamedOnATerminalOnly) {
+    const struct {
+        int days;
+        bool named;
+    } cases[] = {{400, false}, {401, true}, {2000, true}};
+    const std::string command = "zipdata --download " + data.string();
+    for (const auto& c : cases) {
+        data.writeBytes("sources.txt", "addresses\t3\tken_all.zip\t" + daysAgo(c.days) +
+                                           "\n"
+                                           "offices\t1\tjigyosyo.zip\t" +
+                                           daysAgo(10) + "\n");
+        const std::string shown = onTerminal({"--data", data.string(), "長野県", "箱清水"});
+        EXPECT_NE(shown.find("〒380-0801"), std::string::npos) << shown;
+        const std::string note = std::to_string(c.days) + " days old (of " + daysAgo(c.days) +
+                                 "); for Japan Post's current data: " + command;
+        const std::size_t at = shown.find(note);
+        EXPECT_EQ(at != std::string::npos, c.named) << c.days << ": " << shown;
+        EXPECT_EQ(at == std::string::npos || shown.find(note, at + 1) == std::string::npos, true)
+            << "named twice: " << shown;
+
+        const CliRun piped = run({"--data", data.string(), "長野県", "箱清水"});
+        EXPECT_EQ(piped.err, "検索結果: 1件のデータが見つかりました。\n");
+    }
 }
 
 TEST_F(CliTest, ReadsDataBesideItselfByDefault) {

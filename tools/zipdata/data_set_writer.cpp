@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "lookup/data_format.h"
+#include "lookup/data_sources.h"
 #include "messages/messages.h"
 #include "runtime/windows_forms.h"
 #include "tools/zipdata/cp932_encoder.h"
@@ -75,20 +76,16 @@ void refuseToDrop(const std::vector<Text>& current,
     }
 }
 
-// The sources a data set was built from, for the programs to tell the user
-// (zipsearch-cli --data-info): a line each, kind, records, file and date,
-// tab-separated, in UTF-8.
 std::string sourcesText(std::span<const SourceData> sources) {
-    std::string text;
+    std::vector<DataSource> listed;
     for (const SourceData& source : sources) {
         const bool offices =
             std::any_of(source.records.begin(), source.records.end(),
                         [](const PostalRecord& record) { return !record.office.empty(); });
-        text += std::string(offices ? "offices" : "addresses") + "\t" +
-                std::to_string(source.records.size()) + "\t" + source.path + "\t" + source.date +
-                "\n";
+        listed.push_back({offices ? DataSource::Kind::kOffices : DataSource::Kind::kAddresses,
+                          source.records.size(), source.path, source.date});
     }
-    return text;
+    return formatDataSources(listed);
 }
 
 }  // namespace
@@ -158,8 +155,9 @@ std::vector<WrittenPrefecture> writeDataSet(std::span<const SourceData> sources,
         const std::string paths = pathsOf(sources);
         throw BuildError(format(tr("{1}: no address records"), {paths}));
     }
-    target.stage(kSourcesFileName, sourcesText(sources));
-    dataFiles.push_back(kSourcesFileName);
+    const std::string sourcesFile(kSourcesFileName);
+    target.stage(sourcesFile, sourcesText(sources));
+    dataFiles.push_back(sourcesFile);
     target.stage(data_format::kIndexFileName, encoder.encode(index).bytes);
     target.publish(dataFiles);
     return written;

@@ -30,9 +30,8 @@ struct WrittenPrefecture {
 // directory's data set holds are refused, naming the prefectures.
 enum class Coverage { kKeepEvery, kReplaceAll };
 
-// Beside the index, the sources the data set was built from (kind, records,
-// file, date; a line each, tab-separated, UTF-8).
-inline constexpr const char* kSourcesFileName = "sources.txt";
+// Beside the index, the sources the data set was built from
+// (lookup/data_sources.h), each named by its origin.
 //
 // A directory with no data set yet may still stand in for one: the data
 // folder of an installed package, which the programs read instead of the
