@@ -3,7 +3,6 @@
 // from addresses and offices together.
 
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <filesystem>
 #include <fstream>
@@ -27,6 +26,7 @@ using zipsearch::testing::RecordingPresenter;
 using zipsearch::testing::TempDir;
 using zipsearch::testing::toCp932;
 using zipsearch::zipdata::testing::buildError;
+using zipsearch::zipdata::testing::writeZip;
 
 // A record as "zip|prefecture|city|town|office".
 std::vector<std::string> flatten(const std::vector<PostalRecord>& records) {
@@ -99,19 +99,6 @@ TEST(Jigyosyo, ExtensionCharactersReadAndAbolishedRecordsLeftOut) {
                    toCp932(officeRow("会社", "火星県", "市", "町", "１", "1000000", "0")));
     EXPECT_NE(buildError([&] { readJigyosyo(path); }).find(":1: \"火星県\" is not a prefecture"),
               std::string::npos);
-}
-
-// Writes a .zip archive of the files given (name, contents).
-void writeZip(const std::filesystem::path& path,
-              const std::vector<std::pair<std::string, std::string>>& files) {
-    int error = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    ASSERT_NE(archive, nullptr);
-    for (const auto& [name, contents] : files) {
-        zip_source_t* source = zip_source_buffer(archive, contents.data(), contents.size(), 0);
-        ASSERT_GE(zip_file_add(archive, name.c_str(), source, ZIP_FL_OVERWRITE), 0);
-    }
-    ASSERT_EQ(zip_close(archive), 0);
 }
 
 // Rewrites the unpacked size that the headers of a one-file archive state

@@ -14,7 +14,10 @@ constexpr TextView kAbolished = U"5";
 }  // namespace
 
 SourceData readJigyosyo(const std::string& path) {
-    const SourceFile file = readSourceFile(path);
+    return readJigyosyo(path, readSourceFile(path));
+}
+
+SourceData readJigyosyo(const std::string& path, const SourceFile& file) {
     const Text text = decodeCsvText(path, file.bytes);
     SourceData source{path, {}, file.date};
     eachLine(text, [&](TextView line, std::int64_t lineNumber) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "tools/zipdata/postal_record.h"
+#include "tools/zipdata/source_file.h"
 
 namespace zipsearch::zipdata {
 
@@ -13,5 +14,7 @@ namespace zipsearch::zipdata {
 // A record whose last column, the change code, is 5 has been abolished and
 // is left out.
 SourceData readJigyosyo(const std::string& path);
+// The same from a file already read or unpacked (a download), named by name.
+SourceData readJigyosyo(const std::string& name, const SourceFile& file);
 
 }  // namespace zipsearch::zipdata

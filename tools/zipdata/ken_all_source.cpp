@@ -27,7 +27,10 @@ Text townArea(const Text& town) {
 }  // namespace
 
 SourceData readKenAll(const std::string& path) {
-    const SourceFile file = readSourceFile(path);
+    return readKenAll(path, readSourceFile(path));
+}
+
+SourceData readKenAll(const std::string& path, const SourceFile& file) {
     const Text text = decodeCsvText(path, file.bytes);
     SourceData source{path, {}, file.date};
     std::vector<PostalRecord>& records = source.records;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tools/zipdata/postal_record.h"
+#include "tools/zipdata/source_file.h"
 
 namespace zipsearch::zipdata {
 
@@ -16,5 +17,7 @@ namespace zipsearch::zipdata {
 // become an empty town area; other parenthesised notes are kept, as they tell
 // codes of one town area apart.
 SourceData readKenAll(const std::string& path);
+// The same from a file already read or unpacked (a download), named by name.
+SourceData readKenAll(const std::string& name, const SourceFile& file);
 
 }  // namespace zipsearch::zipdata

@@ -41,15 +41,25 @@ bool isCsvEntry(std::string name) {
 using Archive = std::unique_ptr<zip_t, decltype(&zip_discard)>;
 using Entry = std::unique_ptr<zip_file_t, decltype(&zip_fclose)>;
 
-SourceFile unpackCsv(const std::string& path, std::uint64_t maxUnpacked) {
-    int error = 0;
-    const Archive archive(zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error), &zip_discard);
+using ErrorText = std::unique_ptr<zip_error_t, decltype(&zip_error_fini)>;
+
+SourceFile unpackCsv(const std::string& path, const std::string& bytes, std::uint64_t maxUnpacked) {
+    zip_error_t error;
+    zip_error_init(&error);
+    const ErrorText errorText(&error, &zip_error_fini);
+    // The archive is read from the bytes in memory; the source is the
+    // archive's from the moment it is opened, and freed with it.
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    Archive archive(nullptr, &zip_discard);
+    if (source != nullptr) {
+        archive.reset(zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error));
+        if (archive == nullptr) {
+            zip_source_free(source);
+        }
+    }
     if (archive == nullptr) {
-        zip_error_t reason;
-        zip_error_init_with_code(&reason, error);
-        const std::string what = zip_error_strerror(&reason);
-        zip_error_fini(&reason);
-        failArchive(path, format(tr("not a ZIP archive that can be read ({1})"), {what}));
+        failArchive(path, format(tr("not a ZIP archive that can be read ({1})"),
+                                 {zip_error_strerror(&error)}));
     }
     std::vector<zip_uint64_t> csvs;
     std::string names;
@@ -126,9 +136,17 @@ SourceFile unpackCsv(const std::string& path, std::uint64_t maxUnpacked) {
 SourceFile readSourceFile(const std::string& path, std::uint64_t maxUnpacked) {
     SourceFile file{readFileBytes(path), {}};
     if (isZipArchive(file.bytes)) {
-        return unpackCsv(path, maxUnpacked);
+        return unpackCsv(path, file.bytes, maxUnpacked);
     }
     return file;
+}
+
+SourceFile unpackArchive(const std::string& name, const std::string& bytes,
+                         std::uint64_t maxUnpacked) {
+    if (!isZipArchive(bytes)) {
+        failArchive(name, tr("not a ZIP archive: what came is something else, such as a web page"));
+    }
+    return unpackCsv(name, bytes, maxUnpacked);
 }
 
 }  // namespace zipsearch::zipdata

@@ -21,4 +21,10 @@ struct SourceFile {
 // archive.
 SourceFile readSourceFile(const std::string& path, std::uint64_t maxUnpacked = kMaxUnpackedBytes);
 
+// The one CSV inside a .zip archive held in memory (a download), as
+// readSourceFile unpacks it; failures name the archive by name. Bytes that
+// are not a .zip archive at all are a BuildError too.
+SourceFile unpackArchive(const std::string& name, const std::string& bytes,
+                         std::uint64_t maxUnpacked = kMaxUnpackedBytes);
+
 }  // namespace zipsearch::zipdata
