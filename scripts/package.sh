@@ -60,8 +60,16 @@ check search-from-the-package bash -c \
 check manual-pages bash -c 'for page in zipsearch zipsearch-cli zipdata; do
         man -l "$1/usr/share/man/man1/$page.1.gz" >/dev/null || exit 1; done' - "$root"
 
+# The package's data are Japan Post's, and say how old they are.
+check japan-post-data bash -c '
+    info=$(LC_ALL=C.UTF-8 LANGUAGE= "$1/usr/bin/zipsearch-cli" --data-info)
+    grep -q "^addresses: [0-9]* from ken_all.zip ([0-9-]*, [0-9]* days old)$" <<<"$info" &&
+        grep -q "^offices: [0-9]* from jigyosyo.zip ([0-9-]*, [0-9]* days old)$" <<<"$info"' \
+    - "$root"
+
 # A refresh of the unpacked package's data folder (var/lib/zipsearch, which
-# the programs find relative to their own) from a small KEN_ALL archive: the
+# the programs find relative to their own) by a download of small archives
+# from a local folder, as "zipdata --download" fetches Japan Post's: the
 # programs then read it, the package's own files stay as they were, and a
 # folder without its index is not used.
 refreshed_data() {
@@ -70,16 +78,23 @@ refreshed_data() {
     scratch=$(mktemp -d)
     printf '13101,"100  ","1009999","ﾄｳｷｮｳﾄ","ﾁﾖﾀﾞｸ","ｱﾀﾗｼｲﾏﾁ","東京都","千代田区","新しい町",0,0,0,0,0,0\r\n' |
         iconv -t CP932 >"$scratch/KEN_ALL.CSV"
-    python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED).write(sys.argv[2], "KEN_ALL.CSV")' \
-        "$scratch/ken_all.zip" "$scratch/KEN_ALL.CSV"
+    printf '"13101","ｼﾝｼﾞﾑｼｮ","新しい事務所","東京都","千代田区","新しい町","１","1008999","100  ","銀座","0","0","0"\r\n' |
+        iconv -t CP932 >"$scratch/JIGYOSYO.CSV"
+    local csv
+    for csv in KEN_ALL JIGYOSYO; do
+        python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED).write(sys.argv[2], sys.argv[3])' \
+            "$scratch/${csv,,}.zip" "$scratch/$csv.CSV" "$csv.CSV"
+    done
     # One prefecture's data for the folder the programs read instead of the
     # 47 of the package: only when the user says so.
-    "$root/usr/lib/zipsearch/zipdata" --ken-all "$scratch/ken_all.zip" "$root/var/lib/zipsearch" \
-        >/dev/null 2>&1 && status=1
-    "$root/usr/lib/zipsearch/zipdata" --ken-all "$scratch/ken_all.zip" --replace-all \
-        "$root/var/lib/zipsearch" >/dev/null || status=1
+    "$root/usr/lib/zipsearch/zipdata" --download --from "file://$scratch" \
+        "$root/var/lib/zipsearch" >/dev/null 2>&1 && status=1
+    "$root/usr/lib/zipsearch/zipdata" --download --from "file://$scratch" --replace-all \
+        "$root/var/lib/zipsearch" >/dev/null 2>&1 || status=1
     "$root/usr/bin/zipsearch-cli" 東京都 新しい町 2>/dev/null |
         grep -q "^〒100-9999 住所 : 東京都千代田区新しい町$" || status=1
+    "$root/usr/bin/zipsearch-cli" 東京都 新しい事務所 2>/dev/null |
+        grep -q "^〒100-8999 住所 : 東京都千代田区新しい町１【新しい事務所】$" || status=1
     LC_ALL=C.UTF-8 "$root/usr/bin/zipsearch-cli" --data-info |
         grep -q "^data folder: .*/var/lib/zipsearch (refreshed after installation)$" || status=1
     # The package's files as dpkg --verify compares them.
