@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <pty.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -456,35 +453,6 @@ TEST_F(CliTest, DataInfoNamesTheFolderAndTheSources) {
     EXPECT_EQ(run({"--data-info", "--data", data.string()}).status, 2);
 }
 
-// What a user at a terminal sees of a search: its output and its messages,
-// as the terminal shows them.
-std::string onTerminal(const std::vector<std::string>& args) {
-    std::vector<char*> argv{const_cast<char*>(ZIPSEARCH_CLI)};
-    for (const std::string& arg : args) {
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    }
-    argv.push_back(nullptr);
-    int terminal = -1;
-    const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
-    if (child == 0) {
-        ::setenv("LC_ALL", "C.UTF-8", 1);
-        ::setenv("LANGUAGE", "", 1);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    std::string shown;
-    char buffer[4096];
-    // Reading ends with an error once the program has ended and the terminal
-    // has no writer left.
-    for (ssize_t n; (n = ::read(terminal, buffer, sizeof buffer)) > 0;) {
-        shown.append(buffer, static_cast<std::size_t>(n));
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ::close(terminal);
-    return shown;
-}
-
 // Data long replaced by Japan Post get a word, once, to a user at a terminal,
 // with the command that makes them current; never to a script.
 TEST_F(CliTest, DataOlderThan400DaysAreNamedOnATerminalOnly) {
@@ -498,7 +466,8 @@ TEST_F(CliTest, DataOlderThan400DaysAreNamedOnATerminalOnly) {
                                            "\n"
                                            "offices\t1\tjigyosyo.zip\t" +
                                            daysAgo(10) + "\n");
-        const std::string shown = onTerminal({"--data", data.string(), "長野県", "箱清水"});
+        const std::string shown =
+            testing::runOnTerminal(ZIPSEARCH_CLI, {"--data", data.string(), "長野県", "箱清水"});
         EXPECT_NE(shown.find("〒380-0801"), std::string::npos) << shown;
         const std::string note = std::to_string(c.days) + " days old (of " + daysAgo(c.days) +
                                  "); for Japan Post's current data: " + command;

@@ -1,6 +1,7 @@
 #include "tests/test_support.h"
 
 #include <iconv.h>
+#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,6 +56,32 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
     }
     const int status = std::system(command.c_str());
     return {WEXITSTATUS(status), readBytes(out), readBytes(err)};
+}
+
+std::string runOnTerminal(const std::string& program, const std::vector<std::string>& args) {
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& arg : args) {
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
+    int terminal = -1;
+    const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (child == 0) {
+        ::setenv("LC_ALL", "C.UTF-8", 1);
+        ::setenv("LANGUAGE", "", 1);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    std::string shown;
+    char buffer[4096];
+    // Reading ends with an error once the program has ended and the terminal
+    // has no writer left.
+    for (ssize_t n; (n = ::read(terminal, buffer, sizeof buffer)) > 0;) {
+        shown.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::waitpid(child, nullptr, 0);
+    ::close(terminal);
+    return shown;
 }
 
 std::string encodeAs(const char* charset, std::string_view utf8) {

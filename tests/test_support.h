@@ -51,6 +51,10 @@ struct RunOptions {
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
                       const TempDir& scratch, const RunOptions& options = {});
 
+// Runs a program in a C.UTF-8 locale with its standard streams on a
+// terminal, as a user at a terminal runs it; what the terminal shows.
+std::string runOnTerminal(const std::string& program, const std::vector<std::string>& args);
+
 // UTF-8 text encoded in the named character set; the test fails loudly when
 // the text does not fit.
 std::string encodeAs(const char* charset, std::string_view utf8);

@@ -181,6 +181,19 @@ TEST_F(Download, RefreshesFromTheArchivesAsFromFiles) {
     EXPECT_NE(contents(data.path()), refreshed);
 }
 
+// On a terminal a line shows each file's progress, rewritten in place.
+TEST_F(Download, ShowsProgressOnATerminal) {
+    const std::string shown = zipsearch::testing::runOnTerminal(
+        ZIPDATA, {"--download", "--from", server.url("good/"), "--replace-all", data.string()});
+    for (const std::string file : {"ken_all.zip", "jigyosyo.zip"}) {
+        // Rounded up: these archives are smaller than 1 KiB.
+        const std::string kib = std::to_string(
+            (std::filesystem::file_size(served.path() / "good" / file) + 1023) / 1024);
+        const std::string done = kib + " KiB of " + kib + " KiB";
+        EXPECT_NE(shown.find("\r" + file + ": " + done), std::string::npos) << shown;
+    }
+}
+
 // Whatever fails, the network, the server or the archive, the data stay as
 // they were and the message says which file and what.
 TEST_F(Download, EveryFailureLeavesTheDataAsTheyWere) {

@@ -28,7 +28,7 @@ struct Transfer {
     std::uint64_t maxBytes = 0;
     bool tooLarge = false;
     bool progress = false;
-    curl_off_t shownKiB = -1;
+    std::string shown;  // the progress line as it stands
 };
 
 constexpr long kMaxRedirects = 5;
@@ -45,21 +45,26 @@ std::size_t keep(char* data, std::size_t size, std::size_t count, void* transfer
     return n;
 }
 
-// "ken_all.zip: 812 KiB of 1655 KiB", rewritten in place.
+// KiB rounded up, so that a file smaller than one is not shown as none.
+long long kib(curl_off_t bytes) {
+    return static_cast<long long>((bytes + kKiB - 1) / kKiB);
+}
+
+// "ken_all.zip: 812 KiB of 1655 KiB", rewritten in place when it changes.
 int showProgress(void* transfer, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
     auto& t = *static_cast<Transfer*>(transfer);
-    const curl_off_t kib = now / kKiB;
-    if (!t.progress || kib == t.shownKiB) {
+    if (!t.progress) {
         return 0;
     }
-    t.shownKiB = kib;
+    std::string line = t.name + ": " + std::to_string(kib(now)) + " KiB";
     if (total > 0) {
-        std::fprintf(stderr, "\r%s: %lld KiB of %lld KiB", t.name.c_str(),
-                     static_cast<long long>(kib), static_cast<long long>(total / kKiB));
-    } else {
-        std::fprintf(stderr, "\r%s: %lld KiB", t.name.c_str(), static_cast<long long>(kib));
+        line += " of " + std::to_string(kib(total)) + " KiB";
     }
-    std::fflush(stderr);
+    if (line != t.shown) {
+        std::fprintf(stderr, "\r%s", line.c_str());
+        std::fflush(stderr);
+        t.shown = std::move(line);
+    }
     return 0;
 }
 
@@ -81,7 +86,7 @@ Downloader::~Downloader() = default;
 
 std::string Downloader::fetch(const std::string& url) {
     CURL* curl = handle_->curl;
-    Transfer transfer{lastPart(url), {}, limits_.maxBytes, false, progress_, -1};
+    Transfer transfer{lastPart(url), {}, limits_.maxBytes, false, progress_, {}};
     char reason[CURL_ERROR_SIZE] = "";
     const std::string agent = std::string("zipdata/") + kVersion;
     curl_easy_reset(curl);
@@ -106,7 +111,7 @@ std::string Downloader::fetch(const std::string& url) {
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, reason);
 
     const CURLcode result = curl_easy_perform(curl);
-    if (transfer.shownKiB >= 0) {
+    if (!transfer.shown.empty()) {
         std::fputc('\n', stderr);
     }
     if (result == CURLE_OK) {
