@@ -4,7 +4,10 @@
 //                      records;
 //   BuildNationalData  the same, then the data set written into a folder,
 //                      each file to the disk before it is renamed in (a
-//                      refresh of a folder that holds the previous set).
+//                      refresh of a folder that holds the previous set);
+//   DownloadRefresh    what zipdata --download does beyond the transfer:
+//                      the archives fetched from their file:// addresses,
+//                      unpacked from memory, read and written.
 //
 //   zipdata_bench [Google Benchmark flags]
 
@@ -17,6 +20,8 @@
 
 #include "bench/bench_support.h"
 #include "tools/zipdata/data_set_writer.h"
+#include "tools/zipdata/download.h"
+#include "tools/zipdata/japan_post.h"
 #include "tools/zipdata/jigyosyo_source.h"
 #include "tools/zipdata/ken_all_source.h"
 
@@ -60,6 +65,21 @@ void BuildNationalData(benchmark::State& state) {
     }
 }
 BENCHMARK(BuildNationalData)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void DownloadRefresh(benchmark::State& state) {
+    const Scratch folder;
+    const ArchiveAddresses archives = mirroredArchives("file://" + kArchives.string());
+    Downloader downloader(false);
+    for (auto _ : state) {
+        const std::string addresses = downloader.fetch(archives.addresses);
+        const std::string offices = downloader.fetch(archives.offices);
+        const std::vector<SourceData> sources = {
+            readKenAll(archives.addresses, unpackArchive(archives.addresses, addresses)),
+            readJigyosyo(archives.offices, unpackArchive(archives.offices, offices))};
+        benchmark::DoNotOptimize(writeDataSet(sources, folder.string()));
+    }
+}
+BENCHMARK(DownloadRefresh)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
