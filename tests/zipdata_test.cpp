@@ -278,6 +278,14 @@ TEST_F(ZipdataProgramTest, OptionsAnywhereHelpFirstAndNoSourceTwice) {
         {{"--ken-all", csv("both.csv"), ""}, "the data folder needs a name"},
         {{"--frobnicate", out}, "unknown option --frobnicate"},
         {{out}, "give a source"},
+        {{"--download", "--ken-all", csv("both.csv"), out}, "give --download or --ken-all"},
+        {{"--force", "--ken-all", csv("both.csv"), out}, "--force goes with --download"},
+        {{"--from", "file:///tmp", "--ken-all", csv("both.csv"), out},
+         "--from goes with --download"},
+        {{"--download", "--from=ftp://mirror.example/japanpost", out},
+         "--from takes an http://, https:// or file:// address, not ftp://"},
+        {{"--download", "--from", "mirror.example", out}, "not mirror.example"},
+        {{"--download", out, "--from"}, "--from needs an address"},
     };
     for (const Case& c : cases) {
         const auto r = zipdata(c.args);

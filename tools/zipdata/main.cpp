@@ -168,8 +168,8 @@ Request parse(std::span<char* const> arguments) {
         }
     }
     if (request.download && !request.sources.empty()) {
-        throw UsageError(
-            format(tr("give --download or {1}, not both"), {request.sources.begin()->first}));
+        throw UsageError(format(tr("give {1} or {2}, not both"),
+                                {std::string_view("--download"), request.sources.begin()->first}));
     }
     for (const auto& [given, option] :
          {std::pair{!request.from.empty(), "--from"}, std::pair{request.force, "--force"}}) {
