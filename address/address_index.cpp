@@ -92,8 +92,8 @@ AddressIndex::AddressIndex(DataSet& data) {
     // The index's counts tell the room the records need, once: growing as
     // they come would copy and touch it again and again.
     std::size_t records = 0;
-    for (const PrefEntry& entry : data.prefectures()) {
-        records += static_cast<std::size_t>(std::max(toInt32(entry.count).value_or(0), 0));
+    for (std::size_t slot = 0; slot < data.prefectures().size(); ++slot) {
+        records += data.recordCount(slot);
     }
     records_.reserve(records);
     prepareToWrite(records_.data(), records * sizeof(RecordText));

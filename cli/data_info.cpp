@@ -40,9 +40,11 @@ LookupOutcome showDataInfo(const std::string& directory, const std::string& why,
     std::int64_t records = 0;
     std::size_t prefectures = 0;
     try {
+        // Every file is read and checked as a search would, so that a set a
+        // search would fail on is never reported as whole.
         DataSet data(directory);
-        for (const PrefEntry& entry : data.prefectures()) {
-            records += toInt32(entry.count).value_or(0);
+        for (std::size_t slot = 0; slot < data.prefectures().size(); ++slot) {
+            records += static_cast<std::int64_t>(data.records(slot).size());
             ++prefectures;
         }
     } catch (const std::exception& error) {

@@ -31,8 +31,11 @@ std::string dataFilePath(const std::string& appDir, TextView fileStem, std::int6
 
 DataFile dataFileOf(const std::string& appDir, const PrefEntry& entry) {
     const std::optional<std::int32_t> count = toInt32(entry.count);
-    if (!count) {
+    if (!count && !isDecimal(entry.count)) {
         throw failures::countNotNumber(indexPath(appDir), entry.line, entry.count);
+    }
+    if (!count) {
+        throw failures::countOutOfRange(indexPath(appDir), entry.line, entry.count);
     }
     if (*count < 1 || *count > data_format::kMaxRecords) {
         throw failures::countOutOfRange(indexPath(appDir), entry.line, entry.count);

@@ -65,4 +65,8 @@ const ZipTable& DataSet::records(std::size_t slot) {
     return *table;
 }
 
+std::size_t DataSet::recordCount(std::size_t slot) {
+    return dataFileOf(appDir_, index().at(slot)).count;
+}
+
 }  // namespace zipsearch

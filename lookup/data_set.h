@@ -47,6 +47,11 @@ public:
     // the next call unless every table is kept.
     const ZipTable& records(std::size_t slot);
 
+    // How many records the index gives a slot's data file, checked against
+    // the format's limits (a Failure as the search's otherwise), so that
+    // room sized from it is never more than a file may hold.
+    std::size_t recordCount(std::size_t slot);
+
 private:
     void openDataFiles();
 

@@ -12,6 +12,10 @@ namespace zipsearch {
 // 32-bit signed integer; nothing when it is not a number or out of range.
 std::optional<std::int32_t> toInt32(TextView text);
 
+// True when the text is decimal as toInt32 reads it, whatever its size: a
+// number toInt32 refuses is then out of range, not something else.
+bool isDecimal(TextView text);
+
 [[noreturn]] void throwOverflow(TextView what);
 
 // Narrows to 16 bits; throws an overflow Failure naming what when it does not

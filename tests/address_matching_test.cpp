@@ -12,6 +12,8 @@
 #include "address/address_index.h"
 #include "address/address_match.h"
 #include "lookup/data_set.h"
+#include "lookup/lookup_failures.h"
+#include "runtime/failure.h"
 #include "tests/test_support.h"
 #include "tools/zipdata/data_set_writer.h"
 #include "tools/zipdata/ken_all_source.h"
@@ -275,6 +277,24 @@ TEST_F(KenAllNotesTest, TheHouseNumberDecidesWhereANoteDoes) {
             {"長野県松本市", {"3900000"}, "municipality", ""},
             {"長野県松本市城山1", {"3900000"}, "municipality", "城山1"},
         });
+}
+
+// A count in the index is checked against the format's limit before the
+// index takes room for the records: a count of two hundred million fails at
+// once as the search does, instead of taking gigabytes first. (The data
+// file is missing: reading any file before the check would fail otherwise.)
+TEST(BrokenIndex, CountsAreCheckedBeforeRoomIsTakenForThem) {
+    for (const char* count : {"200000000", "2147483648", "99999999999999999999"}) {
+        TempDir data;
+        data.writeCp932("pref.txt", std::string("長野県,20nagano,") + count + "\r\n");
+        DataSet set(data.string());
+        try {
+            const AddressIndex index(set);
+            ADD_FAILURE() << count << ": the index was built";
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.number(), failures::kCountOutOfRange) << count;
+        }
+    }
 }
 
 // Every town area of the national data that has exactly one code, written

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 
 #include "tests/test_support.h"
 
@@ -451,6 +452,34 @@ TEST_F(CliTest, DataInfoNamesTheFolderAndTheSources) {
                          "offices: 0 from hand-made.csv\n");
     std::filesystem::remove(data.path() / "pref.txt");
     EXPECT_EQ(run({"--data-info", "--data", data.string()}).status, 2);
+}
+
+// --data-info reads every data file as a search would: a set a search fails
+// on is reported as damaged, naming the file and line.
+TEST_F(CliTest, DataInfoChecksEveryDataFile) {
+    const struct {
+        const char* name;
+        std::function<void()> damage;
+        std::string named;
+    } cases[] = {
+        {"missing", [&] { std::filesystem::remove(data.path() / "20nagano.txt"); },
+         "20nagano.txt」が見つかりません"},
+        {"lineCutShort",
+         [&] {
+             data.writeCp932("20nagano.txt", "3800801,長野県,長野市,箱清水\r\n3800802,長野県\r\n");
+         },
+         "20nagano.txt」の2行目"},
+        {"countBeyondTheLimit", [&] { data.writeCp932("pref.txt", "長野県,20nagano,40000\r\n"); },
+         "pref.txt」の1行目：件数「40000」"},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        c.damage();
+        const CliRun r = run({"--data-info", "--data", data.string()});
+        EXPECT_EQ(r.status, 2) << c.name;
+        EXPECT_EQ(r.out, "") << c.name;
+        EXPECT_NE(r.err.find(c.named), std::string::npos) << c.name << ": " << r.err;
+    }
 }
 
 // Data long replaced by Japan Post get a word, once, to a user at a terminal,
