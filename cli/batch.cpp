@@ -17,10 +17,15 @@ using messages::format;
 using messages::tr;
 
 // A line as a message shows it, on one line: a tab as \t, other control
-// characters and bytes that are not UTF-8 as \xNN.
+// characters and bytes that are not UTF-8 as \xNN; a long line cut after
+// as many characters as a message quotes, with its length.
 std::string shown(const std::string& line) {
     std::string out;
-    for (std::size_t i = 0; i < line.size();) {
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < line.size(); ++characters) {
+        if (characters == failures::kMostQuoted) {
+            return out + format(tr("... ({1} bytes in all)"), {std::to_string(line.size())});
+        }
         const std::size_t length = utf8SequenceLength(std::string_view(line).substr(i));
         const auto byte = static_cast<unsigned char>(line[i]);
         if (line[i] == '\t') {

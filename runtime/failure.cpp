@@ -12,10 +12,11 @@ Failure::Failure(int number, Text description)
 namespace failures {
 
 Text quoted(TextView text) {
-    Text out = U"「";
-    out += text;
-    out += U"」";
-    return out;
+    if (text.size() <= kMostQuoted) {
+        return U"「" + Text(text) + U"」";
+    }
+    return U"「" + Text(text.substr(0, kMostQuoted)) + U"…」（" + toDecimal(text.size()) +
+           U"文字）";
 }
 
 Text quoted(const std::string& path) {

@@ -63,7 +63,13 @@ Failure unexpected(const char* what);
 // unexpected.
 Failure caught(const std::exception& error);
 
-// Helpers for catalogues of failures built on these.
+// The most characters of its input a message quotes: a longer input (a
+// pasted file, a line of binary data) is cut there and its length said, so
+// that a message stays a message.
+inline constexpr std::size_t kMostQuoted = 200;
+
+// Helpers for catalogues of failures built on these. A text in 「」, cut
+// after kMostQuoted characters: 「…」（N文字）.
 Text quoted(TextView text);
 Text quoted(const std::string& path);
 // "ファイル「path」のN行目"

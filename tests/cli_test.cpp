@@ -434,6 +434,29 @@ std::string daysAgo(int days) {
     return text;
 }
 
+// A message quotes at most 200 characters of what it was given, and says
+// how long the rest was: a pasted file or a line of binary data makes a
+// message of a line, not of megabytes.
+TEST_F(CliTest, MessagesCutLongInput) {
+    const std::filesystem::path lines = scratch.path() / "binary.txt";
+    std::ofstream(lines, std::ios::binary) << std::string(5'000'000, '\xFF') << "\n";
+    const CliRun batch = run({"--data", data.string(), "--batch", lines.string()});
+    EXPECT_EQ(batch.status, 2);
+    EXPECT_LT(batch.err.size(), 1200u);
+    EXPECT_NE(batch.err.find(R"(\xFF\xFF... (5000000 bytes in all))"), std::string::npos)
+        << batch.err.substr(0, 2000);
+
+    std::string prefecture;
+    for (int i = 0; i < 20'000; ++i) {
+        prefecture += "東";
+    }
+    const CliRun search = run({"--data", data.string(), prefecture, "箱清水"});
+    EXPECT_EQ(search.status, 2);
+    EXPECT_LT(search.err.size(), 1200u);
+    EXPECT_NE(search.err.find("東東…」（20000文字）"), std::string::npos)
+        << search.err.substr(0, 2000);
+}
+
 // Which data are in use, where they came from, how many records they hold
 // and how old they are.
 TEST_F(CliTest, DataInfoNamesTheFolderAndTheSources) {
