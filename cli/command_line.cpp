@@ -210,6 +210,20 @@ Request parseCommandLine(std::span<char* const> argumentList) {
     } else if (request.addresses && request.mode != Mode::kBatch) {
         throw UsageError(tr("--address goes alone with a line, or with --batch"));
     }
+    if (request.csvHeader && request.csvColumn == 0) {
+        throw UsageError(tr("--csv-header goes with --csv-column"));
+    }
+    // --fold reads keywords; a code, an address line and the data's own
+    // description have none, and taking it silently would let a user
+    // believe it had done something.
+    if (request.fold &&
+        (request.addresses || request.mode == Mode::kCode || request.mode == Mode::kDataInfo)) {
+        const std::string_view other = request.addresses             ? "--address"
+                                       : request.mode == Mode::kCode ? "--code"
+                                                                     : "--data-info";
+        throw UsageError(format(tr("{1} and {2} do not go together: {1} is for keyword searches"),
+                                {std::string_view("--fold"), other}));
+    }
     if ((request.csvColumn > 0 || request.csvHeader) &&
         !(request.mode == Mode::kBatch && request.addresses && request.csvColumn > 0)) {
         throw UsageError(tr("--csv-column (and --csv-header) go with --batch --address"));

@@ -234,6 +234,23 @@ TEST_F(CliLookupsTest, HelpVersionAndUsageErrors) {
         EXPECT_EQ(r.out, "");
     }
     EXPECT_NE(lookup({"長野県", "\xff"}).err.find("not valid UTF-8"), std::string::npos);
+    // Options that mean nothing together are named, not silently dropped.
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } named[] = {
+        {{"--fold", "--code", "380-0801"}, "--fold and --code do not go together"},
+        {{"--fold", "--address", "長野県長野市箱清水"}, "--fold and --address do not go together"},
+        {{"--batch", "--address", "--fold"}, "--fold and --address do not go together"},
+        {{"--data-info", "--fold"}, "--fold and --data-info do not go together"},
+        {{"--batch", "--address", "--csv-header"}, "--csv-header goes with --csv-column\n"},
+    };
+    for (const auto& c : named) {
+        const CliRun r = lookup(c.args);
+        EXPECT_EQ(r.status, 2) << c.message;
+        EXPECT_TRUE(isUsageError(r.err)) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
     // "--" lets a keyword begin with "-".
     EXPECT_EQ(lookup({"--", "長野県", "-x"}).status, 1);
 }
