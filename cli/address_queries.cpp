@@ -74,9 +74,9 @@ LookupOutcome runAddressBatch(const std::string& directory, InputLines& input, R
         return LookupOutcome::kFailed;
     }
     return answerLines(input, writer, options,
-                       [&](std::int64_t number, const std::string& line) -> std::optional<bool> {
-                           const std::optional<Text> text =
-                               lineText(number, line, options.encoding);
+                       [&](std::int64_t number, const std::string& line,
+                           Encoding encoding) -> std::optional<bool> {
+                           const std::optional<Text> text = lineText(number, line, encoding);
                            if (!text) {
                                return std::nullopt;
                            }

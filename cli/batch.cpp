@@ -118,11 +118,11 @@ LookupOutcome runBatch(const std::string& directory, InputLines& input, RecordWr
         return LookupOutcome::kFailed;
     }
     return answerLines(input, writer, options,
-                       [&](std::int64_t number, const std::string& line) -> std::optional<bool> {
+                       [&](std::int64_t number, const std::string& line,
+                           Encoding encoding) -> std::optional<bool> {
                            // Written only once the query has run whole: a
                            // query that fails shows nothing but its message.
-                           const auto found =
-                               answer(data, number, line, options.encoding, options.search);
+                           const auto found = answer(data, number, line, encoding, options.search);
                            if (!found) {
                                return std::nullopt;
                            }
@@ -140,13 +140,23 @@ LookupOutcome answerLines(InputLines& input, RecordWriter& writer, const BatchOp
     bool anyFailed = false;
     bool anyNotFound = false;
     std::int64_t number = 0;
+    Encoding encoding = options.encoding;
     try {
+        if (encoding == Encoding::kDetect) {
+            encoding = input.encodingAhead().value_or(Encoding::kDetect);
+        }
         while (const std::optional<std::string> line = input.next()) {
             ++number;
             if (line->find_first_not_of(" \t") == std::string::npos) {
                 continue;
             }
-            const std::optional<bool> found = answer(number, *line);
+            // Until a line shows the input's encoding, each line is read in
+            // the one it is valid in.
+            if (encoding == Encoding::kDetect) {
+                encoding = input.encodingAhead().value_or(
+                    encodingShownBy(*line).value_or(Encoding::kDetect));
+            }
+            const std::optional<bool> found = answer(number, *line, encoding);
             anyFailed = anyFailed || !found;
             anyNotFound = anyNotFound || (found && !*found);
             if (options.flushEachQuery) {

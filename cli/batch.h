@@ -22,7 +22,13 @@ namespace zipsearch::cli {
 // any query failed, else kNotFound when any found nothing.
 // How a batch reads and writes: with flushEachQuery, a query's lines are
 // written as soon as it is answered, for a user at a terminal or a program
-// that waits for them; each line is read in the encoding given.
+// that waits for them. The input is read in the encoding given; detected,
+// it is decided once for the whole input, by a byte-order mark, by the first
+// line of a file's first 64 KiB that is text in only one of UTF-8 and code
+// page 932, or, in a stream, by the first such line read. So a line of code
+// page 932 that is valid UTF-8 too (ﾃｱ, ñ in UTF-8) is read as the rest of
+// its input is; until a line decides, each is read in the one it is valid
+// in, UTF-8 first.
 struct BatchOptions {
     bool flushEachQuery = false;
     Encoding encoding = Encoding::kDetect;
@@ -33,11 +39,12 @@ LookupOutcome runBatch(const std::string& directory, InputLines& input, RecordWr
                        const BatchOptions& options);
 
 // What every batch shares: each line that is not blank goes to answer with
-// its number; answer writes what it found and says whether it found
-// anything, or nothing when the line failed (it has reported why). kFailed
-// when the input could not be read or a line failed, else kNotFound when a
-// line found nothing.
-using LineAnswer = std::function<std::optional<bool>(std::int64_t number, const std::string& line)>;
+// its number and the input's encoding; answer writes what it found and says
+// whether it found anything, or nothing when the line failed (it has
+// reported why). kFailed when the input could not be read or a line failed,
+// else kNotFound when a line found nothing.
+using LineAnswer = std::function<std::optional<bool>(std::int64_t number, const std::string& line,
+                                                     Encoding encoding)>;
 LookupOutcome answerLines(InputLines& input, RecordWriter& writer, const BatchOptions& options,
                           const LineAnswer& answer);
 

@@ -28,6 +28,15 @@ Encoding encodingOf(std::string_view bytes, Encoding given) {
     return isValidUtf8(bytes) ? Encoding::kUtf8 : Encoding::kCp932;
 }
 
+std::optional<Encoding> encodingShownBy(std::string_view line) {
+    const bool utf8 = isValidUtf8(line);
+    const bool cp932 = decodeText(line, Encoding::kCp932).has_value();
+    if (utf8 == cp932) {
+        return std::nullopt;
+    }
+    return utf8 ? Encoding::kUtf8 : Encoding::kCp932;
+}
+
 std::string encodeText(std::string_view utf8, Encoding encoding) {
     if (encoding != Encoding::kCp932) {
         return std::string(utf8);

@@ -23,6 +23,11 @@ std::optional<Text> decodeText(std::string_view bytes, Encoding encoding);
 // The encoding of a whole input: the one given, or the one its bytes are in.
 Encoding encodingOf(std::string_view bytes, Encoding given);
 
+// The encoding a line of an input shows: the one it is valid text in when
+// it is valid in only one; nothing when it reads in both (as ASCII does, and
+// as a short run of kana such as ﾃｱ, which is ñ in UTF-8) or in neither.
+std::optional<Encoding> encodingShownBy(std::string_view line);
+
 // UTF-8 text in an encoding (UTF-8 or code page 932).
 std::string encodeText(std::string_view utf8, Encoding encoding);
 

@@ -1,5 +1,7 @@
 #include "cli/input_lines.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdlib>
 
@@ -27,6 +29,7 @@ std::optional<std::string> InputLines::next() {
     // first line.
     if (first_ && line.starts_with("\xEF\xBB\xBF")) {
         line.erase(0, 3);
+        byteOrderMark_ = true;
     }
     first_ = false;
     if (line.ends_with('\n')) {
@@ -36,6 +39,36 @@ std::optional<std::string> InputLines::next() {
         line.pop_back();
     }
     return line;
+}
+
+std::optional<Encoding> InputLines::encodingAhead() {
+    if (byteOrderMark_) {
+        return Encoding::kUtf8;
+    }
+    struct stat status {};
+    const long start = std::ftell(input_);
+    if (!first_ || ::fstat(::fileno(input_), &status) != 0 || !S_ISREG(status.st_mode) ||
+        start < 0) {
+        return std::nullopt;
+    }
+    std::string ahead(std::size_t{64} << 10, '\0');
+    ahead.resize(std::fread(ahead.data(), 1, ahead.size(), input_));
+    std::clearerr(input_);
+    if (std::fseek(input_, start, SEEK_SET) != 0) {
+        return std::nullopt;
+    }
+    if (ahead.starts_with("\xEF\xBB\xBF")) {
+        return Encoding::kUtf8;
+    }
+    // The last line read ahead may stop inside a character: it is left out.
+    std::string_view lines(ahead);
+    for (std::size_t end; (end = lines.find('\n')) != std::string_view::npos;
+         lines.remove_prefix(end + 1)) {
+        if (const std::optional<Encoding> shown = encodingShownBy(lines.substr(0, end))) {
+            return shown;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace zipsearch::cli

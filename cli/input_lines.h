@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "cli/encoding.h"
+
 namespace zipsearch::cli {
 
 // The lines of an input stream, without their line ends (LF or CR LF); the
@@ -21,6 +23,13 @@ public:
     // The next line; nothing at the end of the input.
     std::optional<std::string> next();
 
+    // The encoding of the whole input as far as it shows before its first
+    // line is read: UTF-8 after a byte-order mark; for a file, the one the
+    // first line of its first 64 KiB that reads in only one encoding shows;
+    // nothing where that is not known, as for a stream, which shows it only
+    // line by line as it is read.
+    std::optional<Encoding> encodingAhead();
+
     struct ReadError {
         std::string message;  // in the user's language, naming the input
     };
@@ -30,6 +39,7 @@ private:
     std::string name_;
     char* buffer_ = nullptr;
     bool first_ = true;
+    bool byteOrderMark_ = false;
     std::size_t capacity_ = 0;
 };
 

@@ -194,9 +194,9 @@ TEST_F(CliLookupsTest, BatchAnswersEachQueryUnderItsLineNumber) {
     EXPECT_NE(r.err.find("line 4 \"東京都\\t銀座\": 205 都道府県名「東京都」"), std::string::npos)
         << r.err;
     EXPECT_NE(r.err.find("line 6 \"38\": neither"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("line 7 \"\\xFF\\tx\": neither UTF-8 nor Shift_JIS (CP932)"),
-              std::string::npos)
-        << r.err;
+    // The input is UTF-8 (its first line says so): a line that is not is
+    // named as not UTF-8.
+    EXPECT_NE(r.err.find("line 7 \"\\xFF\\tx\": not valid UTF-8"), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 3) << r.err;
 
     std::ofstream(queries) << "長野県\t箱清水\n岐阜県\t銀座\n";
@@ -341,7 +341,10 @@ TEST_F(CliLookupsTest, AddressLinesAloneAndInABatch) {
     const CliRun bad = lookup({"--batch", "--address", lines.string()});
     EXPECT_EQ(bad.status, 2);
     EXPECT_EQ(bad.out, "1\t〒380-0801 住所 : 長野県長野市箱清水\n");
-    EXPECT_EQ(bad.err, "zipsearch-cli: line 2 \"\\xFF\": neither UTF-8 nor Shift_JIS (CP932)\n");
+    EXPECT_EQ(bad.err, "zipsearch-cli: line 2 \"\\xFF\": not valid UTF-8\n");
+    std::ofstream(lines) << "\xff\n";
+    EXPECT_EQ(lookup({"--batch", "--address", lines.string()}).err,
+              "zipsearch-cli: line 1 \"\\xFF\": neither UTF-8 nor Shift_JIS (CP932)\n");
 
     EXPECT_TRUE(isUsageError(lookup({"--address", "--code", "380"}).err));
 }
@@ -472,6 +475,29 @@ TEST_F(CliTest, MessagesCutLongInput) {
     EXPECT_LT(search.err.size(), 1200u);
     EXPECT_NE(search.err.find("東東…」（20000文字）"), std::string::npos)
         << search.err.substr(0, 2000);
+}
+
+// A batch's encoding is the whole input's: a line of code page 932 that is
+// valid UTF-8 too (ﾃｱ is ñ in UTF-8) is read as code page 932 in an input
+// that is, from a file wherever the line stands, from a stream once a line
+// has shown it.
+TEST_F(CliTest, ABatchIsReadInOneEncoding) {
+    data.writeCp932("pref.txt", "A,20nagano,1\r\n");
+    data.writeCp932("20nagano.txt", "3800801,A,市,ﾃｱ\r\n");
+    const std::filesystem::path queries = scratch.path() / "queries.txt";
+    const std::string found = "1\t3800801\tA\t市\tﾃｱ\n2\t3800801\tA\t市\tﾃｱ\n";
+
+    std::ofstream(queries, std::ios::binary) << testing::toCp932("A\tﾃｱ\nA\t市\n");
+    const CliRun file = run({"--data", data.string(), "--batch", "--format=tsv", queries.string()});
+    EXPECT_EQ(file.status, 0) << file.err;
+    EXPECT_EQ(file.out, found);
+
+    std::ofstream(queries, std::ios::binary) << testing::toCp932("A\t市\nA\tﾃｱ\n");
+    const CliRun stream =
+        run("sh", {"-c", "cat \"" + queries.string() + "\" | \"" ZIPSEARCH_CLI + "\" --data \"" +
+                             data.string() + "\" --batch --format=tsv"});
+    EXPECT_EQ(stream.status, 0) << stream.err;
+    EXPECT_EQ(stream.out, found);
 }
 
 // Which data are in use, where they came from, how many records they hold
