@@ -78,11 +78,12 @@ CsvRecord readRecord(std::string_view bytes, std::size_t& pos, std::int64_t& lin
                     ++pos;
                     break;
                 }
-                line += bytes[pos] == '\n';
+                line += bytes[pos] == '\n' ||
+                        (bytes[pos] == '\r' && !bytes.substr(pos + 1).starts_with('\n'));
             }
         }
         while (pos < bytes.size() && bytes[pos] != ',' && bytes[pos] != '\n' &&
-               !(bytes[pos] == '\r' && pos + 1 < bytes.size() && bytes[pos + 1] == '\n')) {
+               bytes[pos] != '\r') {
             ++pos;
         }
         if (++record.fields == column) {
@@ -95,6 +96,7 @@ CsvRecord readRecord(std::string_view bytes, std::size_t& pos, std::int64_t& lin
         break;
     }
     record.text = bytes.substr(start, pos - start);
+    // CR LF as Windows writes lines, LF, or a lone CR as old Mac programs do.
     const std::size_t end = bytes.substr(pos).starts_with("\r\n") ? 2 : pos < bytes.size() ? 1 : 0;
     record.lineEnd = bytes.substr(pos, end);
     pos += end;
@@ -162,6 +164,11 @@ LookupOutcome annotateAddressList(const std::string& directory, const AddressLis
                 out.put(',');
                 out.put(encodeText(name, encoding));
             }
+            out.put(record.lineEnd);
+            continue;
+        }
+        // A blank line is no record: it comes back as it was, uncounted.
+        if (record.text.empty()) {
             out.put(record.lineEnd);
             continue;
         }

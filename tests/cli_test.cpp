@@ -380,6 +380,14 @@ TEST_F(CliLookupsTest, AddressListsComeBackWithTheirCodes) {
          "名前,住所\n山田,長野市箱清水\n",
          "名前,住所,郵便番号,候補数\n山田,長野市箱清水,380-0801,1\n",
          {}},
+        {"lone cr, as old Mac programs end lines",
+         "名前,住所\r山田,長野市箱清水\r",
+         "名前,住所,郵便番号,候補数\r山田,長野市箱清水,380-0801,1\r",
+         {}},
+        {"blank lines stay blank and count for nothing",
+         "名前,住所\r\n\r\n山田,長野市箱清水\r\n\r\n",
+         "名前,住所,郵便番号,候補数\r\n\r\n山田,長野市箱清水,380-0801,1\r\n\r\n",
+         {}},
     };
     const std::filesystem::path file = scratch.path() / "list.csv";
     for (const Case& c : cases) {
