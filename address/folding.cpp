@@ -4,16 +4,11 @@
 #include <array>
 #include <string_view>
 
-#include "address/kanji_variants.h"
-#include "runtime/dashes.h"
+#include "address/fold_character.h"
+#include "address/fold_table.h"
 
 namespace zipsearch::address {
 namespace {
-
-// U+FF61 to U+FF9D, half-width, as their full-width characters.
-constexpr std::u32string_view kHalfWidthKana =
-    U"。「」、・ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノ"
-    U"ハヒフヘホマミムメモヤユヨラリルレロワン";
 
 constexpr char32_t kHalfVoiced = U'\uFF9E';
 constexpr char32_t kHalfSemiVoiced = U'\uFF9F';
@@ -32,58 +27,6 @@ bool takesSemiVoicing(char32_t c) {
 
 char32_t voiced(char32_t c) {
     return c == U'ウ' ? U'ヴ' : c + 1;
-}
-
-// Full-width ASCII as ASCII, half-width katakana as full-width.
-char32_t widthForm(char32_t c) {
-    if (c >= U'\uFF01' && c <= U'\uFF5E') {
-        return c - U'\uFF01' + U'!';
-    }
-    if (c >= U'\uFF61' && c <= U'\uFF9D') {
-        return kHalfWidthKana[c - U'\uFF61'];
-    }
-    return c;
-}
-
-// Every form the table maps lies at or above the first CJK ideograph.
-constexpr char32_t kFirstVariant = U'\u4E00';
-
-std::array<std::pair<char32_t, char32_t>, std::size(kKanjiVariants)> sortedVariants() {
-    std::array<std::pair<char32_t, char32_t>, std::size(kKanjiVariants)> sorted;
-    std::copy(std::begin(kKanjiVariants), std::end(kKanjiVariants), sorted.begin());
-    std::sort(sorted.begin(), sorted.end());
-    return sorted;
-}
-
-// One character of normal width in the folded form.
-char32_t foldCharacter(char32_t c) {
-    if (c >= U'a' && c <= U'z') {
-        return c - U'a' + U'A';
-    }
-    if (isDash(c)) {
-        return U'-';
-    }
-    switch (c) {
-        case U'ヶ':
-        case U'ヵ':
-        case U'カ':
-        case U'が':
-        case U'ガ':
-            return U'ケ';
-        case U'之':
-        case U'の':
-            return U'ノ';
-        default:
-            break;
-    }
-    if (c < kFirstVariant) {
-        return c;  // kana, ASCII and the like: no kanji variant
-    }
-    static const auto variants = sortedVariants();
-    const auto variant = std::lower_bound(
-        variants.begin(), variants.end(), c,
-        [](const std::pair<char32_t, char32_t>& pair, char32_t key) { return pair.first < key; });
-    return variant != variants.end() && variant->first == c ? variant->second : c;
 }
 
 bool isDigit(char32_t c) {
@@ -133,24 +76,10 @@ unsigned long kanjiValue(std::u32string_view numerals) {
     return total + digit;
 }
 
-// Every character of the Basic Multilingual Plane in its folded form, as
-// foldCharacter gives it, made once: a look-up a character.
-class FoldTable {
-public:
-    FoldTable() {
-        for (std::size_t c = 0; c < table_.size(); ++c) {
-            table_[c] = static_cast<char16_t>(foldCharacter(widthForm(static_cast<char32_t>(c))));
-        }
-    }
-    char32_t operator()(char32_t c) const { return c < table_.size() ? table_[c] : c; }
-
-private:
-    std::array<char16_t, 0x10000> table_;
-};
-
-const FoldTable& foldTable() {
-    static const FoldTable table;
-    return table;
+// Every character of the Basic Multilingual Plane in its folded form, from
+// the table the build makes (tools/fold_table).
+char32_t folded(char32_t c) {
+    return c < std::size(kFoldTable) ? kFoldTable[c] : c;
 }
 
 bool isVoicingMark(char32_t c) {
@@ -166,7 +95,6 @@ bool isSemiVoicingMark(char32_t c) {
 // kana before them first, as the folded kana no longer tell how.
 template <typename Char, typename Out, typename Keep>
 void foldCharacters(std::basic_string_view<Char> text, Out& out, Keep keep) {
-    const FoldTable& table = foldTable();
     char32_t previousRaw = 0;  // the last character written, before folding
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char32_t c = text[i];
@@ -182,12 +110,12 @@ void foldCharacters(std::basic_string_view<Char> text, Out& out, Keep keep) {
                 joined = base + 2;
             }
             if (joined != 0) {
-                out.back() = static_cast<typename Out::value_type>(table(joined));
+                out.back() = static_cast<typename Out::value_type>(folded(joined));
                 previousRaw = joined;
                 continue;
             }
         }
-        out.push_back(static_cast<typename Out::value_type>(table(c)));
+        out.push_back(static_cast<typename Out::value_type>(folded(c)));
         previousRaw = c;
         keep(i);
     }
