@@ -86,13 +86,20 @@ struct AddressIndex::Pending {
     std::vector<std::pair<std::uint32_t, RecordId>> offices;  // municipality, record
 };
 
-AddressIndex::AddressIndex(DataSet& data) {
+AddressIndex::AddressIndex(DataSet& data, std::optional<std::size_t> onlySlot) {
     Pending pending;
     NameTable bySlot;  // owner: the slot; a municipality's folded name, numbered as municipalities_
+    std::vector<std::size_t> slots;
+    for (std::size_t slot = 0; slot < data.prefectures().size(); ++slot) {
+        if (!onlySlot || slot == *onlySlot) {
+            slots.push_back(slot);
+        }
+    }
+    prefectureShown_.resize(data.prefectures().size());
     // The index's counts tell the room the records need, once: growing as
     // they come would copy and touch it again and again.
     std::size_t records = 0;
-    for (std::size_t slot = 0; slot < data.prefectures().size(); ++slot) {
+    for (const std::size_t slot : slots) {
         records += data.recordCount(slot);
     }
     records_.reserve(records);
@@ -106,7 +113,7 @@ AddressIndex::AddressIndex(DataSet& data) {
     pending.own.reserve(records / 32);
     prepareToWrite(pending.own.data(), records / 32 * sizeof(pending.own[0]));
 
-    for (std::size_t slot = 0; slot < data.prefectures().size(); ++slot) {
+    for (const std::size_t slot : slots) {
         readTable(static_cast<std::uint16_t>(slot), data.prefectures()[slot].name,
                   data.records(slot), bySlot, pending);
     }
@@ -163,7 +170,7 @@ void AddressIndex::readTable(std::uint16_t slot, TextView prefecture, const ZipT
     for (const char32_t c : prefecture) {
         name += static_cast<char16_t>(c);
     }
-    prefectureShown_.push_back(names_.add(name));
+    prefectureShown_[slot] = names_.add(name);
     foldName(name, folded_);
     prefectures_.emplace_back(Text(folded_.begin(), folded_.end()), slot);
 
@@ -469,6 +476,25 @@ Town AddressIndex::town(std::uint32_t id) const {
         town.offices = found->second;
     }
     return town;
+}
+
+std::optional<std::size_t> AddressIndex::prefectureOfLine(DataSet& data, TextView line) {
+    const FoldedText folded = fold(line);
+    std::optional<std::size_t> best;
+    std::size_t bestLength = 0;
+    for (std::size_t slot = 0; slot < data.prefectures().size(); ++slot) {
+        std::u16string name;
+        for (const char32_t c : data.prefectures()[slot].name) {
+            name += static_cast<char16_t>(c);
+        }
+        const std::u16string foldedName = foldName(name);
+        if (TextView(folded.text).starts_with(Text(foldedName.begin(), foldedName.end())) &&
+            foldedName.size() > bestLength) {
+            best = slot;
+            bestLength = foldedName.size();
+        }
+    }
+    return best;
 }
 
 std::optional<std::pair<std::uint16_t, std::size_t>> AddressIndex::prefectureAt(

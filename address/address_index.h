@@ -56,8 +56,15 @@ struct Town {
 // their names in few, flat allocations: building it is part of every run.
 class AddressIndex {
 public:
-    // Reads every data file of the set (a failure is the search's Failure).
-    explicit AddressIndex(DataSet& data);
+    // Reads every data file of the set, or only that of one slot, which is
+    // all a line that names its prefecture needs (a failure is the search's
+    // Failure).
+    explicit AddressIndex(DataSet& data, std::optional<std::size_t> onlySlot = std::nullopt);
+
+    // The slot of the prefecture a line begins with, by the index's names
+    // folded as the index folds them (the longest where several fit); none
+    // when it begins with none. Reads the index only.
+    static std::optional<std::size_t> prefectureOfLine(DataSet& data, TextView line);
     AddressIndex(const AddressIndex&) = delete;
     AddressIndex& operator=(const AddressIndex&) = delete;
 

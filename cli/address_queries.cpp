@@ -47,8 +47,10 @@ LookupOutcome findAddress(const std::string& directory, TextView line, RecordWri
                           MessageSink& messages) {
     std::size_t found = 0;
     try {
+        // A line that names its prefecture needs only that prefecture's
+        // data; the others are never read.
         DataSet data(directory);
-        const AddressIndex index(data);
+        const AddressIndex index(data, AddressIndex::prefectureOfLine(data, line));
         found = writeCandidates(index, line, writer, 0);
     } catch (const std::exception& error) {
         messages.showFailure(failures::caught(error));

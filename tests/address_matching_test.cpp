@@ -364,5 +364,49 @@ TEST(NationalData, EveryTownAreaGetsItsCode) {
     EXPECT_EQ(singleWrong, 0u);
 }
 
+// A line that names its prefecture reads the same candidates from an index
+// of that prefecture alone as from the whole country's.
+TEST(NationalData, OnePrefecturesIndexAnswersAsTheCountrysDoes) {
+    const std::filesystem::path directory = ZIPSEARCH_NATIONAL_DATA;
+    if (!std::filesystem::exists(directory / "pref.txt")) {
+        GTEST_SKIP() << "no national data beside the programs";
+    }
+    DataSet data(directory.string());
+    const AddressIndex country(data);
+    const auto codes = [](const AddressIndex& index, const AddressMatch& match) {
+        std::vector<std::string> out;
+        for (const Candidate& candidate : match.candidates) {
+            out.push_back(codeOf(index, candidate.record) + " " + levelName(candidate.level));
+        }
+        out.push_back("remainder " + std::to_string(match.remainder));
+        return out;
+    };
+    std::size_t lines = 0;
+    for (std::size_t slot = 0; slot < data.prefectures().size(); ++slot) {
+        const Text prefecture(data.prefectures()[slot].name);
+        const AddressIndex alone(data, slot);
+        const ZipTable& table = data.records(slot);
+        // Every seventh record's address, with a house number and as typed
+        // with spaces, and the prefecture alone.
+        std::vector<Text> sample{prefecture, prefecture + U"どこでもない町"};
+        for (std::size_t i = 0; i < table.size(); i += 7) {
+            const ZipRecord record = table[i];
+            const Text address = widen(record.addr1) + widen(record.addr2) + widen(record.addr3);
+            sample.push_back(address + U"1-2-3");
+            sample.push_back(widen(record.addr1) + U" " + widen(record.addr2) + U" " +
+                             widen(record.addr3) + U"１丁目");
+        }
+        for (const Text& line : sample) {
+            ASSERT_EQ(AddressIndex::prefectureOfLine(data, line), slot) << toUtf8(line);
+            EXPECT_EQ(codes(alone, matchAddress(alone, line)),
+                      codes(country, matchAddress(country, line)))
+                << toUtf8(line);
+            ++lines;
+        }
+    }
+    EXPECT_EQ(AddressIndex::prefectureOfLine(data, U"長野市箱清水"), std::nullopt);
+    std::printf("%zu lines read alike by one prefecture's index and the country's\n", lines);
+}
+
 }  // namespace
 }  // namespace zipsearch::address
