@@ -9,7 +9,9 @@ namespace zipsearch::address {
 NameRef NamePool::add(std::u16string_view name) {
     // A name longer than a block (no town area's is) is cut to one.
     name = name.substr(0, kBlock);
-    if (used_ + name.size() > kBlock) {
+    // The first name takes the first block even when it is empty (a
+    // damaged index's prefecture), so that every name's place is in one.
+    if (blocks_.empty() || used_ + name.size() > kBlock) {
         blocks_.push_back(std::make_unique_for_overwrite<char16_t[]>(kBlock));
         prepareToWrite(blocks_.back().get(), kBlock * sizeof(char16_t));
         used_ = 0;

@@ -8,13 +8,14 @@
 # targets write go to a scratch folder that is removed at the end.
 #
 #   fuzz/run.sh [SECONDS] [TARGET...]      targets: field_reader like cp932 lookup_run address
+#                                          address_data
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
 shift || true
 targets=("$@")
 if ((${#targets[@]} == 0)); then
-    targets=(field_reader like cp932 lookup_run address)
+    targets=(field_reader like cp932 lookup_run address address_data)
 fi
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -297,6 +297,19 @@ TEST(BrokenIndex, CountsAreCheckedBeforeRoomIsTakenForThem) {
     }
 }
 
+// An index whose first prefecture has no name (a damaged pref.txt) is read
+// like any other: its records are found by their municipality.
+TEST(BrokenIndex, APrefectureWithoutAName) {
+    TempDir data;
+    data.writeCp932("pref.txt", ",a,1\r\n");
+    data.writeCp932("a.txt", "3800801,長野県,長野市,箱清水\r\n");
+    DataSet set(data.string());
+    const AddressIndex index(set);
+    const AddressMatch match = matchAddress(index, U"長野市箱清水1");
+    ASSERT_EQ(match.candidates.size(), 1u);
+    EXPECT_EQ(codeOf(index, match.candidates.front().record), "3800801");
+}
+
 // Every town area of the national data that has exactly one code, written
 // as people write addresses (its name without Japan Post's note in
 // brackets), gets that code first; no line gets one single wrong code.
