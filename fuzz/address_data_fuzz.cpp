@@ -2,52 +2,26 @@
 // pref.txt, the data file "a.txt" and a line. Whatever the files hold, the
 // index either is built or fails with the search's Failure (never a crash,
 // a hang or room taken beyond the format's limits); once built, it answers
-// the line as the address fuzzer checks, and an index of the line's own
+// the line as every answer must be, and an index of the line's own
 // prefecture answers it as the whole set's does.
 
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "address/address_index.h"
 #include "address/address_match.h"
+#include "fuzz/address_answer.h"
 #include "fuzz/fuzz_support.h"
-#include "lookup/data_format.h"
 #include "lookup/data_set.h"
 #include "runtime/failure.h"
 
 namespace {
 
 using namespace zipsearch;
-
-// The candidates' codes and levels, then the remainder; aborts where the
-// answer breaks what every answer keeps to.
-std::vector<std::string> answer(const address::AddressIndex& index, TextView line) {
-    const address::AddressMatch match = address::matchAddress(index, line);
-    if (match.remainder > line.size()) {
-        std::abort();
-    }
-    std::vector<std::string> answered;
-    std::set<address::RecordId> seen;
-    for (const address::Candidate& candidate : match.candidates) {
-        if (!seen.insert(candidate.record).second ||
-            candidate.level != match.candidates.front().level) {
-            std::abort();
-        }
-        address::AddressIndex::ZipText zip;
-        const FileTextView code = index.record(candidate.record, zip).zip;
-        if (!data_format::isPostalCode(code)) {
-            std::abort();
-        }
-        answered.push_back(toUtf8(code) + address::levelName(candidate.level));
-    }
-    answered.push_back(std::to_string(match.remainder));
-    return answered;
-}
 
 // The index of the set, or of one slot; none when the data fail as a
 // search's would.
@@ -74,12 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (whole == nullptr) {
         return 0;
     }
-    const std::vector<std::string> answered = answer(*whole, line);
+    const std::vector<std::string> answered = fuzzing::answer(*whole, line);
     DataSet dataSet(directory.string());
     if (const std::optional<std::size_t> slot =
             address::AddressIndex::prefectureOfLine(dataSet, line)) {
         const std::unique_ptr<address::AddressIndex> alone = built(directory.string(), slot);
-        if (alone == nullptr || answer(*alone, line) != answered) {
+        if (alone == nullptr || fuzzing::answer(*alone, line) != answered) {
             std::abort();
         }
     }

@@ -1,6 +1,7 @@
 // The address reader on any line, over a small data set with every kind of
 // note and floor: it answers without crashing, its candidates come most
-// specific first with no record twice, and the remainder lies in the line.
+// specific first with no record twice, and the remainder lies in the line
+// (fuzz/address_answer.h).
 // fuzz/run.sh gives each input a time limit, so a line that takes more than
 // linear time fails too.
 
@@ -9,14 +10,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <set>
 #include <string>
 
 #include "address/address_index.h"
-#include "address/address_match.h"
 #include "address/folding.h"
+#include "fuzz/address_answer.h"
 #include "fuzz/fuzz_support.h"
-#include "lookup/data_format.h"
 #include "lookup/data_set.h"
 
 namespace {
@@ -84,20 +83,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    const address::AddressMatch match = address::matchAddress(index(), line);
-    if (match.remainder > line.size()) {
-        std::abort();
-    }
-    std::set<address::RecordId> seen;
-    for (std::size_t i = 0; i < match.candidates.size(); ++i) {
-        if (!seen.insert(match.candidates[i].record).second ||
-            match.candidates[i].level != match.candidates.front().level) {
-            std::abort();
-        }
-        address::AddressIndex::ZipText zip;
-        if (!data_format::isPostalCode(index().record(match.candidates[i].record, zip).zip)) {
-            std::abort();
-        }
-    }
+    fuzzing::answer(index(), line);
     return 0;
 }
