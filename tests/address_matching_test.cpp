@@ -310,15 +310,22 @@ TEST(BrokenIndex, APrefectureWithoutAName) {
     EXPECT_EQ(codeOf(index, match.candidates.front().record), "3800801");
 }
 
+// The national data the build wrote beside the programs.
+class NationalData : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(std::filesystem::path(ZIPSEARCH_NATIONAL_DATA) / "pref.txt")) {
+            GTEST_SKIP() << "no national data beside the programs";
+        }
+    }
+
+    DataSet data{ZIPSEARCH_NATIONAL_DATA};
+};
+
 // Every town area of the national data that has exactly one code, written
 // as people write addresses (its name without Japan Post's note in
 // brackets), gets that code first; no line gets one single wrong code.
-TEST(NationalData, EveryTownAreaGetsItsCode) {
-    const std::filesystem::path directory = ZIPSEARCH_NATIONAL_DATA;
-    if (!std::filesystem::exists(directory / "pref.txt")) {
-        GTEST_SKIP() << "no national data beside the programs";
-    }
-    DataSet data(directory.string());
+TEST_F(NationalData, EveryTownAreaGetsItsCode) {
     const AddressIndex index(data);
 
     // (prefecture, municipality, town area's name) → its codes.
@@ -379,12 +386,7 @@ TEST(NationalData, EveryTownAreaGetsItsCode) {
 
 // A line that names its prefecture reads the same candidates from an index
 // of that prefecture alone as from the whole country's.
-TEST(NationalData, OnePrefecturesIndexAnswersAsTheCountrysDoes) {
-    const std::filesystem::path directory = ZIPSEARCH_NATIONAL_DATA;
-    if (!std::filesystem::exists(directory / "pref.txt")) {
-        GTEST_SKIP() << "no national data beside the programs";
-    }
-    DataSet data(directory.string());
+TEST_F(NationalData, OnePrefecturesIndexAnswersAsTheCountrysDoes) {
     const AddressIndex country(data);
     const auto codes = [](const AddressIndex& index, const AddressMatch& match) {
         std::vector<std::string> out;
