@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -37,7 +38,7 @@ struct Building {
 // An office with a code of its own, by its name as it is compared (see
 // withoutLegalForm).
 struct Office {
-    NameRef name;  // see AddressIndex::officeName()
+    std::u16string name;
     RecordId record;
 };
 
@@ -54,12 +55,17 @@ struct Town {
 // folded names, and each record's own text to show. It reads the data files
 // one at a time, as a keyword search of the whole country does, and keeps
 // their names in few, flat allocations: building it is part of every run.
+//
+// Once built it does not change as others see it: every const member may be
+// called from several threads at once. (A municipality's offices are placed
+// the first time a line reaches it, once, whichever thread asks first.)
 class AddressIndex {
 public:
     // Reads every data file of the set, or only that of one slot, which is
     // all a line that names its prefecture needs (a failure is the search's
     // Failure).
     explicit AddressIndex(DataSet& data, std::optional<std::size_t> onlySlot = std::nullopt);
+    ~AddressIndex();
 
     // The slot of the prefecture a line begins with, by the index's names
     // folded as the index folds them (the longest where several fit); none
@@ -72,11 +78,6 @@ public:
     // which the record's view points into.
     using ZipText = std::array<char16_t, data_format::kZipLength>;
     ZipRecord record(RecordId id, ZipText& zip) const;
-
-    // An office's name as it is compared.
-    std::u16string_view officeName(const Office& office) const {
-        return officeNames_.view(office.name);
-    }
 
     // What a code's note says; a note of kind kNone for a code with none.
     const TownNote& note(const TownCode& code) const {
@@ -129,27 +130,20 @@ private:
         std::uint32_t zip;
         NameRef townArea;
     };
-    struct PendingCode;
-    struct Floor {
-        std::uint32_t municipality;
-        std::u16string fullName;  // the town area's name and the building's
-        TownCode code;
-    };
+    // Fills a new index from the data set; see address_index_builder.cpp.
+    class Builder;
+    friend class Builder;
 
-    // What waits for the town areas to be known.
-    struct Pending;
+    // A municipality's offices, by town area, once placed.
+    struct PlacedOffices;
 
     static inline const TownNote kNoNote{};
 
-    void readTable(std::uint16_t slot, TextView prefecture, const ZipTable& table,
-                   NameTable& bySlot, Pending& pending);
     // A municipality's offices go to their town areas when a line first
     // reaches the municipality: most runs read few municipalities, and an
     // office costs its name's folding and a search for its town area.
-    void placeOffices(std::uint32_t municipality) const;
-    std::uint32_t municipalityNamed(std::uint16_t slot, FileTextView name, NameTable& bySlot);
-    void buildTowns(std::vector<PendingCode>& pending);
-    Town town(std::uint32_t id) const;
+    const PlacedOffices& placeOffices(std::uint32_t municipality) const;
+    Town town(std::uint32_t municipality, std::uint32_t id) const;
     template <typename Char>
     std::uint32_t townNamed(std::uint32_t municipality, std::basic_string_view<Char> name,
                             std::uint32_t hash) const;
@@ -163,12 +157,8 @@ private:
     std::optional<std::pair<std::uint32_t, std::size_t>> townStarting(std::uint32_t municipality,
                                                                       std::u16string_view name,
                                                                       bool proper) const;
-    void addFloor(const Floor& floor);
-    void floorsFollowBuildingNames();
-    std::uint32_t unknownFloorNote();
 
-    NamePool names_;         // names folded, and as the data write them to show
-    std::u16string folded_;  // room reused for folding
+    NamePool names_;  // names folded, and as the data write them to show
     std::vector<std::pair<Text, std::uint16_t>> prefectures_;
     std::vector<NameRef> prefectureShown_;
     std::vector<Municipality> municipalities_;
@@ -182,11 +172,8 @@ private:
     std::vector<TownNote> notes_;
     std::unordered_map<std::uint32_t, std::vector<Building>> buildings_;  // by town
     std::vector<RecordId> officeRecords_;                                 // by municipality
-    // Filled as lines reach their municipalities (see placeOffices).
-    mutable std::unordered_map<std::uint32_t, std::vector<Office>> offices_;  // by town
-    mutable std::vector<bool> officesPlaced_;                                 // by municipality
-    mutable NamePool officeNames_;
-    std::uint32_t unknownFloor_ = NameTable::kNone;  // the note of a code for no floor given
+    // One for each municipality, filled as lines reach it (see placeOffices).
+    std::unique_ptr<PlacedOffices[]> offices_;
 };
 
 }  // namespace zipsearch::address

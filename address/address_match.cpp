@@ -68,14 +68,14 @@ std::optional<std::vector<Candidate>> matchBuilding(const AddressIndex& index, c
 
 // An office of the town named in what follows the town area, by its name
 // without its legal form.
-std::vector<Candidate> matchOffices(const AddressIndex& index, const Town& town, TextView after) {
+std::vector<Candidate> matchOffices(const Town& town, TextView after) {
     std::vector<Candidate> found;
     if (town.offices.empty()) {
         return found;
     }
     const Text named = withoutLegalForm(Text(after));
     for (const Office& office : town.offices) {
-        if (findName(named, index.officeName(office)) != TextView::npos) {
+        if (findName(named, office.name) != TextView::npos) {
             found.push_back({office.record, MatchLevel::kOffice});
         }
     }
@@ -85,7 +85,7 @@ std::vector<Candidate> matchOffices(const AddressIndex& index, const Town& town,
 // The codes of a town area for what follows its name: an office, a
 // high-rise's floor, or the house number where a note decides it.
 std::vector<Candidate> decide(const AddressIndex& index, const Town& town, TextView after) {
-    if (std::vector<Candidate> offices = matchOffices(index, town, after); !offices.empty()) {
+    if (std::vector<Candidate> offices = matchOffices(town, after); !offices.empty()) {
         return offices;
     }
     if (auto building = matchBuilding(index, town, after)) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <thread>
 
 #include "address/address_index.h"
 #include "address/address_match.h"
@@ -421,6 +422,64 @@ TEST_F(NationalData, OnePrefecturesIndexAnswersAsTheCountrysDoes) {
     }
     EXPECT_EQ(AddressIndex::prefectureOfLine(data, U"長野市箱清水"), std::nullopt);
     std::printf("%zu lines read alike by one prefecture's index and the country's\n", lines);
+}
+
+// Indexes built on several threads at once from one folder are alike, and
+// one index read from several threads at once (each placing the offices of
+// the municipalities its lines reach first) answers every line as it does
+// on one thread.
+TEST_F(NationalData, BuiltAndReadOnSeveralThreadsAtOnce) {
+    constexpr std::size_t kThreads = 4;
+    std::vector<Text> lines;
+    for (std::size_t slot = 0; slot < data.prefectures().size(); ++slot) {
+        const ZipTable& table = data.records(slot);
+        for (std::size_t i = slot; i < table.size(); i += 13) {
+            const ZipRecord record = table[i];
+            lines.push_back(widen(record.addr1) + widen(record.addr2) + widen(record.addr3) +
+                            U"1-2-3");
+        }
+    }
+    const auto answers = [&lines](const AddressIndex& index, std::size_t start) {
+        std::vector<std::string> out(lines.size());
+        // Each thread starts at another line, so that they reach the same
+        // municipalities at the same time from different sides.
+        for (std::size_t n = 0; n < lines.size(); ++n) {
+            const std::size_t i = (start + n) % lines.size();
+            for (const Candidate& candidate : matchAddress(index, lines[i]).candidates) {
+                out[i] += codeOf(index, candidate.record) + levelName(candidate.level) + " ";
+            }
+        }
+        return out;
+    };
+
+    std::vector<std::unique_ptr<AddressIndex>> built(kThreads);
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&built, t] {
+                DataSet own(ZIPSEARCH_NATIONAL_DATA);
+                built[t] = std::make_unique<AddressIndex>(own);
+            });
+        }
+    }
+    const std::vector<std::string> alone = answers(*built[0], 0);
+    for (std::size_t t = 1; t < kThreads; ++t) {
+        EXPECT_EQ(answers(*built[t], 0), alone) << "index built on thread " << t;
+    }
+
+    const AddressIndex shared(data);
+    std::vector<std::vector<std::string>> read(kThreads);
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t t = 0; t < kThreads; ++t) {
+            threads.emplace_back(
+                [&, t] { read[t] = answers(shared, t * lines.size() / kThreads); });
+        }
+    }
+    for (std::size_t t = 0; t < kThreads; ++t) {
+        EXPECT_EQ(read[t], alone) << "read on thread " << t;
+    }
+    std::printf("%zu lines read on %zu threads at once\n", lines.size(), kThreads);
 }
 
 }  // namespace

@@ -1,0 +1,339 @@
+#include "address/address_index_builder.h"
+
+#include <algorithm>
+#include <memory>
+#include <span>
+
+#include "address/folding.h"
+#include "address/town_name_hash.h"
+#include "runtime/prepare_to_write.h"
+#include "runtime/text_decoder.h"
+
+namespace zipsearch::address {
+namespace {
+
+// A municipality's name without its 郡 (上伊那郡箕輪町 as 箕輪町), as people
+// often write it; empty when it has none. A 郡 holds towns and villages only,
+// which keeps names such as 大和郡山市 whole.
+std::u16string_view withoutDistrict(std::u16string_view name) {
+    const std::size_t district = name.find(u'郡');
+    if (district == std::u16string_view::npos || district == 0 || district + 1 >= name.size() ||
+        (name.back() != u'町' && name.back() != u'村')) {
+        return {};
+    }
+    return name.substr(district + 1);
+}
+
+// The length of a leading 大字 or 字, which data and people write or leave
+// out; 0 when the name has neither (or is nothing more).
+std::size_t azaLength(std::u16string_view name) {
+    for (const std::u16string_view aza :
+         {std::u16string_view(u"大字"), std::u16string_view(u"字")}) {
+        if (name.starts_with(aza) && name.size() > aza.size()) {
+            return aza.size();
+        }
+    }
+    return 0;
+}
+
+constexpr RecordId kNoRecord = NameTable::kNone;
+
+constexpr std::uint32_t kWithoutNote = NameTable::kNone;
+
+}  // namespace
+
+void AddressIndex::Builder::build(DataSet& data, std::optional<std::size_t> onlySlot) {
+    std::vector<std::size_t> slots;
+    for (std::size_t slot = 0; slot < data.prefectures().size(); ++slot) {
+        if (!onlySlot || slot == *onlySlot) {
+            slots.push_back(slot);
+        }
+    }
+    index_.prefectureShown_.resize(data.prefectures().size());
+    // The index's counts tell the room the records need, once: growing as
+    // they come would copy and touch it again and again.
+    std::size_t records = 0;
+    for (const std::size_t slot : slots) {
+        records += data.recordCount(slot);
+    }
+    index_.records_.reserve(records);
+    prepareToWrite(index_.records_.data(), records * sizeof(RecordText));
+    pending_.codes.reserve(records + records / 8);
+    prepareToWrite(pending_.codes.data(), records * sizeof(PendingCode));
+    // Offices are about one record in seven of the national data, the
+    // municipalities' own codes one in sixty.
+    pending_.offices.reserve(records / 4);
+    prepareToWrite(pending_.offices.data(), records / 4 * sizeof(pending_.offices[0]));
+    pending_.own.reserve(records / 32);
+    prepareToWrite(pending_.own.data(), records / 32 * sizeof(pending_.own[0]));
+
+    for (const std::size_t slot : slots) {
+        readTable(static_cast<std::uint16_t>(slot), data.prefectures()[slot].name,
+                  data.records(slot));
+    }
+
+    buildTowns();
+    // A floor whose building stands in no town area of the data makes its
+    // full name one.
+    bool orphans = false;
+    for (const Floor& floor : pending_.floors) {
+        if (!index_.townStarting(floor.municipality, floor.fullName, true)) {
+            const std::u16string_view full = floor.fullName;
+            pending_.codes.push_back({floor.municipality,
+                                      index_.names_.add(full),
+                                      nameHash(full),
+                                      {kNoRecord, kWithoutNote}});
+            orphans = true;
+        }
+    }
+    if (orphans) {
+        buildTowns();
+    }
+    for (const Floor& floor : pending_.floors) {
+        addFloor(floor);
+    }
+    floorsFollowBuildingNames();
+
+    std::stable_sort(pending_.offices.begin(), pending_.offices.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    index_.officeRecords_.reserve(pending_.offices.size());
+    for (const auto& [id, record] : pending_.offices) {
+        if (index_.municipalities_[id].officeCount == 0) {
+            index_.municipalities_[id].firstOffice =
+                static_cast<std::uint32_t>(index_.officeRecords_.size());
+        }
+        ++index_.municipalities_[id].officeCount;
+        index_.officeRecords_.push_back(record);
+    }
+
+    std::vector<std::pair<std::uint32_t, RecordId>>& own = pending_.own;
+    std::stable_sort(own.begin(), own.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    index_.own_.reserve(own.size());
+    for (const auto& [id, record] : own) {
+        if (index_.municipalities_[id].ownCount == 0) {
+            index_.municipalities_[id].firstOwn = static_cast<std::uint32_t>(index_.own_.size());
+        }
+        ++index_.municipalities_[id].ownCount;
+        index_.own_.push_back(record);
+    }
+}
+
+void AddressIndex::Builder::readTable(std::uint16_t slot, TextView prefecture,
+                                      const ZipTable& table) {
+    // A prefecture's name is code page 932 text, all in 16 bits.
+    std::u16string name;
+    for (const char32_t c : prefecture) {
+        name += static_cast<char16_t>(c);
+    }
+    index_.prefectureShown_[slot] = index_.names_.add(name);
+    foldName(name, folded_);
+    index_.prefectures_.emplace_back(Text(folded_.begin(), folded_.end()), slot);
+
+    // Each field is decoded as it is read, into room reused from record to
+    // record; a municipality's name only where it changes, compared as
+    // stored.
+    std::string_view lastName;
+    std::u16string nameRoom;
+    std::u16string townRoom;
+    std::uint32_t current = 0;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const std::string_view municipalityName = table.addr2Bytes(i);
+        if (i == 0 || municipalityName != lastName) {
+            lastName = municipalityName;
+            current = municipalityNamed(slot, decodeCheckedInto(municipalityName, nameRoom));
+        }
+        const FileTextView townArea = decodeCheckedInto(table.addr3Bytes(i), townRoom);
+        const auto record = static_cast<RecordId>(index_.records_.size());
+        std::uint32_t zip = 0;
+        for (const char digit : table.zipBytes(i)) {
+            zip = zip * 10 + static_cast<std::uint32_t>(digit - '0');
+        }
+        const NameRef shown = index_.names_.add(townArea);
+        index_.records_.push_back({current, zip, shown});
+        if (townArea.empty()) {
+            pending_.own.emplace_back(current, record);
+            continue;
+        }
+        if (townArea.back() == u'】') {
+            pending_.offices.emplace_back(current, record);
+            continue;
+        }
+        TownNote note = readTownArea(townArea, folded_);
+        TownCode code{record, kWithoutNote};
+        const TownNote::Kind kind = note.kind;
+        if (kind != TownNote::Kind::kNone) {
+            code.note = static_cast<std::uint32_t>(index_.notes_.size());
+            index_.notes_.push_back(std::move(note));
+        }
+        if (kind == TownNote::Kind::kFloor || kind == TownNote::Kind::kUnknownFloor) {
+            pending_.floors.push_back({current, folded_, code});
+            continue;
+        }
+        // Most names fold to themselves: one copy serves both.
+        const NameRef stored = index_.names_.view(shown) == std::u16string_view(folded_)
+                                   ? shown
+                                   : index_.names_.add(folded_);
+        pending_.codes.push_back({current, stored, nameHash(std::u16string_view(folded_)), code});
+        if (const std::size_t aza = azaLength(folded_); aza > 0) {
+            const NameRef shorter{stored.offset + static_cast<std::uint32_t>(aza),
+                                  stored.length - static_cast<std::uint32_t>(aza)};
+            pending_.codes.push_back(
+                {current, shorter, nameHash(index_.names_.view(shorter)), code});
+        }
+    }
+}
+
+std::uint32_t AddressIndex::Builder::municipalityNamed(std::uint16_t slot, FileTextView name) {
+    foldName(name, folded_);
+    bool added = false;
+    const std::uint32_t id = bySlot_.findOrAdd(slot, folded_, index_.names_, added);
+    if (!added) {
+        return id;
+    }
+    index_.municipalities_.push_back({slot, index_.names_.add(name)});
+    for (const std::u16string_view key : {std::u16string_view(folded_), withoutDistrict(folded_)}) {
+        if (key.empty()) {
+            continue;
+        }
+        bool newName = false;
+        const std::uint32_t named =
+            index_.municipalityNames_.findOrAdd(0, key, index_.names_, newName);
+        if (newName) {
+            index_.municipalitiesNamed_.emplace_back();
+        }
+        index_.municipalitiesNamed_[named].push_back(id);
+        index_.longestMunicipalityName_ = std::max(index_.longestMunicipalityName_, key.size());
+    }
+    return id;
+}
+
+void AddressIndex::Builder::buildTowns() {
+    const std::vector<PendingCode>& pending = pending_.codes;
+    // By municipality, counted into place (they arrive nearly in order),
+    // then within each municipality's few by name's hash, names of one hash
+    // (rare) by the names themselves, each name's codes in data order (the
+    // order they were added).
+    std::vector<std::uint32_t> starts(index_.municipalities_.size() + 1, 0);
+    for (const PendingCode& entry : pending) {
+        ++starts[entry.municipality + 1];
+    }
+    for (std::size_t m = 1; m < starts.size(); ++m) {
+        starts[m] += starts[m - 1];
+    }
+    // Each entry as its hash above its place, so that a group sorts as
+    // plain numbers: by hash, and within a hash in the order added.
+    const auto order = std::make_unique_for_overwrite<std::uint64_t[]>(pending.size());
+    prepareToWrite(order.get(), pending.size() * sizeof(std::uint64_t));
+    {
+        std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
+        for (std::uint32_t i = 0; i < pending.size(); ++i) {
+            order[next[pending[i].municipality]++] = (std::uint64_t{pending[i].hash} << 32) | i;
+        }
+    }
+    for (std::size_t m = 0; m + 1 < starts.size(); ++m) {
+        std::uint64_t* const first = order.get() + starts[m];
+        std::uint64_t* const last = order.get() + starts[m + 1];
+        std::sort(first, last);
+        // Names of one hash (rare) lie together by name.
+        for (auto run = first; run != last;) {
+            auto end = run + 1;
+            while (end != last && (*end >> 32) == (*run >> 32)) {
+                ++end;
+            }
+            if (end - run > 1) {
+                std::stable_sort(run, end, [&](std::uint64_t a, std::uint64_t b) {
+                    return index_.names_.view(pending[static_cast<std::uint32_t>(a)].name) <
+                           index_.names_.view(pending[static_cast<std::uint32_t>(b)].name);
+                });
+            }
+            run = end;
+        }
+    }
+
+    index_.towns_.clear();
+    index_.codes_.clear();
+    index_.towns_.reserve(pending.size());
+    prepareToWrite(index_.towns_.data(), pending.size() * sizeof(TownEntry));
+    index_.codes_.reserve(pending.size());
+    prepareToWrite(index_.codes_.data(), pending.size() * sizeof(TownCode));
+    for (Municipality& municipality : index_.municipalities_) {
+        municipality.townCount = 0;
+        municipality.longestTownName = 0;
+    }
+    const PendingCode* previous = nullptr;
+    for (const std::uint64_t placed : std::span(order.get(), pending.size())) {
+        const PendingCode& entry = pending[static_cast<std::uint32_t>(placed)];
+        Municipality& municipality = index_.municipalities_[entry.municipality];
+        const bool sameTown = previous != nullptr && previous->municipality == entry.municipality &&
+                              previous->hash == entry.hash &&
+                              index_.names_.view(previous->name) == index_.names_.view(entry.name);
+        if (!sameTown) {
+            if (municipality.townCount == 0) {
+                municipality.firstTown = static_cast<std::uint32_t>(index_.towns_.size());
+            }
+            ++municipality.townCount;
+            municipality.longestTownName =
+                std::max(municipality.longestTownName, entry.name.length);
+            index_.towns_.push_back(
+                {entry.name, entry.hash, static_cast<std::uint32_t>(index_.codes_.size()), 0});
+        }
+        if (entry.code.record != kNoRecord) {
+            index_.codes_.push_back(entry.code);
+            ++index_.towns_.back().codeCount;
+        }
+        previous = &entry;
+    }
+}
+
+void AddressIndex::Builder::addFloor(const Floor& floor) {
+    const auto addTo = [this, &floor](std::uint32_t town, std::u16string_view building) {
+        std::vector<Building>& buildings = index_.buildings_[town];
+        auto entry = std::find_if(buildings.begin(), buildings.end(),
+                                  [&](const Building& b) { return b.name == building; });
+        if (entry == buildings.end()) {
+            buildings.push_back({std::u16string(building), {}});
+            entry = buildings.end() - 1;
+        }
+        entry->floors.push_back(floor.code);
+    };
+    const std::u16string_view full = floor.fullName;
+    if (const auto found = index_.townStarting(floor.municipality, full, true)) {
+        addTo(found->first, full.substr(found->second));
+    }
+    // The building's own name as a town area (the default data write one
+    // for the code of no floor given, as a line without its street number
+    // reads): its floors follow it.
+    if (const std::uint32_t named = index_.townNamed(floor.municipality, full, nameHash(full));
+        named != NameTable::kNone) {
+        addTo(named, u"");
+    }
+}
+
+void AddressIndex::Builder::floorsFollowBuildingNames() {
+    for (auto& [town, buildings] : index_.buildings_) {
+        TownEntry& entry = index_.towns_[town];
+        for (Building& building : buildings) {
+            if (!building.name.empty() || entry.codeCount == 0) {
+                continue;
+            }
+            // The town area's own codes are the building's for no floor.
+            for (std::uint32_t i = 0; i < entry.codeCount; ++i) {
+                TownCode code = index_.codes_[entry.firstCode + i];
+                code.note = unknownFloorNote();
+                building.floors.push_back(code);
+            }
+            entry.codeCount = 0;
+        }
+    }
+}
+
+std::uint32_t AddressIndex::Builder::unknownFloorNote() {
+    if (unknownFloor_ == NameTable::kNone) {
+        unknownFloor_ = static_cast<std::uint32_t>(index_.notes_.size());
+        index_.notes_.push_back({TownNote::Kind::kUnknownFloor, {}, {}, 0});
+    }
+    return unknownFloor_;
+}
+
+}  // namespace zipsearch::address

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "address/address_index.h"
+
+namespace zipsearch::address {
+
+// Fills an AddressIndex from a data set: reads each data file once, groups
+// each municipality's town area codes by name, puts each high-rise's floors
+// with its town area, and lists each municipality's own codes and offices.
+// What it keeps on the way is its own and goes with it.
+class AddressIndex::Builder {
+public:
+    explicit Builder(AddressIndex& index) : index_(index) {}
+
+    // Every data file of the set, or only that of one slot.
+    void build(DataSet& data, std::optional<std::size_t> onlySlot);
+
+private:
+    // A high-rise's floor, waiting for the town areas to be known.
+    struct Floor {
+        std::uint32_t municipality;
+        std::u16string fullName;  // the town area's name and the building's
+        TownCode code;
+    };
+
+    // A town area's code waiting to be grouped with the others of its name; a
+    // name alone (no record) for floors whose building stands in no town area.
+    struct PendingCode {
+        std::uint32_t municipality;
+        NameRef name;
+        std::uint32_t hash;
+        TownCode code;
+    };
+
+    struct Pending {
+        std::vector<PendingCode> codes;
+        std::vector<std::pair<std::uint32_t, RecordId>> own;  // municipality, record
+        std::vector<Floor> floors;
+        std::vector<std::pair<std::uint32_t, RecordId>> offices;  // municipality, record
+    };
+
+    void readTable(std::uint16_t slot, TextView prefecture, const ZipTable& table);
+    std::uint32_t municipalityNamed(std::uint16_t slot, FileTextView name);
+    void buildTowns();
+    void addFloor(const Floor& floor);
+    void floorsFollowBuildingNames();
+    std::uint32_t unknownFloorNote();
+
+    AddressIndex& index_;
+    Pending pending_;
+    // Owner: the slot; a municipality's folded name, numbered as the index's
+    // municipalities.
+    NameTable bySlot_;
+    std::u16string folded_;                          // room reused for folding
+    std::uint32_t unknownFloor_ = NameTable::kNone;  // the note of a code for no floor given
+};
+
+}  // namespace zipsearch::address
