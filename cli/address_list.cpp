@@ -2,17 +2,13 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <exception>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string_view>
 
-#include "address/address_index.h"
-#include "address/address_match.h"
-#include "cli/address_queries.h"
 #include "cli/batch.h"
-#include "lookup/data_set.h"
+#include "engine/engine.h"
 #include "messages/messages.h"
 
 namespace zipsearch::cli {
@@ -131,6 +127,31 @@ std::string shownCode(FileTextView zip) {
     return code.substr(0, 3) + "-" + code.substr(3);
 }
 
+// An address's candidates as a list shows them: the first one's code, and
+// how many distinct codes there are.
+class ListedCodes : public engine::AnswerSink {
+public:
+    void found(const ZipRecord& record, const engine::AddressDetail*) override {
+        if (first.empty()) {
+            first = shownCode(record.zip);
+        }
+        distinct_.emplace(record.zip);
+    }
+    std::size_t count() const { return distinct_.size(); }
+
+    std::string first;
+
+private:
+    std::set<std::u16string> distinct_;
+};
+
+// The data failing under a list stops it: every record after would fail
+// the same way.
+class ListFailure : public engine::FailureSink {
+public:
+    void failed(const Failure& failure) override { report(describe(failure)); }
+};
+
 }  // namespace
 
 LookupOutcome annotateAddressList(const std::string& directory, const AddressList& list,
@@ -139,8 +160,9 @@ LookupOutcome annotateAddressList(const std::string& directory, const AddressLis
     if (!read) {
         return LookupOutcome::kFailed;
     }
-    const std::unique_ptr<address::AddressIndex> index = loadAddressIndex(directory);
-    if (!index) {
+    engine::Engine engine(directory, engine::Engine::Queries::kMany);
+    ListFailure failure;
+    if (!engine.open(failure)) {
         return LookupOutcome::kFailed;
     }
     std::string_view bytes = *read;
@@ -180,17 +202,12 @@ LookupOutcome annotateAddressList(const std::string& directory, const AddressLis
                           {std::to_string(record.line), std::to_string(record.fields),
                            std::to_string(list.column)}));
         } else if (const std::optional<Text> text = decodeText(unquoted(record.field), encoding)) {
-            const address::AddressMatch match = address::matchAddress(*index, *text);
-            std::set<std::u16string> distinct;
-            for (const address::Candidate& candidate : match.candidates) {
-                address::AddressIndex::ZipText zip;
-                const FileTextView shown = index->record(candidate.record, zip).zip;
-                if (code.empty()) {
-                    code = shownCode(shown);
-                }
-                distinct.emplace(shown);
+            ListedCodes listed;
+            if (!engine.run(engine::AddressQuery{*text}, listed, failure)) {
+                return LookupOutcome::kFailed;
             }
-            codes = distinct.size();
+            code = std::move(listed.first);
+            codes = listed.count();
         } else {
             report(format(tr("line {1}: the address is not text in the list's encoding"),
                           {std::to_string(record.line)}));

@@ -1,13 +1,10 @@
 #include "cli/batch.h"
 
 #include <cstdio>
-#include <exception>
 #include <optional>
-#include <vector>
 
-#include "cli/queries.h"
+#include "cli/answer_lines.h"
 #include "lookup/code_query.h"
-#include "lookup/data_set.h"
 #include "messages/messages.h"
 
 namespace zipsearch::cli {
@@ -44,44 +41,45 @@ std::string shown(const std::string& line) {
     return out;
 }
 
-// The records a line's query finds, a prefecture's at a time, or nothing
-// after reporting why it has none to give.
-std::optional<std::vector<FoundRecords>> answer(DataSet& data, std::int64_t number,
-                                                const std::string& line, Encoding encoding,
-                                                KeywordSearch search) {
-    const std::optional<Text> text = lineText(number, line, encoding);
-    if (!text) {
-        return std::nullopt;
+// The query a batch line asks; nothing, after a message naming the line,
+// when it asks none.
+std::optional<engine::Query> queryOf(std::int64_t number, const std::string& line, const Text& text,
+                                     bool addresses) {
+    if (addresses) {
+        return engine::AddressQuery{text};
     }
-    std::vector<FoundRecords> found;
-    const auto write = [&found](FoundRecords records) {
-        if (!records.empty()) {
-            found.push_back(std::move(records));
-        }
-    };
-    try {
-        const Text& query = *text;
-        if (const std::size_t tab = query.find(U'\t'); tab != Text::npos) {
-            if (query.find(U'\t', tab + 1) != Text::npos) {
-                reportLine(number, line,
-                           tr("more than one tab: a query is PREFECTURE<TAB>KEYWORD or a code"));
-                return std::nullopt;
-            }
-            const std::size_t slot = data.choose(TextView(query).substr(0, tab));
-            eachKeywordMatch(data, slot, TextView(query).substr(tab + 1), search, write);
-        } else if (const std::optional<std::u16string> digits = codeQuery(query)) {
-            eachCodeMatch(data, *digits, write);
-        } else {
+    if (const std::size_t tab = text.find(U'\t'); tab != Text::npos) {
+        if (text.find(U'\t', tab + 1) != Text::npos) {
             reportLine(number, line,
-                       format(tr("neither PREFECTURE<TAB>KEYWORD nor a code: {1}"), {codeForms()}));
+                       tr("more than one tab: a query is PREFECTURE<TAB>KEYWORD or a code"));
             return std::nullopt;
         }
-    } catch (const std::exception& error) {
-        reportLine(number, line, describe(failures::caught(error)));
-        return std::nullopt;
+        return engine::KeywordQuery{text.substr(0, tab), text.substr(tab + 1)};
     }
-    return found;
+    if (std::optional<std::u16string> digits = codeQuery(text)) {
+        return engine::CodeQuery{std::move(*digits)};
+    }
+    reportLine(number, line,
+               format(tr("neither PREFECTURE<TAB>KEYWORD nor a code: {1}"), {codeForms()}));
+    return std::nullopt;
 }
+
+// A failure of a batch line's query, named by its line.
+class LineFailures : public engine::FailureSink {
+public:
+    LineFailures(std::int64_t number, const std::string& line) : number_(number), line_(line) {}
+    void failed(const Failure& failure) override { reportLine(number_, line_, describe(failure)); }
+
+private:
+    std::int64_t number_;
+    const std::string& line_;
+};
+
+// A failure of the data as a whole, before any line.
+class DataFailures : public engine::FailureSink {
+public:
+    void failed(const Failure& failure) override { report(describe(failure)); }
+};
 
 }  // namespace
 
@@ -108,30 +106,34 @@ std::optional<Text> lineText(std::int64_t number, const std::string& line, Encod
     return text;
 }
 
-LookupOutcome runBatch(const std::string& directory, InputLines& input, RecordWriter& writer,
+LookupOutcome runBatch(engine::Engine& engine, InputLines& input, RecordWriter& writer,
                        const BatchOptions& options) {
-    DataSet data(directory, DataSet::Tables::kKeepAll);
-    try {
-        data.index();
-    } catch (const std::exception& error) {
-        report(describe(failures::caught(error)));
+    DataFailures dataFailures;
+    if (!engine.open(dataFailures)) {
         return LookupOutcome::kFailed;
     }
     return answerLines(input, writer, options,
                        [&](std::int64_t number, const std::string& line,
                            Encoding encoding) -> std::optional<bool> {
-                           // Written only once the query has run whole: a
-                           // query that fails shows nothing but its message.
-                           const auto found = answer(data, number, line, encoding, options.search);
+                           const std::optional<Text> text = lineText(number, line, encoding);
+                           if (!text) {
+                               return std::nullopt;
+                           }
+                           const std::optional<engine::Query> query =
+                               queryOf(number, line, *text, options.addresses);
+                           if (!query) {
+                               return std::nullopt;
+                           }
+                           HeldAnswers answers;
+                           LineFailures failures(number, line);
+                           const std::optional<std::size_t> found =
+                               engine.run(*query, answers, failures);
                            if (!found) {
                                return std::nullopt;
                            }
-                           for (const FoundRecords& records : *found) {
-                               for (const ZipRecord& record : records) {
-                                   writer.write(record, number);
-                               }
-                           }
-                           return !found->empty();
+                           AnswerLines lines(writer, number);
+                           answers.writeTo(lines);
+                           return *found > 0;
                        });
 }
 

@@ -8,18 +8,19 @@
 #include "cli/encoding.h"
 #include "cli/input_lines.h"
 #include "cli/record_writer.h"
-#include "lookup/matching.h"
+#include "engine/engine.h"
 #include "lookup/presenter.h"
 
 namespace zipsearch::cli {
 
-// One query a line of input, PREFECTURE<TAB>KEYWORD or a code, each answered
-// as it would be alone, its records written after its line number. A query
-// that fails gets one message on standard error naming its line and showing
-// its text, and the run goes on; blank lines are skipped. Every data file is
-// read and checked at most once, from the data set as it was at the start,
-// however long the run lasts. kFailed when the input could not be read or
-// any query failed, else kNotFound when any found nothing.
+// One query a line of input (PREFECTURE<TAB>KEYWORD or a code, or with
+// addresses an address line), each answered by the engine as it would be
+// alone, its records written after its line number. A query that fails gets
+// one message on standard error naming its line and showing its text, and
+// the run goes on; blank lines are skipped. kFailed when the data or the
+// input could not be read or any query failed, else kNotFound when any
+// found nothing.
+//
 // How a batch reads and writes: with flushEachQuery, a query's lines are
 // written as soon as it is answered, for a user at a terminal or a program
 // that waits for them. The input is read in the encoding given; detected,
@@ -32,10 +33,10 @@ namespace zipsearch::cli {
 struct BatchOptions {
     bool flushEachQuery = false;
     Encoding encoding = Encoding::kDetect;
-    KeywordSearch search = findMatches;  // for keyword lines
+    bool addresses = false;  // every line an address line
 };
 
-LookupOutcome runBatch(const std::string& directory, InputLines& input, RecordWriter& writer,
+LookupOutcome runBatch(engine::Engine& engine, InputLines& input, RecordWriter& writer,
                        const BatchOptions& options);
 
 // What every batch shares: each line that is not blank goes to answer with

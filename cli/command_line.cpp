@@ -1,7 +1,11 @@
 #include "cli/command_line.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "lookup/code_query.h"
 #include "messages/messages.h"
@@ -112,17 +116,126 @@ private:
 
 }  // namespace
 
-Request parseCommandLine(std::span<char* const> argumentList) {
-    Request request;
-    bool modeGiven = false;
-    const auto setMode = [&](Mode mode) {
-        if (modeGiven && request.mode != mode) {
+namespace {
+
+// The options that shape a mode's answer, and the modes each means
+// something in: any other combination is a usage error.
+enum class Option { kData, kFormat, kFold, kCsvHeader, kEncoding, kLineBuffered };
+
+constexpr unsigned modes(std::initializer_list<Mode> list) {
+    unsigned set = 0;
+    for (const Mode mode : list) {
+        set |= 1u << static_cast<unsigned>(mode);
+    }
+    return set;
+}
+
+constexpr unsigned kBatches = modes({Mode::kBatch, Mode::kAddressBatch, Mode::kAddressList});
+
+struct OptionUse {
+    Option option;
+    std::string_view name;
+    unsigned modes;
+};
+
+constexpr OptionUse kOptionUses[] = {
+    {Option::kData, "--data",
+     modes({Mode::kSearch, Mode::kCode, Mode::kAll, Mode::kAddress, Mode::kBatch,
+            Mode::kAddressBatch, Mode::kAddressList, Mode::kDataInfo})},
+    {Option::kFormat, "--format",
+     modes({Mode::kSearch, Mode::kCode, Mode::kAll, Mode::kAddress, Mode::kBatch,
+            Mode::kAddressBatch})},
+    {Option::kFold, "--fold", modes({Mode::kSearch, Mode::kAll, Mode::kBatch})},
+    {Option::kCsvHeader, "--csv-header", modes({Mode::kAddressList})},
+    {Option::kEncoding, "--encoding", kBatches},
+    {Option::kLineBuffered, "--line-buffered", modes({Mode::kBatch, Mode::kAddressBatch})},
+};
+
+// How a mode is asked for, to name it in a message.
+std::string_view modeNamed(Mode mode) {
+    switch (mode) {
+        case Mode::kSearch:
+            return "PREFECTURE KEYWORD";
+        case Mode::kCode:
+            return "--code";
+        case Mode::kAll:
+            return "--all";
+        case Mode::kAddress:
+            return "--address";
+        case Mode::kBatch:
+            return "--batch";
+        case Mode::kAddressBatch:
+            return "--batch --address";
+        case Mode::kAddressList:
+            return "--csv-column";
+        case Mode::kDataInfo:
+            return "--data-info";
+        case Mode::kHelp:
+            return "--help";
+        case Mode::kVersion:
+            return "--version";
+    }
+    return {};
+}
+
+// The fewest and the most operands a mode takes.
+std::pair<std::size_t, std::size_t> operandCounts(Mode mode) {
+    switch (mode) {
+        case Mode::kSearch:
+            return {2, 2};
+        case Mode::kAll:
+        case Mode::kAddress:
+            return {1, 1};
+        case Mode::kBatch:
+        case Mode::kAddressBatch:
+        case Mode::kAddressList:
+            return {0, 1};
+        case Mode::kCode:
+        case Mode::kDataInfo:
+        case Mode::kHelp:
+        case Mode::kVersion:
+            return {0, 0};
+    }
+    return {0, 0};
+}
+
+// The options of the command line that choose its mode.
+struct ModeOptions {
+    std::optional<Mode> alone;  // --code, --all, --batch, --data-info, --help, --version
+    bool address = false;
+    bool csvColumn = false;
+
+    void choose(Mode mode) {
+        if (alone && *alone != mode) {
             throw UsageError(
                 tr("give one of --code, --all, --batch, --data-info, --help and --version"));
         }
-        request.mode = mode;
-        modeGiven = true;
-    };
+        alone = mode;
+    }
+
+    Mode mode() const {
+        if (csvColumn && !(alone == Mode::kBatch && address)) {
+            throw UsageError(tr("--csv-column (and --csv-header) go with --batch --address"));
+        }
+        if (!address) {
+            return alone.value_or(Mode::kSearch);
+        }
+        if (!alone) {
+            return Mode::kAddress;
+        }
+        if (*alone != Mode::kBatch) {
+            throw UsageError(tr("--address goes alone with a line, or with --batch"));
+        }
+        return csvColumn ? Mode::kAddressList : Mode::kAddressBatch;
+    }
+};
+
+}  // namespace
+
+Request parseCommandLine(std::span<char* const> argumentList) {
+    Request request;
+    ModeOptions modeOptions;
+    std::vector<Option> given;
     std::optional<std::string> code;
     Arguments arguments(argumentList);
     bool optionsEnded = false;
@@ -147,23 +260,26 @@ Request parseCommandLine(std::span<char* const> argumentList) {
             }
         };
         if (name == "--data") {
+            given.push_back(Option::kData);
             request.dataDirectory = arguments.valueOf(name, attached);
             if (request.dataDirectory.empty()) {
                 throw UsageError(tr("--data needs a folder, not an empty name"));
             }
         } else if (name == "--format") {
+            given.push_back(Option::kFormat);
             request.format = formatNamed(arguments.valueOf(name, attached));
         } else if (name == "--code") {
-            setMode(Mode::kCode);
+            modeOptions.choose(Mode::kCode);
             code = arguments.valueOf(name, attached);
         } else if (name == "--all") {
             noValue();
-            setMode(Mode::kAll);
+            modeOptions.choose(Mode::kAll);
         } else if (name == "--batch") {
             noValue();
-            setMode(Mode::kBatch);
+            modeOptions.choose(Mode::kBatch);
         } else if (name == "--fold") {
             noValue();
+            given.push_back(Option::kFold);
             request.fold = true;
         } else if (name == "--csv-column") {
             const std::string column = arguments.valueOf(name, attached);
@@ -172,11 +288,14 @@ Request parseCommandLine(std::span<char* const> argumentList) {
                 throw UsageError(
                     format(tr("--csv-column needs a field number from 1: {1}"), {column}));
             }
+            modeOptions.csvColumn = true;
             request.csvColumn = static_cast<std::size_t>(*number);
         } else if (name == "--csv-header") {
             noValue();
+            given.push_back(Option::kCsvHeader);
             request.csvHeader = true;
         } else if (name == "--encoding") {
+            given.push_back(Option::kEncoding);
             const std::string encoding = arguments.valueOf(name, attached);
             if (encoding == "utf-8" || encoding == "UTF-8") {
                 request.encoding = Encoding::kUtf8;
@@ -188,74 +307,49 @@ Request parseCommandLine(std::span<char* const> argumentList) {
             }
         } else if (name == "--address") {
             noValue();
-            request.addresses = true;
+            modeOptions.address = true;
         } else if (name == "--line-buffered") {
             noValue();
+            given.push_back(Option::kLineBuffered);
             request.lineBuffered = true;
         } else if (name == "--help" || name == "-h") {
             noValue();
-            setMode(Mode::kHelp);
+            modeOptions.choose(Mode::kHelp);
         } else if (name == "--data-info") {
             noValue();
-            setMode(Mode::kDataInfo);
+            modeOptions.choose(Mode::kDataInfo);
         } else if (name == "--version") {
             noValue();
-            setMode(Mode::kVersion);
+            modeOptions.choose(Mode::kVersion);
         } else {
             throw UsageError(format(tr("unknown option {1}"), {argument}));
         }
     }
 
-    if (request.addresses && request.mode == Mode::kSearch && modeGiven == false) {
-        request.mode = Mode::kAddress;
-    } else if (request.addresses && request.mode != Mode::kBatch) {
-        throw UsageError(tr("--address goes alone with a line, or with --batch"));
-    }
-    if (request.csvHeader && request.csvColumn == 0) {
+    if (request.csvHeader && !modeOptions.csvColumn) {
         throw UsageError(tr("--csv-header goes with --csv-column"));
     }
-    // --fold reads keywords; a code, an address line and the data's own
-    // description have none, and taking it silently would let a user
-    // believe it had done something.
-    if (request.fold &&
-        (request.addresses || request.mode == Mode::kCode || request.mode == Mode::kDataInfo)) {
-        const std::string_view other = request.addresses             ? "--address"
-                                       : request.mode == Mode::kCode ? "--code"
-                                                                     : "--data-info";
-        throw UsageError(format(tr("{1} and {2} do not go together: {1} is for keyword searches"),
-                                {std::string_view("--fold"), other}));
+    request.mode = modeOptions.mode();
+    // --help and --version answer whatever options come with them.
+    const unsigned mode = 1u << static_cast<unsigned>(request.mode);
+    const bool answeredAnyway = (modes({Mode::kHelp, Mode::kVersion}) & mode) != 0;
+    for (const OptionUse& use : kOptionUses) {
+        if (!answeredAnyway && std::ranges::find(given, use.option) != given.end() &&
+            (use.modes & mode) == 0) {
+            throw UsageError(
+                format(tr("{1} and {2} do not go together"), {use.name, modeNamed(request.mode)}));
+        }
     }
-    if ((request.csvColumn > 0 || request.csvHeader) &&
-        !(request.mode == Mode::kBatch && request.addresses && request.csvColumn > 0)) {
-        throw UsageError(tr("--csv-column (and --csv-header) go with --batch --address"));
-    }
-    std::size_t fewest = 0;
-    std::size_t most = 0;
-    switch (request.mode) {
-        case Mode::kSearch:
-            fewest = most = 2;
-            break;
-        case Mode::kAll:
-        case Mode::kAddress:
-            fewest = most = 1;
-            break;
-        case Mode::kBatch:
-            most = 1;
-            break;
-        case Mode::kCode:
-        case Mode::kDataInfo:
-        case Mode::kHelp:
-        case Mode::kVersion:
-            break;
-    }
+    const auto [fewest, most] = operandCounts(request.mode);
     if (request.operands.size() < fewest) {
         throw UsageError(tr("missing arguments"));
     }
     if (request.operands.size() > most) {
         throw UsageError(format(tr("too many arguments: {1}"), {request.operands[most]}));
     }
+    const bool operandsAreText = (kBatches & mode) == 0;
     for (const std::string& operand : request.operands) {
-        if (request.mode != Mode::kBatch && !isValidUtf8(operand)) {
+        if (operandsAreText && !isValidUtf8(operand)) {
             throw UsageError(tr("an argument is not valid UTF-8: use a UTF-8 locale and terminal"));
         }
     }

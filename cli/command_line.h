@@ -9,15 +9,18 @@
 
 namespace zipsearch::cli {
 
+// What the command line is asked to do: every use it has, one each.
 enum class Mode {
-    kSearch,    // PREFECTURE KEYWORD, the window's search
-    kCode,      // --code CODE
-    kAll,       // --all KEYWORD
-    kBatch,     // --batch [FILE]
-    kAddress,   // --address LINE
-    kDataInfo,  // --data-info
-    kHelp,
-    kVersion,
+    kSearch,        // PREFECTURE KEYWORD, the window's search
+    kCode,          // --code CODE
+    kAll,           // --all KEYWORD
+    kAddress,       // --address LINE
+    kBatch,         // --batch [FILE]: one query a line
+    kAddressBatch,  // --batch --address [FILE]: one address line a line
+    kAddressList,   // --batch --address --csv-column=N [FILE]: a CSV list
+    kDataInfo,      // --data-info
+    kHelp,          // --help
+    kVersion,       // --version
 };
 
 enum class Format { kLines, kTsv };
@@ -27,11 +30,10 @@ struct Request {
     std::string dataDirectory;  // empty: the program's own folder
     Format format = Format::kLines;
     bool lineBuffered = false;              // a batch writes each query's lines when it is answered
-    bool addresses = false;                 // --address: whole address lines, alone or in a batch
     Encoding encoding = Encoding::kDetect;  // of a batch's input
-    std::size_t csvColumn = 0;  // --csv-column: the batch is a list, the address in this field
-    bool csvHeader = false;     // --csv-header: its first record names the columns
-    bool fold = false;          // --fold: keyword searches fold the keyword and the records
+    std::size_t csvColumn = 0;              // of an address list: the field of the address
+    bool csvHeader = false;                 // --csv-header: its first record names the columns
+    bool fold = false;  // --fold: keyword searches fold the keyword and the records
     std::vector<std::string> operands;
     std::u16string codeDigits;  // --code's digits, as data files hold them
 };
@@ -45,7 +47,9 @@ public:
 
 // As GNU tools take them: options anywhere among the operands, a value in
 // the next argument or after "=" (--data=DIR), "--" ending the options for
-// an operand that begins with "-". Operands must be UTF-8.
+// an operand that begins with "-". Operands must be UTF-8. An option that
+// means nothing in the mode asked for (--fold with --code) is a usage
+// error naming both.
 Request parseCommandLine(std::span<char* const> arguments);
 
 // The usage, for --help.

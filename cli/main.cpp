@@ -14,19 +14,21 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "address/folded_search.h"
 #include "cli/address_list.h"
-#include "cli/address_queries.h"
+#include "cli/answer_lines.h"
 #include "cli/batch.h"
 #include "cli/command_line.h"
 #include "cli/data_info.h"
 #include "cli/input_lines.h"
-#include "cli/queries.h"
 #include "cli/record_writer.h"
 #include "cli/standard_output.h"
+#include "engine/engine.h"
 #include "lookup/data_location.h"
 #include "lookup/lookup_run.h"
+#include "lookup/matching.h"
 #include "lookup/version.h"
 #include "messages/messages.h"
 #include "runtime/application_directory.h"
@@ -96,27 +98,22 @@ void holdClosedStandardStreams() {
     }
 }
 
-// The window's exact keyword test, or with --fold the address reader's
-// folding on both sides.
-KeywordSearch keywordSearch(const cli::Request& request) {
-    return request.fold ? address::findFolded : findMatches;
-}
-
 using FilePointer = std::unique_ptr<std::FILE, decltype(&std::fclose)>;
+
+engine::KeywordMatch keywordMatch(const cli::Request& request) {
+    return request.fold ? engine::KeywordMatch::kFolded : engine::KeywordMatch::kExact;
+}
 
 LookupOutcome runBatch(const cli::Request& request, const std::string& directory,
                        cli::RecordWriter& writer) {
     const bool fromStandardInput = request.operands.empty() || request.operands[0] == "-";
     // Answers appear as they are given to someone typing, or when asked for.
     const cli::BatchOptions options{request.lineBuffered || ::isatty(STDOUT_FILENO) == 1,
-                                    request.encoding, keywordSearch(request)};
-    const auto answer = [&](cli::InputLines& input) {
-        return request.addresses ? cli::runAddressBatch(directory, input, writer, options)
-                                 : cli::runBatch(directory, input, writer, options);
-    };
+                                    request.encoding, request.mode == cli::Mode::kAddressBatch};
+    engine::Engine engine(directory, engine::Engine::Queries::kMany, keywordMatch(request));
     if (fromStandardInput) {
         cli::InputLines input(stdin, tr("standard input"));
-        return answer(input);
+        return cli::runBatch(engine, input, writer, options);
     }
     const std::string& path = request.operands[0];
     const FilePointer file(std::fopen(path.c_str(), "rb"), &std::fclose);
@@ -126,34 +123,85 @@ LookupOutcome runBatch(const cli::Request& request, const std::string& directory
         return LookupOutcome::kFailed;
     }
     cli::InputLines input(file.get(), path);
-    return answer(input);
+    return cli::runBatch(engine, input, writer, options);
 }
 
-LookupOutcome run(const cli::Request& request, const std::string& directory,
-                  cli::RecordWriter& writer, StandardOutput& out) {
+// One query, its records written as they are found, then the search's
+// count and not-found messages.
+LookupOutcome runQuery(const cli::Request& request, const std::string& directory,
+                       const engine::Query& query, cli::RecordWriter& writer) {
     StandardErrorMessages messages;
-    if (request.csvColumn > 0) {
-        const std::string path = request.operands.empty() ? "-" : request.operands[0];
-        return cli::annotateAddressList(
-            directory, {path, request.csvColumn, request.csvHeader, request.encoding}, out);
+    engine::Engine engine(directory, engine::Engine::Queries::kOne, keywordMatch(request));
+    cli::AnswerLines answers(writer);
+    cli::FailureMessages failures(messages);
+    const std::optional<std::size_t> found = engine.run(query, answers, failures);
+    return found ? showCount(*found, messages) : LookupOutcome::kFailed;
+}
+
+// The window's search, with its messages.
+LookupOutcome runSearch(const cli::Request& request, const std::string& directory,
+                        cli::RecordWriter& writer) {
+    StandardErrorMessages messages;
+    FixedSource source(fromUtf8(request.operands[0]), fromUtf8(request.operands[1]));
+    ResultLines results(writer);
+    DataSet data(directory);
+    return LookupRun(data, source, results, messages,
+                     request.fold ? address::findFolded : findMatches);
+}
+
+// The data folder asked for, and why it is the one: for --data-info.
+std::pair<std::string, std::string> dataFolder(const cli::Request& request) {
+    if (!request.dataDirectory.empty()) {
+        return {request.dataDirectory, tr("given with --data")};
     }
+    std::string directory = dataDirectory();
+    std::string why = directory == applicationDirectory() ? tr("beside the program")
+                                                          : tr("refreshed after installation");
+    return {std::move(directory), std::move(why)};
+}
+
+LookupOutcome run(const cli::Request& request, StandardOutput& out) {
+    const std::string directory =
+        request.dataDirectory.empty() ? dataDirectory() : request.dataDirectory;
+    cli::RecordWriter writer(out, request.format);
     switch (request.mode) {
+        case cli::Mode::kSearch:
+            cli::noteStaleData(directory);
+            return runSearch(request, directory, writer);
         case cli::Mode::kCode:
-            return cli::findCode(directory, request.codeDigits, writer, messages);
+            cli::noteStaleData(directory);
+            return runQuery(request, directory, engine::CodeQuery{request.codeDigits}, writer);
         case cli::Mode::kAll:
-            return cli::findEverywhere(directory, fromUtf8(request.operands[0]),
-                                       keywordSearch(request), writer, messages);
-        case cli::Mode::kBatch:
-            return runBatch(request, directory, writer);
+            cli::noteStaleData(directory);
+            return runQuery(request, directory, engine::CountryQuery{fromUtf8(request.operands[0])},
+                            writer);
         case cli::Mode::kAddress:
-            return cli::findAddress(directory, fromUtf8(request.operands[0]), writer, messages);
-        default: {
-            FixedSource source(fromUtf8(request.operands[0]), fromUtf8(request.operands[1]));
-            ResultLines results(writer);
-            DataSet data(directory);
-            return LookupRun(data, source, results, messages, keywordSearch(request));
+            cli::noteStaleData(directory);
+            return runQuery(request, directory, engine::AddressQuery{fromUtf8(request.operands[0])},
+                            writer);
+        case cli::Mode::kBatch:
+        case cli::Mode::kAddressBatch:
+            cli::noteStaleData(directory);
+            return runBatch(request, directory, writer);
+        case cli::Mode::kAddressList: {
+            cli::noteStaleData(directory);
+            const std::string path = request.operands.empty() ? "-" : request.operands[0];
+            return cli::annotateAddressList(
+                directory, {path, request.csvColumn, request.csvHeader, request.encoding}, out);
         }
+        case cli::Mode::kDataInfo: {
+            StandardErrorMessages messages;
+            const auto [folder, why] = dataFolder(request);
+            return cli::showDataInfo(folder, why, out, messages);
+        }
+        case cli::Mode::kHelp:
+            out.put(std::string_view(cli::usage()));
+            return LookupOutcome::kFound;
+        case cli::Mode::kVersion:
+            out.put(std::string("zipsearch-cli ") + kVersion + "\n");
+            return LookupOutcome::kFound;
     }
+    return LookupOutcome::kFailed;
 }
 
 }  // namespace
@@ -168,27 +216,7 @@ int main(int argc, char** argv) {
     }
 
     StandardOutput out;
-    LookupOutcome outcome = LookupOutcome::kFound;
-    if (request.mode == cli::Mode::kDataInfo) {
-        StandardErrorMessages messages;
-        const std::string directory =
-            request.dataDirectory.empty() ? dataDirectory() : request.dataDirectory;
-        const std::string why = !request.dataDirectory.empty() ? tr("given with --data")
-                                : directory == applicationDirectory()
-                                    ? tr("beside the program")
-                                    : tr("refreshed after installation");
-        outcome = cli::showDataInfo(directory, why, out, messages);
-    } else if (request.mode == cli::Mode::kHelp) {
-        out.put(std::string_view(cli::usage()));
-    } else if (request.mode == cli::Mode::kVersion) {
-        out.put(std::string("zipsearch-cli ") + kVersion + "\n");
-    } else {
-        const std::string directory =
-            request.dataDirectory.empty() ? dataDirectory() : request.dataDirectory;
-        cli::noteStaleData(directory);
-        cli::RecordWriter writer(out, request.format);
-        outcome = run(request, directory, writer, out);
-    }
+    const LookupOutcome outcome = run(request, out);
     if (const int error = out.finish(); error != 0) {
         cli::report(format(tr("cannot write to standard output: {1}"), {messages::reason(error)}));
         return kFailedOrUsage;

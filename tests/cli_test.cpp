@@ -241,8 +241,16 @@ TEST_F(CliLookupsTest, HelpVersionAndUsageErrors) {
     } named[] = {
         {{"--fold", "--code", "380-0801"}, "--fold and --code do not go together"},
         {{"--fold", "--address", "長野県長野市箱清水"}, "--fold and --address do not go together"},
-        {{"--batch", "--address", "--fold"}, "--fold and --address do not go together"},
+        {{"--batch", "--address", "--fold"}, "--fold and --batch --address do not go together"},
         {{"--data-info", "--fold"}, "--fold and --data-info do not go together"},
+        {{"--encoding=cp932", "--code", "380"}, "--encoding and --code do not go together"},
+        {{"--line-buffered", "長野県", "x"},
+         "--line-buffered and PREFECTURE KEYWORD do not go together"},
+        {{"--batch", "--address", "--csv-column=2", "--format=tsv"},
+         "--format and --csv-column do not go together"},
+        {{"--batch", "--address", "--csv-column=2", "--line-buffered"},
+         "--line-buffered and --csv-column do not go together"},
+        {{"--data-info", "--format=tsv"}, "--format and --data-info do not go together"},
         {{"--batch", "--address", "--csv-header"}, "--csv-header goes with --csv-column\n"},
     };
     for (const auto& c : named) {

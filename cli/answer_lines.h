@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/record_writer.h"
+#include "engine/answers.h"
+#include "lookup/presenter.h"
+
+namespace zipsearch::cli {
+
+// Writes each answer of the engine as a line (see RecordWriter) as it is
+// given, after the query's line number where there is one; in tsv an
+// address line's answers have two columns more: how far the line matched
+// (municipality, town, block, floor, office) and the rest of the line that
+// named no place, as typed.
+class AnswerLines : public engine::AnswerSink {
+public:
+    explicit AnswerLines(RecordWriter& writer, std::int64_t queryLine = 0)
+        : writer_(writer), queryLine_(queryLine) {}
+
+    void found(const ZipRecord& record, const engine::AddressDetail* detail) override;
+
+private:
+    RecordWriter& writer_;
+    std::int64_t queryLine_;
+};
+
+// Keeps a query's answers until it has run whole, to write them then: a
+// query that fails half-way writes nothing.
+class HeldAnswers : public engine::AnswerSink {
+public:
+    void found(const ZipRecord& record, const engine::AddressDetail* detail) override;
+    void writeTo(AnswerLines& lines) const;
+
+private:
+    struct Held {
+        std::u16string zip, addr1, addr2, addr3;
+        std::optional<engine::AddressDetail> detail;
+        Text remainder;  // detail's, kept
+    };
+    std::vector<Held> held_;
+};
+
+// A failure of a single query, as the window's search shows it.
+class FailureMessages : public engine::FailureSink {
+public:
+    explicit FailureMessages(MessageSink& messages) : messages_(messages) {}
+    void failed(const Failure& failure) override { messages_.showFailure(failure); }
+
+private:
+    MessageSink& messages_;
+};
+
+}  // namespace zipsearch::cli

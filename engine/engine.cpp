@@ -1,0 +1,113 @@
+#include "engine/engine.h"
+
+#include <exception>
+#include <type_traits>
+
+#include "address/folded_search.h"
+#include "lookup/matching.h"
+#include "lookup/presenter.h"
+
+namespace zipsearch::engine {
+namespace {
+
+// Gives each record of a search's answer, counting them.
+std::size_t give(const FoundRecords& records, AnswerSink& answers) {
+    for (const ZipRecord& record : records) {
+        answers.found(record, nullptr);
+    }
+    return records.size();
+}
+
+}  // namespace
+
+Engine::Engine(const std::string& directory, Queries queries, KeywordMatch keywordMatch)
+    : data_(directory,
+            queries == Queries::kMany ? DataSet::Tables::kKeepAll : DataSet::Tables::kKeepLast),
+      keywordMatch_(keywordMatch) {}
+
+Engine::~Engine() = default;
+
+bool Engine::open(FailureSink& failures) {
+    try {
+        data_.index();
+        return true;
+    } catch (const std::exception& error) {
+        failures.failed(failures::caught(error));
+    }
+    return false;
+}
+
+std::optional<std::size_t> Engine::run(const Query& query, AnswerSink& answers,
+                                       FailureSink& failures) {
+    const KeywordSearch search =
+        keywordMatch_ == KeywordMatch::kFolded ? address::findFolded : findMatches;
+    try {
+        return std::visit(
+            [&](const auto& q) -> std::size_t {
+                using Q = std::decay_t<decltype(q)>;
+                std::size_t found = 0;
+                if constexpr (std::is_same_v<Q, KeywordQuery>) {
+                    found =
+                        give(search(data_.records(data_.choose(q.prefecture)), q.keyword), answers);
+                } else if constexpr (std::is_same_v<Q, CodeQuery>) {
+                    for (std::size_t slot = 0; slot < data_.prefectures().size(); ++slot) {
+                        found += give(findByCode(data_.records(slot), q.digits), answers);
+                    }
+                } else if constexpr (std::is_same_v<Q, CountryQuery>) {
+                    for (std::size_t slot = 0; slot < data_.prefectures().size(); ++slot) {
+                        found += give(search(data_.records(slot), q.keyword), answers);
+                    }
+                } else {
+                    static_assert(std::is_same_v<Q, AddressQuery>);
+                    found = answerAddress(q.line, answers);
+                }
+                return found;
+            },
+            query);
+    } catch (const std::exception& error) {
+        failures.failed(failures::caught(error));
+    }
+    return std::nullopt;
+}
+
+std::size_t Engine::answerAddress(TextView line, AnswerSink& answers) {
+    const address::AddressIndex& index = indexFor(line);
+    const address::AddressMatch match = address::matchAddress(index, line);
+    // The part that named no place, without the blanks around it.
+    TextView rest = line.substr(std::min(match.remainder, line.size()));
+    const auto blank = [](char32_t c) { return c == U' ' || c == U'\t' || c == U'\u3000'; };
+    while (!rest.empty() && blank(rest.front())) {
+        rest.remove_prefix(1);
+    }
+    while (!rest.empty() && blank(rest.back())) {
+        rest.remove_suffix(1);
+    }
+    for (const address::Candidate& candidate : match.candidates) {
+        address::AddressIndex::ZipText zip;
+        const AddressDetail detail{candidate.level, rest};
+        answers.found(index.record(candidate.record, zip), &detail);
+    }
+    return match.candidates.size();
+}
+
+const address::AddressIndex& Engine::indexFor(TextView line) {
+    if (country_) {
+        return *country_;
+    }
+    if (const std::optional<std::size_t> slot =
+            address::AddressIndex::prefectureOfLine(data_, line)) {
+        std::unique_ptr<address::AddressIndex>& index = prefectures_[*slot];
+        if (!index) {
+            index = std::make_unique<address::AddressIndex>(data_, *slot);
+        }
+        return *index;
+    }
+    country_ = std::make_unique<address::AddressIndex>(data_);
+    // The country's index answers every line from now on.
+    for (std::unique_ptr<address::AddressIndex>& index : prefectures_) {
+        index.reset();
+    }
+    return *country_;
+}
+
+}  // namespace zipsearch::engine

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "address/address_index.h"
+#include "engine/answers.h"
+#include "engine/query.h"
+#include "lookup/data_format.h"
+#include "lookup/data_set.h"
+
+namespace zipsearch::engine {
+
+// Answers queries over the data set of one folder, for any face: the
+// command line, a list window, a test. Made for many queries, it reads and
+// checks every data file at most once, from the data set as it was at the
+// first query, however long it lasts; made for one, it keeps only the data
+// file in use. The address reader's index is built when an address
+// line first needs it, and only for what the line can name: a line that
+// names its prefecture gets that prefecture's index (once per run), a line
+// that names none the country's (which then answers every line).
+//
+// An engine answers one query at a time; several threads use one each.
+class Engine {
+public:
+    enum class Queries { kOne, kMany };
+    explicit Engine(const std::string& directory, Queries queries = Queries::kOne,
+                    KeywordMatch keywordMatch = KeywordMatch::kExact);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Reads the data set's index and, made for many queries, opens every
+    // data file it names; false, after giving failures the failure, when
+    // the data cannot be read. (A query does it too, when it is not done.)
+    bool open(FailureSink& failures);
+
+    // Gives every record the query finds to answers, in order, and returns
+    // how many; nothing, after giving failures the failure, when the query
+    // failed.
+    std::optional<std::size_t> run(const Query& query, AnswerSink& answers, FailureSink& failures);
+
+private:
+    std::size_t answerAddress(TextView line, AnswerSink& answers);
+    const address::AddressIndex& indexFor(TextView line);
+
+    DataSet data_;
+    KeywordMatch keywordMatch_;
+    std::unique_ptr<address::AddressIndex> country_;
+    std::array<std::unique_ptr<address::AddressIndex>, data_format::kIndexSlots> prefectures_;
+};
+
+}  // namespace zipsearch::engine
