@@ -30,7 +30,18 @@ struct AddressIndex::PlacedOffices {
 };
 
 AddressIndex::AddressIndex(DataSet& data, std::optional<std::size_t> onlySlot) {
-    Builder(*this).build(data, onlySlot);
+    std::vector<std::size_t> slots;
+    for (std::size_t slot = 0; slot < data.prefectures().size(); ++slot) {
+        if (!onlySlot || slot == *onlySlot) {
+            slots.push_back(slot);
+        }
+    }
+    Builder(*this).build(data, slots);
+    offices_ = std::make_unique<PlacedOffices[]>(municipalities_.size());
+}
+
+AddressIndex::AddressIndex(DataSet& data, std::span<const std::size_t> slots) {
+    Builder(*this).build(data, slots);
     offices_ = std::make_unique<PlacedOffices[]>(municipalities_.size());
 }
 

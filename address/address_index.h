@@ -65,12 +65,21 @@ public:
     // all a line that names its prefecture needs (a failure is the search's
     // Failure).
     explicit AddressIndex(DataSet& data, std::optional<std::size_t> onlySlot = std::nullopt);
+    // Reads the data files of the slots given (in index order), all that a
+    // line whose municipality they alone hold needs.
+    AddressIndex(DataSet& data, std::span<const std::size_t> slots);
     ~AddressIndex();
 
     // The slot of the prefecture a line begins with, by the index's names
     // folded as the index folds them (the longest where several fit); none
     // when it begins with none. Reads the index only.
     static std::optional<std::size_t> prefectureOfLine(DataSet& data, TextView line);
+
+    // The slots of the data files that hold a municipality whose folded name
+    // (with or without its 郡) a line begins with: all an index needs to
+    // read a line that names no prefecture as the country's would. Reads
+    // each data file's municipality names, far less than indexing them.
+    static std::vector<std::size_t> slotsOfMunicipalityAt(DataSet& data, TextView line);
     AddressIndex(const AddressIndex&) = delete;
     AddressIndex& operator=(const AddressIndex&) = delete;
 

@@ -42,13 +42,7 @@ constexpr std::uint32_t kWithoutNote = NameTable::kNone;
 
 }  // namespace
 
-void AddressIndex::Builder::build(DataSet& data, std::optional<std::size_t> onlySlot) {
-    std::vector<std::size_t> slots;
-    for (std::size_t slot = 0; slot < data.prefectures().size(); ++slot) {
-        if (!onlySlot || slot == *onlySlot) {
-            slots.push_back(slot);
-        }
-    }
+void AddressIndex::Builder::build(DataSet& data, std::span<const std::size_t> slots) {
     index_.prefectureShown_.resize(data.prefectures().size());
     // The index's counts tell the room the records need, once: growing as
     // they come would copy and touch it again and again.
@@ -334,6 +328,36 @@ std::uint32_t AddressIndex::Builder::unknownFloorNote() {
         index_.notes_.push_back({TownNote::Kind::kUnknownFloor, {}, {}, 0});
     }
     return unknownFloor_;
+}
+
+std::vector<std::size_t> AddressIndex::slotsOfMunicipalityAt(DataSet& data, TextView line) {
+    const FoldedText folded = fold(line);
+    const TextView text = folded.text;
+    const auto begins = [text](std::u16string_view name) {
+        return !name.empty() && name.size() <= text.size() &&
+               std::equal(name.begin(), name.end(), text.begin(),
+                          [](char16_t a, char32_t b) { return a == b; });
+    };
+    std::vector<std::size_t> slots;
+    std::u16string room;
+    std::u16string foldedName;
+    for (std::size_t slot = 0; slot < data.prefectures().size(); ++slot) {
+        const ZipTable& table = data.records(slot);
+        std::string_view last;
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            const std::string_view name = table.addr2Bytes(i);
+            if (i > 0 && name == last) {
+                continue;
+            }
+            last = name;
+            foldName(decodeCheckedInto(name, room), foldedName);
+            if (begins(foldedName) || begins(withoutDistrict(foldedName))) {
+                slots.push_back(slot);
+                break;
+            }
+        }
+    }
+    return slots;
 }
 
 }  // namespace zipsearch::address

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,8 +18,8 @@ class AddressIndex::Builder {
 public:
     explicit Builder(AddressIndex& index) : index_(index) {}
 
-    // Every data file of the set, or only that of one slot.
-    void build(DataSet& data, std::optional<std::size_t> onlySlot);
+    // The data files of the slots given, in index order.
+    void build(DataSet& data, std::span<const std::size_t> slots);
 
 private:
     // A high-rise's floor, waiting for the town areas to be known.

@@ -23,6 +23,7 @@ std::size_t give(const FoundRecords& records, AnswerSink& answers) {
 Engine::Engine(const std::string& directory, Queries queries, KeywordMatch keywordMatch)
     : data_(directory,
             queries == Queries::kMany ? DataSet::Tables::kKeepAll : DataSet::Tables::kKeepLast),
+      queries_(queries),
       keywordMatch_(keywordMatch) {}
 
 Engine::~Engine() = default;
@@ -101,6 +102,14 @@ const address::AddressIndex& Engine::indexFor(TextView line) {
             index = std::make_unique<address::AddressIndex>(data_, *slot);
         }
         return *index;
+    }
+    if (queries_ == Queries::kOne) {
+        // One line that names no prefecture: only the prefectures that hold
+        // the municipality it begins with.
+        const std::vector<std::size_t> slots =
+            address::AddressIndex::slotsOfMunicipalityAt(data_, line);
+        country_ = std::make_unique<address::AddressIndex>(data_, slots);
+        return *country_;
     }
     country_ = std::make_unique<address::AddressIndex>(data_);
     // The country's index answers every line from now on.

@@ -21,7 +21,9 @@ namespace zipsearch::engine {
 // file in use. The address reader's index is built when an address
 // line first needs it, and only for what the line can name: a line that
 // names its prefecture gets that prefecture's index (once per run), a line
-// that names none the country's (which then answers every line).
+// that names none the country's (which then answers every line), or, when
+// the engine is made for that one line, the index of the prefectures that
+// hold its municipality.
 //
 // An engine answers one query at a time; several threads use one each.
 class Engine {
@@ -48,7 +50,11 @@ private:
     const address::AddressIndex& indexFor(TextView line);
 
     DataSet data_;
+    Queries queries_;
     KeywordMatch keywordMatch_;
+    // The index that answers every line once it is built: the country's,
+    // or for a single line that names no prefecture, the prefectures that
+    // hold its municipality.
     std::unique_ptr<address::AddressIndex> country_;
     std::array<std::unique_ptr<address::AddressIndex>, data_format::kIndexSlots> prefectures_;
 };

@@ -422,6 +422,25 @@ TEST_F(NationalData, OnePrefecturesIndexAnswersAsTheCountrysDoes) {
     }
     EXPECT_EQ(AddressIndex::prefectureOfLine(data, U"長野市箱清水"), std::nullopt);
     std::printf("%zu lines read alike by one prefecture's index and the country's\n", lines);
+
+    // A line without its prefecture reads alike from the index of the
+    // prefectures that hold its municipality (府中市 is in two).
+    std::vector<Text> withoutPrefecture{U"府中市宮西町1-2", U"どこでもない市1", U"",
+                                        U"上伊那郡箕輪町中箕輪", U"箕輪町中箕輪"};
+    for (std::size_t slot = 0; slot < data.prefectures().size(); ++slot) {
+        const ZipTable& table = data.records(slot);
+        for (std::size_t i = slot; i < table.size(); i += 601) {
+            withoutPrefecture.push_back(widen(table[i].addr2) + widen(table[i].addr3) + U"1-2");
+        }
+    }
+    for (const Text& line : withoutPrefecture) {
+        const std::vector<std::size_t> slots = AddressIndex::slotsOfMunicipalityAt(data, line);
+        const AddressIndex some(data, slots);
+        EXPECT_EQ(codes(some, matchAddress(some, line)),
+                  codes(country, matchAddress(country, line)))
+            << toUtf8(line);
+    }
+    EXPECT_EQ(AddressIndex::slotsOfMunicipalityAt(data, U"府中市宮西町").size(), 2u);
 }
 
 // Indexes built on several threads at once from one folder are alike, and
