@@ -10,6 +10,7 @@
 #include "cli/batch.h"
 #include "engine/engine.h"
 #include "messages/messages.h"
+#include "runtime/csv_records.h"
 
 namespace zipsearch::cli {
 namespace {
@@ -44,81 +45,6 @@ std::optional<std::string> readAll(const std::string& path) {
         return std::nullopt;
     }
     return bytes;
-}
-
-// One record of the list: where its bytes are, its line end, the line it
-// starts on, and how many fields it has with the one asked for.
-struct CsvRecord {
-    std::string_view text;     // without its line end
-    std::string_view lineEnd;  // CR LF, LF, or nothing at the end of the list
-    std::int64_t line = 0;
-    std::size_t fields = 0;
-    std::string_view field;  // the column asked for, as written (quotes and all)
-};
-
-// Reads the record that starts at pos, and moves pos past it.
-CsvRecord readRecord(std::string_view bytes, std::size_t& pos, std::int64_t& line,
-                     std::size_t column) {
-    CsvRecord record;
-    record.line = line;
-    const std::size_t start = pos;
-    for (;;) {
-        const std::size_t fieldStart = pos;
-        if (pos < bytes.size() && bytes[pos] == '"') {
-            for (++pos; pos < bytes.size(); ++pos) {
-                if (bytes[pos] == '"') {
-                    if (pos + 1 < bytes.size() && bytes[pos + 1] == '"') {
-                        ++pos;
-                        continue;
-                    }
-                    ++pos;
-                    break;
-                }
-                line += bytes[pos] == '\n' ||
-                        (bytes[pos] == '\r' && !bytes.substr(pos + 1).starts_with('\n'));
-            }
-        }
-        while (pos < bytes.size() && bytes[pos] != ',' && bytes[pos] != '\n' &&
-               bytes[pos] != '\r') {
-            ++pos;
-        }
-        if (++record.fields == column) {
-            record.field = bytes.substr(fieldStart, pos - fieldStart);
-        }
-        if (pos < bytes.size() && bytes[pos] == ',') {
-            ++pos;
-            continue;
-        }
-        break;
-    }
-    record.text = bytes.substr(start, pos - start);
-    // CR LF as Windows writes lines, LF, or a lone CR as old Mac programs do.
-    const std::size_t end = bytes.substr(pos).starts_with("\r\n") ? 2 : pos < bytes.size() ? 1 : 0;
-    record.lineEnd = bytes.substr(pos, end);
-    pos += end;
-    line += end > 0;
-    return record;
-}
-
-// A field's value: without its quotes, "" as one quote.
-std::string unquoted(std::string_view field) {
-    if (!field.starts_with('"')) {
-        return std::string(field);
-    }
-    std::string value;
-    for (std::size_t i = 1; i < field.size(); ++i) {
-        if (field[i] == '"') {
-            if (i + 1 < field.size() && field[i + 1] == '"') {
-                value += '"';
-                ++i;
-                continue;
-            }
-            value.append(field.substr(i + 1));  // after the closing quote
-            break;
-        }
-        value += field[i];
-    }
-    return value;
 }
 
 // The code as people write it, NNN-NNNN.
@@ -176,10 +102,9 @@ LookupOutcome annotateAddressList(const std::string& directory, const AddressLis
     std::size_t records = 0;
     std::size_t decided = 0;
     std::size_t ambiguous = 0;
-    std::size_t pos = 0;
-    std::int64_t line = 1;
-    for (bool first = true; pos < bytes.size(); first = false) {
-        const CsvRecord record = readRecord(bytes, pos, line, list.column);
+    CsvReader reader(bytes);
+    CsvRecord record;
+    for (bool first = true; reader.next(record); first = false) {
         out.put(record.text);
         if (first && list.header) {
             for (const char* name : {"郵便番号", "候補数"}) {
@@ -197,11 +122,12 @@ LookupOutcome annotateAddressList(const std::string& directory, const AddressLis
         ++records;
         std::string code;
         std::size_t codes = 0;
-        if (record.fields < list.column) {
+        if (record.fields.size() < list.column) {
             report(format(tr("line {1}: {2} fields, where the address is field {3}"),
-                          {std::to_string(record.line), std::to_string(record.fields),
+                          {std::to_string(record.line), std::to_string(record.fields.size()),
                            std::to_string(list.column)}));
-        } else if (const std::optional<Text> text = decodeText(unquoted(record.field), encoding)) {
+        } else if (const std::optional<Text> text =
+                       decodeText(csvFieldValue(record.fields[list.column - 1]), encoding)) {
             ListedCodes listed;
             if (!engine.run(engine::AddressQuery{*text}, listed, failure)) {
                 return LookupOutcome::kFailed;

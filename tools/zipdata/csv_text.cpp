@@ -24,25 +24,4 @@ Text decodeCsvText(const std::string& path, std::string_view bytes) {
     return std::move(decoded.text);
 }
 
-std::vector<Text> splitCsvLine(TextView line) {
-    std::vector<Text> fields(1);
-    bool quoted = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char32_t c = line[i];
-        if (c == U'"') {
-            if (quoted && i + 1 < line.size() && line[i + 1] == U'"') {
-                fields.back() += U'"';
-                ++i;
-            } else {
-                quoted = !quoted;
-            }
-        } else if (c == U',' && !quoted) {
-            fields.emplace_back();
-        } else {
-            fields.back() += c;
-        }
-    }
-    return fields;
-}
-
 }  // namespace zipsearch::zipdata

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/csv_records.h"
 #include "runtime/text.h"
 
 namespace zipsearch::zipdata {
@@ -13,8 +14,23 @@ namespace zipsearch::zipdata {
 // of a byte that is neither.
 Text decodeCsvText(const std::string& path, std::string_view bytes);
 
-// One CSV line's fields: commas separate them, double quotes may enclose
-// them, and "" inside quotes is a quote.
-std::vector<Text> splitCsvLine(TextView line);
+// Hands each record of CSV text that is not a blank line to take, its
+// fields' values (see CsvReader) and the number of the line it starts on.
+template <typename Take>
+void eachCsvRecord(TextView text, Take take) {
+    BasicCsvReader<char32_t> reader(text);
+    BasicCsvRecord<char32_t> record;
+    std::vector<Text> fields;
+    while (reader.next(record)) {
+        if (record.text.empty()) {
+            continue;
+        }
+        fields.clear();
+        for (const TextView field : record.fields) {
+            fields.push_back(csvFieldValue(field));
+        }
+        take(fields, record.line);
+    }
+}
 
 }  // namespace zipsearch::zipdata

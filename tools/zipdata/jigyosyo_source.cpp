@@ -3,7 +3,6 @@
 #include "tools/zipdata/csv_text.h"
 #include "tools/zipdata/prefectures.h"
 #include "tools/zipdata/source_file.h"
-#include "tools/zipdata/text_lines.h"
 
 namespace zipsearch::zipdata {
 namespace {
@@ -20,8 +19,7 @@ SourceData readJigyosyo(const std::string& path) {
 SourceData readJigyosyo(const std::string& path, const SourceFile& file) {
     const Text text = decodeCsvText(path, file.bytes);
     SourceData source{path, {}, file.date};
-    eachLine(text, [&](TextView line, std::int64_t lineNumber) {
-        std::vector<Text> fields = splitCsvLine(line);
+    eachCsvRecord(text, [&](std::vector<Text>& fields, std::int64_t lineNumber) {
         if (fields.size() != kColumns) {
             failColumns(path, lineNumber, fields.size(), kColumns);
         }

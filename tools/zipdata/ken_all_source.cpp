@@ -5,7 +5,6 @@
 #include "tools/zipdata/csv_text.h"
 #include "tools/zipdata/prefectures.h"
 #include "tools/zipdata/source_file.h"
-#include "tools/zipdata/text_lines.h"
 
 namespace zipsearch::zipdata {
 namespace {
@@ -35,8 +34,7 @@ SourceData readKenAll(const std::string& path, const SourceFile& file) {
     SourceData source{path, {}, file.date};
     std::vector<PostalRecord>& records = source.records;
     bool continuing = false;
-    eachLine(text, [&](TextView line, std::int64_t lineNumber) {
-        std::vector<Text> fields = splitCsvLine(line);
+    eachCsvRecord(text, [&](std::vector<Text>& fields, std::int64_t lineNumber) {
         if (fields.size() != kColumns) {
             failColumns(path, lineNumber, fields.size(), kColumns);
         }

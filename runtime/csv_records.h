@@ -1,0 +1,134 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zipsearch {
+
+// Comma-separated values as Excel writes and reads them: fields separated
+// by commas; a field in double quotes may hold commas, line ends and "" for
+// a quote; records end with CR LF, LF or a lone CR; the last may have no
+// end. Read as bytes (commas, quotes, CR and LF are never part of another
+// character in UTF-8 or code page 932, so a file of either reads alike) or
+// as decoded text.
+
+// One record as the input holds it.
+template <typename Char>
+struct BasicCsvRecord {
+    using View = std::basic_string_view<Char>;
+    View text;                 // the record, without its line end
+    View lineEnd;              // CR LF, LF, CR, or nothing at the end of the input
+    std::int64_t line = 0;     // the line it starts on, from 1
+    std::vector<View> fields;  // as written, quotes and all; one, empty, for a blank line
+};
+
+// The records of an input, one after another.
+template <typename Char>
+class BasicCsvReader {
+public:
+    using View = std::basic_string_view<Char>;
+
+    explicit BasicCsvReader(View input) : input_(input) {}
+
+    // The next record into record (its fields' room reused); false at the
+    // end of the input.
+    bool next(BasicCsvRecord<Char>& record) {
+        if (pos_ >= input_.size()) {
+            return false;
+        }
+        record.fields.clear();
+        record.line = line_;
+        const std::size_t start = pos_;
+        for (;;) {
+            const std::size_t fieldStart = pos_;
+            if (pos_ < input_.size() && input_[pos_] == Char('"')) {
+                skipQuoted();
+            }
+            while (pos_ < input_.size() && input_[pos_] != Char(',') &&
+                   input_[pos_] != Char('\n') && input_[pos_] != Char('\r')) {
+                ++pos_;
+            }
+            record.fields.push_back(input_.substr(fieldStart, pos_ - fieldStart));
+            if (pos_ < input_.size() && input_[pos_] == Char(',')) {
+                ++pos_;
+                continue;
+            }
+            break;
+        }
+        record.text = input_.substr(start, pos_ - start);
+        const std::size_t end = endOfLineAt(pos_);
+        record.lineEnd = input_.substr(pos_, end);
+        pos_ += end;
+        line_ += end > 0;
+        return true;
+    }
+
+private:
+    // The length of the line end at a place: 2 for CR LF, 1 for LF or a
+    // lone CR, 0 for none.
+    std::size_t endOfLineAt(std::size_t at) const {
+        if (at >= input_.size()) {
+            return 0;
+        }
+        if (input_[at] == Char('\r')) {
+            return at + 1 < input_.size() && input_[at + 1] == Char('\n') ? 2 : 1;
+        }
+        return input_[at] == Char('\n') ? 1 : 0;
+    }
+
+    // From an opening quote past its closing quote (or to the end), counting
+    // the line ends inside.
+    void skipQuoted() {
+        for (++pos_; pos_ < input_.size();) {
+            if (input_[pos_] == Char('"')) {
+                if (pos_ + 1 < input_.size() && input_[pos_ + 1] == Char('"')) {
+                    pos_ += 2;
+                    continue;
+                }
+                ++pos_;
+                return;
+            }
+            if (const std::size_t end = endOfLineAt(pos_); end > 0) {
+                pos_ += end;
+                ++line_;
+                continue;
+            }
+            ++pos_;
+        }
+    }
+
+    View input_;
+    std::size_t pos_ = 0;
+    std::int64_t line_ = 1;
+};
+
+using CsvRecord = BasicCsvRecord<char>;
+using CsvReader = BasicCsvReader<char>;
+
+// A field's value: without its quotes, "" as one quote; what follows a
+// closing quote is kept, as Excel keeps it.
+template <typename Char>
+std::basic_string<Char> csvFieldValue(std::basic_string_view<Char> field) {
+    if (field.empty() || field.front() != Char('"')) {
+        return std::basic_string<Char>(field);
+    }
+    std::basic_string<Char> value;
+    for (std::size_t i = 1; i < field.size(); ++i) {
+        if (field[i] == Char('"')) {
+            if (i + 1 < field.size() && field[i + 1] == Char('"')) {
+                value += Char('"');
+                ++i;
+                continue;
+            }
+            value.append(field.substr(i + 1));
+            break;
+        }
+        value += field[i];
+    }
+    return value;
+}
+
+}  // namespace zipsearch
