@@ -1,7 +1,8 @@
 #include "cli/encoding.h"
 
-#include <iconv.h>
+#include <stdexcept>
 
+#include "runtime/cp932_encoder.h"
 #include "runtime/text_decoder.h"
 
 namespace zipsearch::cli {
@@ -41,21 +42,12 @@ std::string encodeText(std::string_view utf8, Encoding encoding) {
     if (encoding != Encoding::kCp932) {
         return std::string(utf8);
     }
-    // Only the program's own few words go this way, all of them in the code
-    // page: the platform's converter serves.
-    iconv_t converter = iconv_open("CP932", "UTF-8");
-    if (converter == reinterpret_cast<iconv_t>(-1)) {
-        return {};
+    std::optional<std::string> bytes = Cp932Encoder().fromUtf8Text(utf8);
+    if (!bytes) {
+        // Only the program's own words go this way, every one in the code page.
+        throw std::logic_error("a word of the program's own is not in code page 932");
     }
-    std::string out(utf8.size() * 2, '\0');
-    char* in = const_cast<char*>(utf8.data());
-    std::size_t inLeft = utf8.size();
-    char* to = out.data();
-    std::size_t outLeft = out.size();
-    const std::size_t converted = iconv(converter, &in, &inLeft, &to, &outLeft);
-    iconv_close(converter);
-    out.resize(converted == static_cast<std::size_t>(-1) ? 0 : out.size() - outLeft);
-    return out;
+    return std::move(*bytes);
 }
 
 }  // namespace zipsearch::cli

@@ -28,7 +28,8 @@ Encoding encodingOf(std::string_view bytes, Encoding given);
 // as a short run of kana such as ﾃｱ, which is ñ in UTF-8) or in neither.
 std::optional<Encoding> encodingShownBy(std::string_view line);
 
-// UTF-8 text in an encoding (UTF-8 or code page 932).
+// The program's own UTF-8 words (a list's header names) in an encoding
+// (UTF-8 or code page 932).
 std::string encodeText(std::string_view utf8, Encoding encoding);
 
 }  // namespace zipsearch::cli

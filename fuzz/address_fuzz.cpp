@@ -5,8 +5,6 @@
 // fuzz/run.sh gives each input a time limit, so a line that takes more than
 // linear time fails too.
 
-#include <iconv.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -17,24 +15,18 @@
 #include "fuzz/address_answer.h"
 #include "fuzz/fuzz_support.h"
 #include "lookup/data_set.h"
+#include "runtime/cp932_encoder.h"
 
 namespace {
 
 using namespace zipsearch;
 
 std::string toCp932(const std::string& utf8) {
-    iconv_t converter = iconv_open("CP932", "UTF-8");
-    std::string out(utf8.size() * 2, '\0');
-    char* in = const_cast<char*>(utf8.data());
-    std::size_t inLeft = utf8.size();
-    char* to = out.data();
-    std::size_t outLeft = out.size();
-    if (iconv(converter, &in, &inLeft, &to, &outLeft) == static_cast<std::size_t>(-1)) {
+    std::optional<std::string> bytes = Cp932Encoder().fromUtf8Text(utf8);
+    if (!bytes) {
         std::abort();
     }
-    iconv_close(converter);
-    out.resize(out.size() - outLeft);
-    return out;
+    return std::move(*bytes);
 }
 
 const address::AddressIndex& index() {

@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 
 #include "lookup/result_line.h"
+#include "runtime/cp932_encoder.h"
 
 namespace zipsearch::testing {
 
@@ -98,6 +100,14 @@ std::string encodeAs(const char* charset, std::string_view utf8) {
     }
     out.resize(out.size() - outLeft);
     return out;
+}
+
+std::string toCp932(std::string_view utf8) {
+    std::optional<std::string> bytes = Cp932Encoder().fromUtf8Text(utf8);
+    if (!bytes) {
+        throw std::runtime_error("test text does not fit CP932");
+    }
+    return std::move(*bytes);
 }
 
 Text RecordingPresenter::prefectureText() {

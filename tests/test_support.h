@@ -55,12 +55,13 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
 // terminal, as a user at a terminal runs it; what the terminal shows.
 std::string runOnTerminal(const std::string& program, const std::vector<std::string>& args);
 
-// UTF-8 text encoded in the named character set; the test fails loudly when
-// the text does not fit.
+// UTF-8 text encoded in the named character set (for the SKK files, whose
+// encoding the system only reads); the test fails loudly when the text does
+// not fit.
 std::string encodeAs(const char* charset, std::string_view utf8);
-inline std::string toCp932(std::string_view utf8) {
-    return encodeAs("CP932", utf8);
-}
+// UTF-8 text as code page 932, by the system's own encoder; the test fails
+// loudly when the text does not fit.
+std::string toCp932(std::string_view utf8);
 
 // Records every call a run makes, in order, as readable lines:
 //   "prefecture" / "keyword" for reads, "message <title>|<prompt>" (a

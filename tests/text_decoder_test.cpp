@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <tuple>
+
+#include "runtime/cp932_encoder.h"
 
 namespace zipsearch {
 namespace {
@@ -80,6 +84,47 @@ TEST(Cp932Decoder, AgreesWithThePlatformsConverterOnEveryOneAndTwoByteSequence) 
         }
     }
     EXPECT_EQ(differences, 0);
+}
+
+// The encoder and the decoder are a pair: every character the decoder gives
+// encodes to bytes that decode back to it, and what would not come back
+// whole is refused, never replaced.
+TEST(Cp932Encoder, EncodesExactlyWhatTheDecoderReadsBack) {
+    Cp932Decoder decoder;
+    Cp932Encoder encoder;
+    std::size_t characters = 0;
+    for (unsigned first = 0; first < 0x100; ++first) {
+        for (unsigned second = 0; second < 0x100; ++second) {
+            const std::string bytes =
+                first < 0x80 || (first >= 0xA1 && first <= 0xDF)
+                    ? std::string(1, static_cast<char>(first))
+                    : std::string{static_cast<char>(first), static_cast<char>(second)};
+            const Cp932Decoder::Result decoded = decoder.decode(bytes);
+            if (decoded.badByteOffset || (bytes.size() == 1 && second > 0)) {
+                continue;
+            }
+            const Cp932Encoder::Result encoded = encoder.encode(decoded.text);
+            ASSERT_FALSE(encoded.unrepresentable) << std::hex << first << " " << second;
+            EXPECT_EQ(decoder.decode(encoded.bytes).text, decoded.text);
+            ++characters;
+        }
+    }
+    EXPECT_GT(characters, 7000u);
+
+    const struct {
+        const char* utf8;
+        std::optional<std::string> bytes;
+    } cases[] = {
+        {"長野県", std::string("\x92\xB7\x96\xEC\x8C\xA7")},
+        {"ｱ,A", std::string("\xB1,A")},
+        {"～", std::string("\x81\x60")},
+        {"¥", std::nullopt},     // the converter would write "\", another character
+        {"𠮷", std::nullopt},    // beyond the code page
+        {"\xFF", std::nullopt},  // not UTF-8
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(encoder.fromUtf8Text(c.utf8), c.bytes) << c.utf8;
+    }
 }
 
 }  // namespace

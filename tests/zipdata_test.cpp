@@ -7,7 +7,6 @@
 #include "runtime/text_decoder.h"
 #include "tests/test_support.h"
 #include "tests/zipdata_support.h"
-#include "tools/zipdata/cp932_encoder.h"
 #include "tools/zipdata/data_set_writer.h"
 #include "tools/zipdata/ken_all_source.h"
 #include "tools/zipdata/skk_source.h"

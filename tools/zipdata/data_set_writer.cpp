@@ -9,7 +9,7 @@
 #include "lookup/data_sources.h"
 #include "messages/messages.h"
 #include "runtime/windows_forms.h"
-#include "tools/zipdata/cp932_encoder.h"
+#include "runtime/cp932_encoder.h"
 #include "tools/zipdata/data_directory.h"
 
 namespace zipsearch::zipdata {

@@ -1,9 +1,9 @@
-#include "tools/zipdata/cp932_encoder.h"
+#include "runtime/cp932_encoder.h"
 
 #include <bit>
 #include <stdexcept>
 
-namespace zipsearch::zipdata {
+namespace zipsearch {
 
 Cp932Encoder::Cp932Encoder()
     : converter_(iconv_open("CP932",
@@ -48,4 +48,15 @@ Cp932Encoder::Result Cp932Encoder::encode(TextView text) {
     return {{}, U'\uFFFD'};
 }
 
-}  // namespace zipsearch::zipdata
+std::optional<std::string> Cp932Encoder::fromUtf8Text(std::string_view utf8) {
+    if (!isValidUtf8(utf8)) {
+        return std::nullopt;
+    }
+    Result encoded = encode(fromUtf8(utf8));
+    if (encoded.unrepresentable) {
+        return std::nullopt;
+    }
+    return std::move(encoded.bytes);
+}
+
+}  // namespace zipsearch

@@ -4,14 +4,17 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "runtime/text.h"
 #include "runtime/text_decoder.h"
 
-namespace zipsearch::zipdata {
+namespace zipsearch {
 
 // Encodes text as code page 932, exactly: a character that would not read
-// back as itself is reported instead of being replaced.
+// back as itself (by Cp932Decoder, the decoder every reader here uses) is
+// reported instead of being replaced. The one way text becomes code page
+// 932 in the system: data files, address lists and their headers.
 class Cp932Encoder {
 public:
     Cp932Encoder();
@@ -26,6 +29,9 @@ public:
 
     Result encode(TextView text);
 
+    // UTF-8 text as code page 932; nothing when a character does not fit.
+    std::optional<std::string> fromUtf8Text(std::string_view utf8);
+
 private:
     std::optional<std::string> encodeExactly(TextView text);
 
@@ -33,4 +39,4 @@ private:
     Cp932Decoder readBack_;
 };
 
-}  // namespace zipsearch::zipdata
+}  // namespace zipsearch
