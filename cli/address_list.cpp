@@ -147,9 +147,17 @@ LookupOutcome annotateAddressList(const std::string& directory, const AddressLis
         out.put(record.lineEnd);
     }
     const std::size_t notFound = records - decided - ambiguous;
-    report(format(tr("{1} records: {2} decided, {3} ambiguous, {4} not found"),
-                  {std::to_string(records), std::to_string(decided), std::to_string(ambiguous),
-                   std::to_string(notFound)}));
+    std::string summary = format(tr("{1} records: {2} decided, {3} ambiguous, {4} not found"),
+                                 {std::to_string(records), std::to_string(decided),
+                                  std::to_string(ambiguous), std::to_string(notFound)});
+    // An encoding the program chose is said, so that a list read the wrong
+    // way is seen for what it is.
+    if (list.encoding == Encoding::kDetect) {
+        summary += format(tr("; read as {1}, as its bytes showed (--encoding to choose)"),
+                          {encoding == Encoding::kUtf8 ? std::string_view("UTF-8")
+                                                       : std::string_view("Shift_JIS (CP932)")});
+    }
+    report(summary);
     return decided == records ? LookupOutcome::kFound : LookupOutcome::kNotFound;
 }
 

@@ -412,7 +412,18 @@ TEST_F(CliLookupsTest, AddressListsComeBackWithTheirCodes) {
         lookup({"--batch", "--address", "--csv-column", "2", "--csv-header", file.string()});
     EXPECT_EQ(r.err,
               "zipsearch-cli: line 5: 1 fields, where the address is field 2\n"
-              "zipsearch-cli: 5 records: 3 decided, 0 ambiguous, 2 not found\n");
+              "zipsearch-cli: 5 records: 3 decided, 0 ambiguous, 2 not found; read as UTF-8, as "
+              "its bytes showed (--encoding to choose)\n");
+    // Told, the encoding is not said; guessed from bytes of code page 932,
+    // it is.
+    std::ofstream(file, std::ios::binary) << testing::toCp932(list);
+    EXPECT_TRUE(
+        lookup({"--batch", "--address", "--csv-column=2", "--encoding=cp932", file.string()})
+            .err.ends_with("2 not found\n"));
+    EXPECT_TRUE(
+        lookup({"--batch", "--address", "--csv-column=2", file.string()})
+            .err.ends_with("; read as Shift_JIS (CP932), as its bytes showed (--encoding to "
+                           "choose)\n"));
     EXPECT_EQ(lookup({"--batch", "--address", "--csv-column=2", (scratch.path() / "none").string()})
                   .status,
               2);
