@@ -417,9 +417,9 @@ TEST_F(CliLookupsTest, AddressListsComeBackWithTheirCodes) {
     // Told, the encoding is not said; guessed from bytes of code page 932,
     // it is.
     std::ofstream(file, std::ios::binary) << testing::toCp932(list);
-    EXPECT_TRUE(
-        lookup({"--batch", "--address", "--csv-column=2", "--encoding=cp932", file.string()})
-            .err.ends_with("2 not found\n"));
+    EXPECT_EQ(lookup({"--batch", "--address", "--csv-column=2", "--encoding=cp932", file.string()})
+                  .err.find("read as"),
+              std::string::npos);
     EXPECT_TRUE(
         lookup({"--batch", "--address", "--csv-column=2", file.string()})
             .err.ends_with("; read as Shift_JIS (CP932), as its bytes showed (--encoding to "
