@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "cli/answer_lines.h"
+#include "cli/command_line.h"
 #include "lookup/code_query.h"
 #include "messages/messages.h"
 

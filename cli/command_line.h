@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/encoding.h"
+#include "cli/record_writer.h"
 
 namespace zipsearch::cli {
 
@@ -22,8 +23,6 @@ enum class Mode {
     kHelp,          // --help
     kVersion,       // --version
 };
-
-enum class Format { kLines, kTsv };
 
 struct Request {
     Mode mode = Mode::kSearch;

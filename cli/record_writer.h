@@ -4,11 +4,13 @@
 #include <span>
 #include <string_view>
 
-#include "cli/command_line.h"
 #include "cli/standard_output.h"
 #include "lookup/zip_record.h"
 
 namespace zipsearch::cli {
+
+// How found records are written: see RecordWriter.
+enum class Format { kLines, kTsv };
 
 // Writes found records one a line in the format asked for:
 //   lines  the window's line form, 〒NNN-NNNN 住所 : and the address;
