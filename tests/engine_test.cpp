@@ -1,0 +1,144 @@
+// The engine beneath every face: each kind of query on a small data set,
+// its failures, and which data files a query reads.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "lookup/lookup_failures.h"
+#include "runtime/failure.h"
+#include "tests/test_support.h"
+
+namespace zipsearch::engine {
+namespace {
+
+using zipsearch::testing::TempDir;
+
+// What the engine gave: each record as "code [level remainder]", and the
+// failures' numbers.
+class Collected : public AnswerSink, public FailureSink {
+public:
+    void found(const ZipRecord& record, const AddressDetail* detail) override {
+        std::string line = toUtf8(record.zip);
+        if (detail != nullptr) {
+            line += std::string(" ") + address::levelName(detail->level) + " " +
+                    toUtf8(detail->remainder);
+        }
+        records.push_back(line);
+    }
+    void failed(const Failure& failure) override { failures.push_back(failure.number()); }
+
+    std::vector<std::string> records;
+    std::vector<int> failures;
+};
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data.writeCp932("pref.txt",
+                        "東京都,13tokyo,3\r\n長野県,20nagano,4\r\n広島県,34hiroshima,2\r\n");
+        data.writeCp932("13tokyo.txt",
+                        "1830000,東京都,府中市,\r\n"
+                        "1830022,東京都,府中市,宮西町\r\n"
+                        "1000005,東京都,千代田区,丸の内\r\n");
+        data.writeCp932("20nagano.txt",
+                        "3800000,長野県,長野市,\r\n"
+                        "3800801,長野県,長野市,箱清水\r\n"
+                        "3800802,長野県,長野市,箱清水一丁目\r\n"
+                        "3800804,長野県,長野市,髙田\r\n");
+        data.writeCp932("34hiroshima.txt",
+                        "7260000,広島県,府中市,\r\n"
+                        "7260005,広島県,府中市,元町\r\n");
+    }
+
+    Collected run(const Query& query, Engine::Queries queries = Engine::Queries::kOne,
+                  KeywordMatch match = KeywordMatch::kExact) {
+        Engine engine(data.string(), queries, match);
+        Collected collected;
+        const std::optional<std::size_t> found = engine.run(query, collected, collected);
+        EXPECT_EQ(found.has_value(), collected.failures.empty());
+        if (found) {
+            EXPECT_EQ(*found, collected.records.size());
+        }
+        return collected;
+    }
+
+    TempDir data;
+};
+
+TEST_F(EngineTest, EveryKindOfQuery) {
+    const struct {
+        const char* name;
+        Query query;
+        KeywordMatch match;
+        std::vector<std::string> records;
+    } cases[] = {
+        {"keyword",
+         KeywordQuery{U"長野県", U"箱清水"},
+         KeywordMatch::kExact,
+         {"3800801", "3800802"}},
+        {"keyword exact", KeywordQuery{U"長野県", U"高田"}, KeywordMatch::kExact, {}},
+        {"keyword folded", KeywordQuery{U"長野県", U"高田"}, KeywordMatch::kFolded, {"3800804"}},
+        {"code", CodeQuery{u"38008"}, KeywordMatch::kExact, {"3800801", "3800802", "3800804"}},
+        {"whole country",
+         CountryQuery{U"府中"},
+         KeywordMatch::kExact,
+         {"1830000", "1830022", "7260000", "7260005"}},
+        {"address",
+         AddressQuery{U"長野県長野市箱清水 1-2-3 "},
+         KeywordMatch::kExact,
+         {"3800801 town 1-2-3"}},
+        {"address without its prefecture",
+         AddressQuery{U"府中市宮西町1"},
+         KeywordMatch::kExact,
+         {"1830022 town 1"}},
+        {"address in two prefectures",
+         AddressQuery{U"府中市"},
+         KeywordMatch::kExact,
+         {"1830000 municipality ", "7260000 municipality "}},
+        {"address of no place", AddressQuery{U"火星市"}, KeywordMatch::kExact, {}},
+    };
+    for (const auto& c : cases) {
+        for (const Engine::Queries queries : {Engine::Queries::kOne, Engine::Queries::kMany}) {
+            const Collected got = run(c.query, queries, c.match);
+            EXPECT_EQ(got.records, c.records) << c.name;
+            EXPECT_TRUE(got.failures.empty()) << c.name;
+        }
+    }
+}
+
+// A failed query gives its failure once and no count; the engine answers
+// the next query as if nothing had happened.
+TEST_F(EngineTest, FailuresGoToTheSink) {
+    EXPECT_EQ(run(KeywordQuery{U"火星", U"x"}).failures,
+              std::vector<int>{failures::kPrefectureNotFound});
+
+    Engine engine(data.string(), Engine::Queries::kMany);
+    Collected collected;
+    EXPECT_FALSE(engine.run(KeywordQuery{U"火星", U"x"}, collected, collected));
+    EXPECT_EQ(engine.run(AddressQuery{U"長野県長野市箱清水"}, collected, collected), 1u);
+    EXPECT_EQ(collected.failures.size(), 1u);
+
+    TempDir empty;
+    Engine nothing(empty.string());
+    Collected none;
+    EXPECT_FALSE(nothing.open(none));
+    EXPECT_EQ(none.failures, std::vector<int>{failures::kFileNotFound});
+}
+
+// A line that names its prefecture reads that prefecture's data file only:
+// another that is missing does not stop it. A line that names none reads
+// the municipality names of every file, and fails on the missing one.
+TEST_F(EngineTest, AnAddressReadsOnlyWhatItsLineCanName) {
+    std::filesystem::remove(data.path() / "34hiroshima.txt");
+    EXPECT_EQ(run(AddressQuery{U"長野県長野市箱清水"}).records,
+              std::vector<std::string>{"3800801 town "});
+    EXPECT_EQ(run(AddressQuery{U"長野市箱清水"}).failures,
+              std::vector<int>{failures::kFileNotFound});
+}
+
+}  // namespace
+}  // namespace zipsearch::engine
