@@ -152,25 +152,6 @@ Town AddressIndex::town(std::uint32_t municipality, std::uint32_t id) const {
     return town;
 }
 
-std::optional<std::size_t> AddressIndex::prefectureOfLine(DataSet& data, TextView line) {
-    const FoldedText folded = fold(line);
-    std::optional<std::size_t> best;
-    std::size_t bestLength = 0;
-    for (std::size_t slot = 0; slot < data.prefectures().size(); ++slot) {
-        std::u16string name;
-        for (const char32_t c : data.prefectures()[slot].name) {
-            name += static_cast<char16_t>(c);
-        }
-        const std::u16string foldedName = foldName(name);
-        if (TextView(folded.text).starts_with(Text(foldedName.begin(), foldedName.end())) &&
-            foldedName.size() > bestLength) {
-            best = slot;
-            bestLength = foldedName.size();
-        }
-    }
-    return best;
-}
-
 std::optional<std::pair<std::uint16_t, std::size_t>> AddressIndex::prefectureAt(
     TextView folded) const {
     std::optional<std::pair<std::uint16_t, std::size_t>> best;

@@ -70,11 +70,6 @@ public:
     AddressIndex(DataSet& data, std::span<const std::size_t> slots);
     ~AddressIndex();
 
-    // The slot of the prefecture a line begins with, by the index's names
-    // folded as the index folds them (the longest where several fit); none
-    // when it begins with none. Reads the index only.
-    static std::optional<std::size_t> prefectureOfLine(DataSet& data, TextView line);
-
     // The slots of the data files that hold a municipality whose folded name
     // (with or without its 郡) a line begins with: all an index needs to
     // read a line that names no prefecture as the country's would. Reads

@@ -86,7 +86,7 @@ LookupOutcome annotateAddressList(const std::string& directory, const AddressLis
     if (!read) {
         return LookupOutcome::kFailed;
     }
-    engine::Engine engine(directory, engine::Engine::Queries::kMany);
+    engine::Engine engine(directory, engine::Engine::Queries::kManyAddressLines);
     ListFailure failure;
     if (!engine.open(failure)) {
         return LookupOutcome::kFailed;

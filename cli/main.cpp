@@ -110,7 +110,10 @@ LookupOutcome runBatch(const cli::Request& request, const std::string& directory
     // Answers appear as they are given to someone typing, or when asked for.
     const cli::BatchOptions options{request.lineBuffered || ::isatty(STDOUT_FILENO) == 1,
                                     request.encoding, request.mode == cli::Mode::kAddressBatch};
-    engine::Engine engine(directory, engine::Engine::Queries::kMany, keywordMatch(request));
+    engine::Engine engine(directory,
+                          options.addresses ? engine::Engine::Queries::kManyAddressLines
+                                            : engine::Engine::Queries::kMany,
+                          keywordMatch(request));
     if (fromStandardInput) {
         cli::InputLines input(stdin, tr("standard input"));
         return cli::runBatch(engine, input, writer, options);

@@ -21,8 +21,9 @@ std::size_t give(const FoundRecords& records, AnswerSink& answers) {
 }  // namespace
 
 Engine::Engine(const std::string& directory, Queries queries, KeywordMatch keywordMatch)
-    : data_(directory,
-            queries == Queries::kMany ? DataSet::Tables::kKeepAll : DataSet::Tables::kKeepLast),
+    : data_(directory, queries == Queries::kOne    ? DataSet::Tables::kKeepLast
+                       : queries == Queries::kMany ? DataSet::Tables::kKeepAll
+                                                   : DataSet::Tables::kOpenAll),
       queries_(queries),
       keywordMatch_(keywordMatch) {}
 
@@ -95,8 +96,10 @@ const address::AddressIndex& Engine::indexFor(TextView line) {
     if (country_) {
         return *country_;
     }
-    if (const std::optional<std::size_t> slot =
-            address::AddressIndex::prefectureOfLine(data_, line)) {
+    if (!prefectureNames_) {
+        prefectureNames_.emplace(data_);
+    }
+    if (const std::optional<std::size_t> slot = prefectureNames_->slotOf(line)) {
         std::unique_ptr<address::AddressIndex>& index = prefectures_[*slot];
         if (!index) {
             index = std::make_unique<address::AddressIndex>(data_, *slot);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "address/address_index.h"
+#include "address/prefecture_names.h"
 #include "engine/answers.h"
 #include "engine/query.h"
 #include "lookup/data_format.h"
@@ -28,7 +29,10 @@ namespace zipsearch::engine {
 // An engine answers one query at a time; several threads use one each.
 class Engine {
 public:
-    enum class Queries { kOne, kMany };
+    // What the engine is made for: one query; many; or many address lines,
+    // whose index keeps what it reads, so that the data files' records
+    // need not be kept besides.
+    enum class Queries { kOne, kMany, kManyAddressLines };
     explicit Engine(const std::string& directory, Queries queries = Queries::kOne,
                     KeywordMatch keywordMatch = KeywordMatch::kExact);
     ~Engine();
@@ -55,6 +59,7 @@ private:
     // The index that answers every line once it is built: the country's,
     // or for a single line that names no prefecture, the prefectures that
     // hold its municipality.
+    std::optional<address::PrefectureNames> prefectureNames_;
     std::unique_ptr<address::AddressIndex> country_;
     std::array<std::unique_ptr<address::AddressIndex>, data_format::kIndexSlots> prefectures_;
 };

@@ -14,6 +14,7 @@
 
 #include "address/address_index.h"
 #include "address/address_match.h"
+#include "address/prefecture_names.h"
 #include "fuzz/address_answer.h"
 #include "fuzz/fuzz_support.h"
 #include "lookup/data_set.h"
@@ -50,8 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::vector<std::string> answered = fuzzing::answer(*whole, line);
     DataSet dataSet(directory.string());
-    if (const std::optional<std::size_t> slot =
-            address::AddressIndex::prefectureOfLine(dataSet, line)) {
+    if (const std::optional<std::size_t> slot = address::PrefectureNames(dataSet).slotOf(line)) {
         const std::unique_ptr<address::AddressIndex> alone = built(directory.string(), slot);
         if (alone == nullptr || fuzzing::answer(*alone, line) != answered) {
             std::abort();

@@ -15,7 +15,7 @@ const PrefTable& DataSet::index() {
         while (filled_ < index_->size() && (*index_)[filled_].line != 0) {
             ++filled_;
         }
-        if (keep_ == Tables::kKeepAll) {
+        if (keep_ != Tables::kKeepLast) {
             openDataFiles();
         }
     }
@@ -48,7 +48,7 @@ const ZipTable& DataSet::records(std::size_t slot) {
         // memory of the one before: no fresh memory, and no mapping to undo,
         // a file.
         FileBytes room;
-        if (keep_ == Tables::kKeepLast) {
+        if (keep_ != Tables::kKeepAll) {
             for (std::unique_ptr<ZipTable>& last : tables_) {
                 if (last != nullptr) {
                     room = last->releaseBytes();

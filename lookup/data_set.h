@@ -19,15 +19,17 @@ namespace zipsearch {
 // What a data set has read it keeps: a search that must see the files as
 // they are now uses a new one.
 //
-// Keeping every table, as a long run of many lookups does, it opens every
-// data file the index names together with the index: a refresh that later
-// removes that generation's files cannot take them from under the run,
-// which reads one whole set however long it lasts.
+// Keeping every table, as a long run of many lookups does (or opening them
+// all), it opens every data file the index names together with the index: a
+// refresh that later removes that generation's files cannot take them from
+// under the run, which reads one whole set however long it lasts.
 class DataSet {
 public:
     enum class Tables {
         kKeepLast,  // only the last data file asked for, as one search needs
         kKeepAll,   // every data file read, for many lookups in one run
+        kOpenAll,   // every data file opened with the index, only the last kept:
+                    // one whole set for a run that copies what it reads
     };
 
     explicit DataSet(const std::string& applicationDirectory, Tables tables = Tables::kKeepLast);

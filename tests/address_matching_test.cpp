@@ -12,6 +12,7 @@
 
 #include "address/address_index.h"
 #include "address/address_match.h"
+#include "address/prefecture_names.h"
 #include "lookup/data_set.h"
 #include "lookup/lookup_failures.h"
 #include "runtime/failure.h"
@@ -413,14 +414,14 @@ TEST_F(NationalData, OnePrefecturesIndexAnswersAsTheCountrysDoes) {
                              widen(record.addr3) + U"１丁目");
         }
         for (const Text& line : sample) {
-            ASSERT_EQ(AddressIndex::prefectureOfLine(data, line), slot) << toUtf8(line);
+            ASSERT_EQ(PrefectureNames(data).slotOf(line), slot) << toUtf8(line);
             EXPECT_EQ(codes(alone, matchAddress(alone, line)),
                       codes(country, matchAddress(country, line)))
                 << toUtf8(line);
             ++lines;
         }
     }
-    EXPECT_EQ(AddressIndex::prefectureOfLine(data, U"長野市箱清水"), std::nullopt);
+    EXPECT_EQ(PrefectureNames(data).slotOf(U"長野市箱清水"), std::nullopt);
     std::printf("%zu lines read alike by one prefecture's index and the country's\n", lines);
 
     // A line without its prefecture reads alike from the index of the
