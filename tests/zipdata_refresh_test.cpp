@@ -2,6 +2,7 @@
 // the set before or after a refresh, whole; a refresh killed at any moment
 // leaves a whole set; two refreshes at once never interleave.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -175,11 +176,13 @@ TEST(Refresh, TwoRefreshesAtOnceNeverInterleave) {
 // A command line batch answering queries as they come, through pipes.
 class BatchProcess {
 public:
-    explicit BatchProcess(const std::string& dataDirectory) {
+    // addresses: one address line a query (--batch --address).
+    BatchProcess(const std::string& dataDirectory, bool addresses) {
         int toChild[2];
         int fromChild[2];
-        EXPECT_EQ(pipe(toChild), 0);
-        EXPECT_EQ(pipe(fromChild), 0);
+        // Closed on exec: a second batch must not hold this one's input open.
+        EXPECT_EQ(pipe2(toChild, O_CLOEXEC), 0);
+        EXPECT_EQ(pipe2(fromChild, O_CLOEXEC), 0);
         pid_ = fork();
         if (pid_ == 0) {
             dup2(toChild[0], STDIN_FILENO);
@@ -187,8 +190,9 @@ public:
             for (const int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) {
                 close(fd);
             }
+            const char* const address = addresses ? "--address" : nullptr;
             execl(ZIPSEARCH_CLI, ZIPSEARCH_CLI, "--data", dataDirectory.c_str(), "--batch",
-                  "--line-buffered", static_cast<char*>(nullptr));
+                  "--line-buffered", address, static_cast<char*>(nullptr));
             _exit(127);
         }
         close(toChild[0]);
@@ -231,12 +235,16 @@ private:
 };
 
 // A long batch answers from the set it started on, whole, even after the
-// refreshes that follow have removed that set's files.
+// refreshes that follow have removed that set's files: of queries, and of
+// address lines, whose index reads each prefecture when a line first names
+// it.
 TEST(Refresh, ALongBatchKeepsTheSetItStartedOn) {
     TempDir dir;
     refresh(dir, kSetA);
-    BatchProcess batch(dir.string());
+    BatchProcess batch(dir.string(), false);
+    BatchProcess addresses(dir.string(), true);
     EXPECT_EQ(batch.ask("北海道\t三"), "1\t〒060-0003 住所 : 北海道市三\n");
+    EXPECT_EQ(addresses.ask("北海道市三"), "1\t〒060-0003 住所 : 北海道市三\n");
 
     refresh(dir, kSetB);
     std::this_thread::sleep_for(std::chrono::seconds(11));  // past the previous one's grace
@@ -245,6 +253,8 @@ TEST(Refresh, ALongBatchKeepsTheSetItStartedOn) {
 
     EXPECT_EQ(batch.ask("長野県\t二"), "2\t〒380-0002 住所 : 長野県市二\n");
     EXPECT_EQ(batch.finish(), 0);
+    EXPECT_EQ(addresses.ask("長野県市二"), "2\t〒380-0002 住所 : 長野県市二\n");
+    EXPECT_EQ(addresses.finish(), 0);
 }
 
 }  // namespace
