@@ -15,25 +15,43 @@ void AnswerLines::found(const ZipRecord& record, const engine::AddressDetail* de
 }
 
 void HeldAnswers::found(const ZipRecord& record, const engine::AddressDetail* detail) {
-    Held& held = held_.emplace_back(Held{std::u16string(record.zip),
-                                         std::u16string(record.addr1),
-                                         std::u16string(record.addr2),
-                                         std::u16string(record.addr3),
-                                         std::nullopt,
-                                         {}});
-    if (detail != nullptr) {
-        held.remainder = Text(detail->remainder);
-        held.detail = engine::AddressDetail{detail->level, {}};
+    Held held{text_.size(), {}, std::nullopt, remainders_.size(), 0};
+    const FileTextView fields[] = {record.zip, record.addr1, record.addr2, record.addr3};
+    for (std::size_t i = 0; i < 4; ++i) {
+        text_.append(fields[i]);
+        held.lengths[i] = static_cast<std::uint32_t>(fields[i].size());
     }
+    if (detail != nullptr) {
+        held.level = detail->level;
+        remainders_.append(detail->remainder);
+        held.remainderLength = detail->remainder.size();
+    }
+    held_.push_back(held);
+}
+
+void HeldAnswers::clear() {
+    held_.clear();
+    text_.clear();
+    remainders_.clear();
 }
 
 void HeldAnswers::writeTo(AnswerLines& lines) const {
+    const FileTextView text = text_;
     for (const Held& held : held_) {
-        std::optional<engine::AddressDetail> detail = held.detail;
-        if (detail) {
-            detail->remainder = held.remainder;
+        std::array<FileTextView, 4> fields;
+        std::size_t at = held.start;
+        for (std::size_t i = 0; i < 4; ++i) {
+            fields[i] = text.substr(at, held.lengths[i]);
+            at += held.lengths[i];
         }
-        lines.found({held.zip, held.addr1, held.addr2, held.addr3}, detail ? &*detail : nullptr);
+        const ZipRecord record{fields[0], fields[1], fields[2], fields[3]};
+        if (!held.level) {
+            lines.found(record, nullptr);
+            continue;
+        }
+        const engine::AddressDetail detail{
+            *held.level, TextView(remainders_).substr(held.remainder, held.remainderLength)};
+        lines.found(record, &detail);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -34,14 +35,23 @@ class HeldAnswers : public engine::AnswerSink {
 public:
     void found(const ZipRecord& record, const engine::AddressDetail* detail) override;
     void writeTo(AnswerLines& lines) const;
+    // Forgets what was held, keeping the room for the next query.
+    void clear();
 
 private:
+    // A record's fields lie one after another in text_, from its start;
+    // all its text is copied in one place, so that a query of thousands of
+    // records costs no allocation each.
     struct Held {
-        std::u16string zip, addr1, addr2, addr3;
-        std::optional<engine::AddressDetail> detail;
-        Text remainder;  // detail's, kept
+        std::size_t start;
+        std::array<std::uint32_t, 4> lengths;  // zip, addr1, addr2, addr3
+        std::optional<address::MatchLevel> level;
+        std::size_t remainder;  // into remainders_
+        std::size_t remainderLength;
     };
     std::vector<Held> held_;
+    std::u16string text_;
+    Text remainders_;
 };
 
 // A failure of a single query, as the window's search shows it.

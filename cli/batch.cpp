@@ -113,6 +113,7 @@ LookupOutcome runBatch(engine::Engine& engine, InputLines& input, RecordWriter& 
     if (!engine.open(dataFailures)) {
         return LookupOutcome::kFailed;
     }
+    HeldAnswers answers;  // one room for every query's records
     return answerLines(input, writer, options,
                        [&](std::int64_t number, const std::string& line,
                            Encoding encoding) -> std::optional<bool> {
@@ -125,7 +126,7 @@ LookupOutcome runBatch(engine::Engine& engine, InputLines& input, RecordWriter& 
                            if (!query) {
                                return std::nullopt;
                            }
-                           HeldAnswers answers;
+                           answers.clear();
                            LineFailures failures(number, line);
                            const std::optional<std::size_t> found =
                                engine.run(*query, answers, failures);
