@@ -114,11 +114,12 @@ const address::AddressIndex& Engine::indexFor(TextView line) {
         country_ = std::make_unique<address::AddressIndex>(data_, slots);
         return *country_;
     }
-    country_ = std::make_unique<address::AddressIndex>(data_);
-    // The country's index answers every line from now on.
+    // The country's index answers every line from now on: the prefectures'
+    // go first, so that the two are never held at once.
     for (std::unique_ptr<address::AddressIndex>& index : prefectures_) {
         index.reset();
     }
+    country_ = std::make_unique<address::AddressIndex>(data_);
     return *country_;
 }
 
