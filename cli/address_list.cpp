@@ -4,21 +4,18 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string_view>
 
 #include "cli/batch.h"
+#include "engine/address_list.h"
 #include "engine/engine.h"
 #include "messages/messages.h"
-#include "runtime/csv_records.h"
 
 namespace zipsearch::cli {
 namespace {
 
 using messages::format;
 using messages::tr;
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // The whole of a file, or of standard input for "-"; nothing, after a
 // message, when it cannot be read.
@@ -47,32 +44,7 @@ std::optional<std::string> readAll(const std::string& path) {
     return bytes;
 }
 
-// The code as people write it, NNN-NNNN.
-std::string shownCode(FileTextView zip) {
-    std::string code = toUtf8(zip);
-    return code.substr(0, 3) + "-" + code.substr(3);
-}
-
-// An address's candidates as a list shows them: the first one's code, and
-// how many distinct codes there are.
-class ListedCodes : public engine::AnswerSink {
-public:
-    void found(const ZipRecord& record, const engine::AddressDetail*) override {
-        if (first.empty()) {
-            first = shownCode(record.zip);
-        }
-        distinct_.emplace(record.zip);
-    }
-    std::size_t count() const { return distinct_.size(); }
-
-    std::string first;
-
-private:
-    std::set<std::u16string> distinct_;
-};
-
-// The data failing under a list stops it: every record after would fail
-// the same way.
+// The data failing under a list stops it, with the failure's message.
 class ListFailure : public engine::FailureSink {
 public:
     void failed(const Failure& failure) override { report(describe(failure)); }
@@ -88,77 +60,54 @@ LookupOutcome annotateAddressList(const std::string& directory, const AddressLis
     }
     engine::Engine engine(directory, engine::Engine::Queries::kManyAddressLines);
     ListFailure failure;
-    if (!engine.open(failure)) {
+    const std::string_view mark = engine::byteOrderMarkOf(*read);
+    // The encoding is the list's own, known before its first record.
+    const Encoding encoding = engine::listEncoding(*read, list.encoding);
+    bool first = true;
+    const auto write = [&](const engine::ListedRecord& listed) {
+        if (first) {
+            out.put(mark);
+            first = false;
+        }
+        switch (listed.kind) {
+            case engine::ListedRecord::Kind::kTooShort:
+                report(format(
+                    tr("line {1}: {2} fields, where the address is field {3}"),
+                    {std::to_string(listed.record.line),
+                     std::to_string(listed.record.fields.size()), std::to_string(list.column)}));
+                break;
+            case engine::ListedRecord::Kind::kNotText:
+                report(format(tr("line {1}: the address is not text in the list's encoding"),
+                              {std::to_string(listed.record.line)}));
+                break;
+            case engine::ListedRecord::Kind::kHeader:
+            case engine::ListedRecord::Kind::kBlank:
+            case engine::ListedRecord::Kind::kAddress:
+                break;
+        }
+        out.put(listed.record.text);
+        out.put(engine::addedFields(listed, encoding));
+        out.put(listed.record.lineEnd);
+    };
+    const std::optional<engine::ListSummary> summary = engine::matchAddressList(
+        engine, *read, {list.column, list.header, list.encoding}, write, failure);
+    if (!summary) {
         return LookupOutcome::kFailed;
     }
-    std::string_view bytes = *read;
-    if (bytes.starts_with(kByteOrderMark)) {
-        out.put(kByteOrderMark);
-        bytes.remove_prefix(kByteOrderMark.size());
-    }
-    const Encoding encoding =
-        bytes.data() != read->data() ? Encoding::kUtf8 : encodingOf(bytes, list.encoding);
-
-    std::size_t records = 0;
-    std::size_t decided = 0;
-    std::size_t ambiguous = 0;
-    CsvReader reader(bytes);
-    CsvRecord record;
-    for (bool first = true; reader.next(record); first = false) {
-        out.put(record.text);
-        if (first && list.header) {
-            for (const char* name : {"郵便番号", "候補数"}) {
-                out.put(',');
-                out.put(encodeText(name, encoding));
-            }
-            out.put(record.lineEnd);
-            continue;
-        }
-        // A blank line is no record: it comes back as it was, uncounted.
-        if (record.text.empty()) {
-            out.put(record.lineEnd);
-            continue;
-        }
-        ++records;
-        std::string code;
-        std::size_t codes = 0;
-        if (record.fields.size() < list.column) {
-            report(format(tr("line {1}: {2} fields, where the address is field {3}"),
-                          {std::to_string(record.line), std::to_string(record.fields.size()),
-                           std::to_string(list.column)}));
-        } else if (const std::optional<Text> text =
-                       decodeText(csvFieldValue(record.fields[list.column - 1]), encoding)) {
-            ListedCodes listed;
-            if (!engine.run(engine::AddressQuery{*text}, listed, failure)) {
-                return LookupOutcome::kFailed;
-            }
-            code = std::move(listed.first);
-            codes = listed.count();
-        } else {
-            report(format(tr("line {1}: the address is not text in the list's encoding"),
-                          {std::to_string(record.line)}));
-        }
-        decided += codes == 1;
-        ambiguous += codes > 1;
-        out.put(',');
-        out.put(code);
-        out.put(',');
-        out.put(std::to_string(codes));
-        out.put(record.lineEnd);
-    }
-    const std::size_t notFound = records - decided - ambiguous;
-    std::string summary = format(tr("{1} records: {2} decided, {3} ambiguous, {4} not found"),
-                                 {std::to_string(records), std::to_string(decided),
-                                  std::to_string(ambiguous), std::to_string(notFound)});
+    std::string said =
+        format(tr("{1} records: {2} decided, {3} ambiguous, {4} not found"),
+               {std::to_string(summary->records), std::to_string(summary->decided),
+                std::to_string(summary->ambiguous), std::to_string(summary->notFound)});
     // An encoding the program chose is said, so that a list read the wrong
     // way is seen for what it is.
-    if (list.encoding == Encoding::kDetect) {
-        summary += format(tr("; read as {1}, as its bytes showed (--encoding to choose)"),
-                          {encoding == Encoding::kUtf8 ? std::string_view("UTF-8")
-                                                       : std::string_view("Shift_JIS (CP932)")});
+    if (summary->guessed) {
+        said +=
+            format(tr("; read as {1}, as its bytes showed (--encoding to choose)"),
+                   {summary->encoding == Encoding::kUtf8 ? std::string_view("UTF-8")
+                                                         : std::string_view("Shift_JIS (CP932)")});
     }
-    report(summary);
-    return decided == records ? LookupOutcome::kFound : LookupOutcome::kNotFound;
+    report(said);
+    return summary->decided == summary->records ? LookupOutcome::kFound : LookupOutcome::kNotFound;
 }
 
 }  // namespace zipsearch::cli

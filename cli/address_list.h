@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "cli/encoding.h"
+#include "runtime/input_encoding.h"
 #include "cli/standard_output.h"
 #include "lookup/presenter.h"
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "cli/encoding.h"
+#include "runtime/input_encoding.h"
 #include "cli/input_lines.h"
 #include "cli/record_writer.h"
 #include "engine/engine.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/encoding.h"
+#include "runtime/input_encoding.h"
 #include "cli/record_writer.h"
 
 namespace zipsearch::cli {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "cli/encoding.h"
+#include "runtime/input_encoding.h"
 
 namespace zipsearch::cli {
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/address_list.h"
 #include "engine/engine.h"
 #include "lookup/lookup_failures.h"
 #include "runtime/failure.h"
@@ -138,6 +139,54 @@ TEST_F(EngineTest, AnAddressReadsOnlyWhatItsLineCanName) {
               std::vector<std::string>{"3800801 town "});
     EXPECT_EQ(run(AddressQuery{U"長野市箱清水"}).failures,
               std::vector<int>{failures::kFileNotFound});
+}
+
+// A list's records each come back as what they are, in order, with the
+// codes of their addresses; the summary counts the records that are
+// addresses, and says whether the encoding was the program's choice.
+TEST_F(EngineTest, AddressLists) {
+    const std::string list =
+        "名前,住所\r\n"
+        "山田,長野県長野市箱清水1-2\r\n"
+        "\r\n"
+        "短い\r\n"
+        "\"府中, 太郎\",府中市\r\n"
+        "鈴木,\xFF\r\n"
+        "佐藤,火星県";
+    Engine engine(data.string(), Engine::Queries::kManyAddressLines);
+    Collected failures;
+    std::vector<std::string> listed;
+    const auto take = [&listed](const ListedRecord& record) {
+        listed.push_back(std::to_string(record.record.line) + " " +
+                         std::to_string(static_cast<int>(record.kind)) + " " +
+                         std::string(record.record.text) + " " +
+                         addedFields(record, Encoding::kUtf8));
+    };
+    const std::optional<ListSummary> summary =
+        matchAddressList(engine, list, {2, true, Encoding::kUtf8}, take, failures);
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(listed, (std::vector<std::string>{
+                          "1 0 名前,住所 ,郵便番号,候補数",
+                          "2 4 山田,長野県長野市箱清水1-2 ,380-0801,1",
+                          "3 1  ",
+                          "4 2 短い ,,0",
+                          "5 4 \"府中, 太郎\",府中市 ,183-0000,2",
+                          "6 3 鈴木,\xFF ,,0",
+                          "7 4 佐藤,火星県 ,,0",
+                      }));
+    EXPECT_EQ(summary->records, 5u);
+    EXPECT_EQ(summary->decided, 1u);
+    EXPECT_EQ(summary->ambiguous, 1u);
+    EXPECT_EQ(summary->notFound, 3u);
+    EXPECT_FALSE(summary->guessed);
+
+    EXPECT_EQ(listEncoding("\xEF\xBB\xBF"
+                           "a,b",
+                           Encoding::kDetect),
+              Encoding::kUtf8);
+    EXPECT_EQ(listEncoding("a,\x92\xB7", Encoding::kDetect), Encoding::kCp932);
+    EXPECT_EQ(listEncoding("a,b", Encoding::kCp932), Encoding::kCp932);
+    EXPECT_TRUE(failures.failures.empty());
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
-#include "cli/encoding.h"
+#include "runtime/input_encoding.h"
 
 #include <stdexcept>
 
 #include "runtime/cp932_encoder.h"
 #include "runtime/text_decoder.h"
 
-namespace zipsearch::cli {
+namespace zipsearch {
 
 std::optional<Text> decodeText(std::string_view bytes, Encoding encoding) {
     if (encoding != Encoding::kCp932 && isValidUtf8(bytes)) {
@@ -50,4 +50,4 @@ std::string encodeText(std::string_view utf8, Encoding encoding) {
     return std::move(*bytes);
 }
 
-}  // namespace zipsearch::cli
+}  // namespace zipsearch

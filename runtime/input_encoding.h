@@ -6,10 +6,11 @@
 
 #include "runtime/text.h"
 
-namespace zipsearch::cli {
+namespace zipsearch {
 
-// The encodings a batch's input may come in: lists exported from Excel or
-// older Windows programs are code page 932, most others UTF-8.
+// The encodings input from users may come in (a batch of queries, an
+// address list): lists exported from Excel or older Windows programs are
+// code page 932, most others UTF-8.
 enum class Encoding {
     kDetect,  // UTF-8 where the bytes are valid UTF-8, code page 932 otherwise
     kUtf8,
@@ -29,7 +30,7 @@ Encoding encodingOf(std::string_view bytes, Encoding given);
 std::optional<Encoding> encodingShownBy(std::string_view line);
 
 // The program's own UTF-8 words (a list's header names) in an encoding
-// (UTF-8 or code page 932).
+// (UTF-8 or code page 932); every one of them is in the code page.
 std::string encodeText(std::string_view utf8, Encoding encoding);
 
-}  // namespace zipsearch::cli
+}  // namespace zipsearch

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/answers.h"
+#include "engine/engine.h"
+#include "runtime/csv_records.h"
+#include "runtime/input_encoding.h"
+
+namespace zipsearch::engine {
+
+// A list of addresses as a spreadsheet saves it (comma-separated values,
+// see CsvReader), in UTF-8, with or without a byte-order mark, or in code
+// page 932; the address in one field.
+struct ListLayout {
+    std::size_t column = 1;  // of the address, from 1
+    bool header = false;     // the first record names the columns
+    Encoding encoding = Encoding::kDetect;
+};
+
+// One record of a list, as matched.
+struct ListedRecord {
+    enum class Kind {
+        kHeader,    // the first record, naming the columns
+        kBlank,     // a blank line: no record, left as it is
+        kTooShort,  // fewer fields than the address's column
+        kNotText,   // the address is not text in the list's encoding
+        kAddress,   // an address, matched
+    };
+    const CsvRecord& record;
+    Kind kind;
+    std::string code;       // the first candidate's, NNN-NNNN; empty when none
+    std::size_t codes = 0;  // how many distinct codes the candidates have
+};
+
+struct ListSummary {
+    std::size_t records = 0;  // blank lines and the header not counted
+    std::size_t decided = 0;  // exactly one code
+    std::size_t ambiguous = 0;
+    std::size_t notFound = 0;
+    Encoding encoding = Encoding::kUtf8;  // the one the list was read in
+    bool guessed = false;                 // chosen by the program, not given
+};
+
+// The byte-order mark a list begins with, or nothing.
+std::string_view byteOrderMarkOf(std::string_view list);
+
+// The encoding a list is read in: the one given, else UTF-8 after a
+// byte-order mark or where the whole list is valid UTF-8, else code page 932.
+Encoding listEncoding(std::string_view list, Encoding given);
+
+// Matches each address of the list through the engine, handing every record
+// to take in order (the header and blank lines too); nothing, after giving
+// failures the failure, when the data cannot be read.
+std::optional<ListSummary> matchAddressList(Engine& engine, std::string_view list,
+                                            const ListLayout& layout,
+                                            const std::function<void(const ListedRecord&)>& take,
+                                            FailureSink& failures);
+
+// The fields a record gets when the list is written back, each after a
+// comma, in the list's encoding: the header's names (郵便番号, 候補数), an
+// address's code and count, two empty ones for a record that could not be
+// matched; nothing for a blank line.
+std::string addedFields(const ListedRecord& listed, Encoding encoding);
+
+}  // namespace zipsearch::engine
