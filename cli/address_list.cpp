@@ -88,16 +88,21 @@ LookupOutcome annotateAddressList(const std::string& directory, const AddressLis
         out.put(listed.record.text);
         out.put(engine::addedFields(listed, encoding));
         out.put(listed.record.lineEnd);
+        if (list.flushEachRecord) {
+            out.flush();
+        }
     };
     const std::optional<engine::ListSummary> summary = engine::matchAddressList(
         engine, *read, {list.column, list.header, list.encoding}, write, failure);
     if (!summary) {
         return LookupOutcome::kFailed;
     }
-    std::string said =
-        format(tr("{1} records: {2} decided, {3} ambiguous, {4} not found"),
-               {std::to_string(summary->records), std::to_string(summary->decided),
-                std::to_string(summary->ambiguous), std::to_string(summary->notFound)});
+    std::string said = format(
+        tr("{1} records: {2} decided, {3} ambiguous, {4} municipality only, {5} not found, {6} "
+           "code differs"),
+        {std::to_string(summary->records), std::to_string(summary->decided),
+         std::to_string(summary->ambiguous), std::to_string(summary->municipality),
+         std::to_string(summary->notFound), std::to_string(summary->codeDiffers)});
     // An encoding the program chose is said, so that a list read the wrong
     // way is seen for what it is.
     if (summary->guessed) {

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <string>
 
-#include "runtime/input_encoding.h"
 #include "cli/standard_output.h"
 #include "lookup/presenter.h"
+#include "runtime/input_encoding.h"
 
 namespace zipsearch::cli {
 
@@ -17,17 +17,18 @@ struct AddressList {
     std::size_t column = 1;  // of the address, from 1
     bool header = false;     // the first record names the columns
     Encoding encoding = Encoding::kDetect;
+    bool flushEachRecord = false;  // for a program that waits for each record
 };
 
 // Writes the list back as it is, each record's own bytes in the input's
-// encoding and line ends, with two fields appended: the first candidate's
-// code as NNN-NNNN (empty when there is none) and the number of distinct
-// codes among the candidates; a header gets 郵便番号 and 候補数. A record with
-// fewer fields than the address's column gets the two fields empty and a
-// message naming its line. Nothing is dropped, reordered or quoted anew.
-// Ends with a summary on standard error. kFound when every address got
-// exactly one code, kNotFound when one got none or several, kFailed when
-// the list or the data could not be read.
+// encoding and line ends, with three fields appended (see addedFields): the
+// first candidate's code as NNN-NNNN (empty when there is none), the number
+// of distinct codes among the candidates and the answer's status; a header
+// gets 郵便番号, 候補数 and 状態. A record with fewer fields than the
+// address's column gets a message naming its line. Nothing is dropped,
+// reordered or quoted anew. Ends with a summary on standard error counting
+// each status. kFound when every address was decided, kNotFound when one was
+// not, kFailed when the list or the data could not be read.
 LookupOutcome annotateAddressList(const std::string& directory, const AddressList& list,
                                   StandardOutput& out);
 

@@ -10,12 +10,21 @@ void AnswerLines::found(const ZipRecord& record, const engine::AddressDetail* de
         return;
     }
     const std::string remainder = toUtf8(detail->remainder);
-    const std::string_view extra[] = {address::levelName(detail->level), remainder};
+    const std::string_view extra[] = {address::levelName(detail->level), remainder,
+                                      engine::statusName(detail->status)};
     writer_.write(record, queryLine_, extra);
 }
 
+void AnswerLines::addressAnswered(const engine::AddressOutcome& outcome) {
+    if (queryLine_ > 0 && outcome.codes == 0) {
+        const std::string_view extra[] = {"", "", engine::statusName(outcome.status)};
+        writer_.writeEmpty(queryLine_, extra);
+    }
+}
+
 void HeldAnswers::found(const ZipRecord& record, const engine::AddressDetail* detail) {
-    Held held{text_.size(), {}, std::nullopt, remainders_.size(), 0};
+    Held held{text_.size(),       {}, std::nullopt, engine::AddressStatus::kNotFound,
+              remainders_.size(), 0};
     const FileTextView fields[] = {record.zip, record.addr1, record.addr2, record.addr3};
     for (std::size_t i = 0; i < 4; ++i) {
         text_.append(fields[i]);
@@ -23,6 +32,7 @@ void HeldAnswers::found(const ZipRecord& record, const engine::AddressDetail* de
     }
     if (detail != nullptr) {
         held.level = detail->level;
+        held.status = detail->status;
         remainders_.append(detail->remainder);
         held.remainderLength = detail->remainder.size();
     }
@@ -30,6 +40,7 @@ void HeldAnswers::found(const ZipRecord& record, const engine::AddressDetail* de
 }
 
 void HeldAnswers::clear() {
+    outcome_.reset();
     held_.clear();
     text_.clear();
     remainders_.clear();
@@ -50,8 +61,12 @@ void HeldAnswers::writeTo(AnswerLines& lines) const {
             continue;
         }
         const engine::AddressDetail detail{
-            *held.level, TextView(remainders_).substr(held.remainder, held.remainderLength)};
+            *held.level, TextView(remainders_).substr(held.remainder, held.remainderLength),
+            held.status};
         lines.found(record, &detail);
+    }
+    if (outcome_) {
+        lines.addressAnswered(*outcome_);
     }
 }
 

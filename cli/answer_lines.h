@@ -14,15 +14,17 @@ namespace zipsearch::cli {
 
 // Writes each answer of the engine as a line (see RecordWriter) as it is
 // given, after the query's line number where there is one; in tsv an
-// address line's answers have two columns more: how far the line matched
-// (municipality, town, block, floor, office) and the rest of the line that
-// named no place, as typed.
+// address line's answers have three columns more: how far the line matched
+// (municipality, town, block, floor, office), the rest of the line that
+// named no place, as typed, and the answer's status (see statusName). In a
+// batch, an address line that found nothing gets a row of its own.
 class AnswerLines : public engine::AnswerSink {
 public:
     explicit AnswerLines(RecordWriter& writer, std::int64_t queryLine = 0)
         : writer_(writer), queryLine_(queryLine) {}
 
     void found(const ZipRecord& record, const engine::AddressDetail* detail) override;
+    void addressAnswered(const engine::AddressOutcome& outcome) override;
 
 private:
     RecordWriter& writer_;
@@ -34,6 +36,7 @@ private:
 class HeldAnswers : public engine::AnswerSink {
 public:
     void found(const ZipRecord& record, const engine::AddressDetail* detail) override;
+    void addressAnswered(const engine::AddressOutcome& outcome) override { outcome_ = outcome; }
     void writeTo(AnswerLines& lines) const;
     // Forgets what was held, keeping the room for the next query.
     void clear();
@@ -46,12 +49,14 @@ private:
         std::size_t start;
         std::array<std::uint32_t, 4> lengths;  // zip, addr1, addr2, addr3
         std::optional<address::MatchLevel> level;
+        engine::AddressStatus status;
         std::size_t remainder;  // into remainders_
         std::size_t remainderLength;
     };
     std::vector<Held> held_;
     std::u16string text_;
     Text remainders_;
+    std::optional<engine::AddressOutcome> outcome_;
 };
 
 // A failure of a single query, as the window's search shows it.

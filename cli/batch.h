@@ -5,11 +5,11 @@
 #include <optional>
 #include <string>
 
-#include "runtime/input_encoding.h"
 #include "cli/input_lines.h"
 #include "cli/record_writer.h"
 #include "engine/engine.h"
 #include "lookup/presenter.h"
+#include "runtime/input_encoding.h"
 
 namespace zipsearch::cli {
 

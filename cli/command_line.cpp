@@ -148,7 +148,7 @@ constexpr OptionUse kOptionUses[] = {
     {Option::kFold, "--fold", modes({Mode::kSearch, Mode::kAll, Mode::kBatch})},
     {Option::kCsvHeader, "--csv-header", modes({Mode::kAddressList})},
     {Option::kEncoding, "--encoding", kBatches},
-    {Option::kLineBuffered, "--line-buffered", modes({Mode::kBatch, Mode::kAddressBatch})},
+    {Option::kLineBuffered, "--line-buffered", kBatches},
 };
 
 // How a mode is asked for, to name it in a message.

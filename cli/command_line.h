@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/input_encoding.h"
 #include "cli/record_writer.h"
+#include "runtime/input_encoding.h"
 
 namespace zipsearch::cli {
 

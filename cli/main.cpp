@@ -104,12 +104,16 @@ engine::KeywordMatch keywordMatch(const cli::Request& request) {
     return request.fold ? engine::KeywordMatch::kFolded : engine::KeywordMatch::kExact;
 }
 
+// Answers appear as they are given to someone typing, or when asked for.
+bool flushEachAnswer(const cli::Request& request) {
+    return request.lineBuffered || ::isatty(STDOUT_FILENO) == 1;
+}
+
 LookupOutcome runBatch(const cli::Request& request, const std::string& directory,
                        cli::RecordWriter& writer) {
     const bool fromStandardInput = request.operands.empty() || request.operands[0] == "-";
-    // Answers appear as they are given to someone typing, or when asked for.
-    const cli::BatchOptions options{request.lineBuffered || ::isatty(STDOUT_FILENO) == 1,
-                                    request.encoding, request.mode == cli::Mode::kAddressBatch};
+    const cli::BatchOptions options{flushEachAnswer(request), request.encoding,
+                                    request.mode == cli::Mode::kAddressBatch};
     engine::Engine engine(directory,
                           options.addresses ? engine::Engine::Queries::kManyAddressLines
                                             : engine::Engine::Queries::kMany,
@@ -189,8 +193,10 @@ LookupOutcome run(const cli::Request& request, StandardOutput& out) {
         case cli::Mode::kAddressList: {
             cli::noteStaleData(directory);
             const std::string path = request.operands.empty() ? "-" : request.operands[0];
-            return cli::annotateAddressList(
-                directory, {path, request.csvColumn, request.csvHeader, request.encoding}, out);
+            return cli::annotateAddressList(directory,
+                                            {path, request.csvColumn, request.csvHeader,
+                                             request.encoding, flushEachAnswer(request)},
+                                            out);
         }
         case cli::Mode::kDataInfo: {
             StandardErrorMessages messages;

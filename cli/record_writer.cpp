@@ -112,4 +112,17 @@ void RecordWriter::write(const ZipRecord& record, std::int64_t queryLine,
     out_.put('\n');
 }
 
+void RecordWriter::writeEmpty(std::int64_t queryLine, std::span<const std::string_view> extra) {
+    out_.put(std::to_string(queryLine));
+    out_.put('\t');
+    if (format_ == Format::kTsv) {
+        out_.put(std::string_view("\t\t\t"));
+        for (const std::string_view field : extra) {
+            out_.put('\t');
+            putField(field);
+        }
+    }
+    out_.put('\n');
+}
+
 }  // namespace zipsearch::cli

@@ -27,6 +27,11 @@ public:
     void write(const ZipRecord& record, std::int64_t queryLine = 0,
                std::span<const std::string_view> extra = {});
 
+    // The row of a query that found nothing, so that every query of a batch
+    // has one: its number, then in tsv the record's four columns empty and
+    // the extra ones.
+    void writeEmpty(std::int64_t queryLine, std::span<const std::string_view> extra = {});
+
     // Writes out what was written so far.
     void flush() { out_.flush(); }
 

@@ -1,6 +1,6 @@
 #include "engine/address_list.h"
 
-#include <set>
+#include <initializer_list>
 
 namespace zipsearch::engine {
 namespace {
@@ -22,21 +22,36 @@ public:
         if (first.empty()) {
             first = shownCode(record.zip);
         }
-        distinct_.emplace(record.zip);
     }
-    std::size_t count() const { return distinct_.size(); }
+    void addressAnswered(const AddressOutcome& answered) override { outcome = answered; }
 
     std::string first;
-
-private:
-    std::set<std::u16string> distinct_;
+    AddressOutcome outcome{AddressStatus::kNotFound, 0, {}};
 };
 
-// Two fields, each after a comma.
-std::string fields(std::string_view first, std::string_view second) {
+// A status as a list shows it, in the words of the list's users.
+std::string_view listStatusName(AddressStatus status) {
+    switch (status) {
+        case AddressStatus::kDecided:
+            return "決定";
+        case AddressStatus::kAmbiguous:
+            return "複数候補";
+        case AddressStatus::kMunicipality:
+            return "市区町村のみ";
+        case AddressStatus::kNotFound:
+            return "該当なし";
+        case AddressStatus::kCodeDiffers:
+            break;
+    }
+    return "郵便番号相違";
+}
+
+// Fields, each after a comma.
+std::string fields(std::initializer_list<std::string_view> values) {
     std::string added;
-    added.reserve(first.size() + second.size() + 2);
-    added.append(1, ',').append(first).append(1, ',').append(second);
+    for (const std::string_view value : values) {
+        added.append(1, ',').append(value);
+    }
     return added;
 }
 
@@ -89,13 +104,28 @@ std::optional<ListSummary> matchAddressList(Engine& engine, std::string_view lis
                 return std::nullopt;
             }
             listed.code = std::move(codes.first);
-            listed.codes = codes.count();
+            listed.codes = codes.outcome.codes;
+            listed.status = codes.outcome.status;
         } else {
             listed.kind = ListedRecord::Kind::kNotText;
         }
-        summary.decided += listed.codes == 1;
-        summary.ambiguous += listed.codes > 1;
-        summary.notFound += listed.codes == 0;
+        switch (listed.status) {
+            case AddressStatus::kDecided:
+                ++summary.decided;
+                break;
+            case AddressStatus::kAmbiguous:
+                ++summary.ambiguous;
+                break;
+            case AddressStatus::kMunicipality:
+                ++summary.municipality;
+                break;
+            case AddressStatus::kNotFound:
+                ++summary.notFound;
+                break;
+            case AddressStatus::kCodeDiffers:
+                ++summary.codeDiffers;
+                break;
+        }
         take(listed);
     }
     return summary;
@@ -104,7 +134,8 @@ std::optional<ListSummary> matchAddressList(Engine& engine, std::string_view lis
 std::string addedFields(const ListedRecord& listed, Encoding encoding) {
     switch (listed.kind) {
         case ListedRecord::Kind::kHeader:
-            return fields(encodeText("郵便番号", encoding), encodeText("候補数", encoding));
+            return fields({encodeText("郵便番号", encoding), encodeText("候補数", encoding),
+                           encodeText("状態", encoding)});
         case ListedRecord::Kind::kBlank:
             return {};
         case ListedRecord::Kind::kTooShort:
@@ -112,7 +143,8 @@ std::string addedFields(const ListedRecord& listed, Encoding encoding) {
         case ListedRecord::Kind::kAddress:
             break;
     }
-    return fields(listed.code, std::to_string(listed.codes));
+    return fields({listed.code, std::to_string(listed.codes),
+                   encodeText(listStatusName(listed.status), encoding)});
 }
 
 }  // namespace zipsearch::engine

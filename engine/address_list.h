@@ -35,13 +35,17 @@ struct ListedRecord {
     Kind kind;
     std::string code;       // the first candidate's, NNN-NNNN; empty when none
     std::size_t codes = 0;  // how many distinct codes the candidates have
+    AddressStatus status = AddressStatus::kNotFound;
 };
 
 struct ListSummary {
     std::size_t records = 0;  // blank lines and the header not counted
-    std::size_t decided = 0;  // exactly one code
+    // Each status's records.
+    std::size_t decided = 0;
     std::size_t ambiguous = 0;
+    std::size_t municipality = 0;
     std::size_t notFound = 0;
+    std::size_t codeDiffers = 0;
     Encoding encoding = Encoding::kUtf8;  // the one the list was read in
     bool guessed = false;                 // chosen by the program, not given
 };
@@ -62,9 +66,10 @@ std::optional<ListSummary> matchAddressList(Engine& engine, std::string_view lis
                                             FailureSink& failures);
 
 // The fields a record gets when the list is written back, each after a
-// comma, in the list's encoding: the header's names (郵便番号, 候補数), an
-// address's code and count, two empty ones for a record that could not be
-// matched; nothing for a blank line.
+// comma, in the list's encoding: the header's names (郵便番号, 候補数,
+// 状態); an address's code, count and status (決定, 複数候補, 市区町村のみ,
+// 該当なし, 郵便番号相違); for a record that could not be matched, no code,
+// 0 and 該当なし; nothing for a blank line.
 std::string addedFields(const ListedRecord& listed, Encoding encoding);
 
 }  // namespace zipsearch::engine

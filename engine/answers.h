@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 #include "address/address_match.h"
 #include "lookup/zip_record.h"
 #include "runtime/failure.h"
@@ -7,12 +10,33 @@
 
 namespace zipsearch::engine {
 
+// How far an address line's answer can be trusted, the same in every face.
+enum class AddressStatus {
+    kDecided,       // one code, at town-area level or finer
+    kAmbiguous,     // several codes, every candidate given
+    kMunicipality,  // the municipality alone: its own code is a hint, never decided
+    kNotFound,      // no candidate
+    kCodeDiffers,   // the line carries a code that no candidate has
+};
+
+// The status as scripts read it: decided, ambiguous, municipality,
+// not-found, code-differs.
+const char* statusName(AddressStatus status);
+
 // What an address query adds to each record it gives: how far the line
-// matched, and the part of the line that named no place (house number,
-// building, room), as typed.
+// matched, the part of the line that named no place (house number,
+// building, room) as typed, and the status of the line's whole answer.
 struct AddressDetail {
     address::MatchLevel level;
     TextView remainder;
+    AddressStatus status;
+};
+
+// An address line's answer as a whole, given after its records.
+struct AddressOutcome {
+    AddressStatus status;
+    std::size_t codes = 0;    // distinct codes among the candidates
+    std::u16string lineCode;  // the code the line carried, seven digits; empty when none
 };
 
 // Where the engine gives what it found, a record at a time, in the order
@@ -22,6 +46,8 @@ public:
     virtual ~AnswerSink() = default;
     // detail is null for every query but an address line's.
     virtual void found(const ZipRecord& record, const AddressDetail* detail) = 0;
+    // After an address line's records (none, when nothing was found).
+    virtual void addressAnswered(const AddressOutcome&) {}
 };
 
 // Where the engine gives the failure that stopped a query (a data file

@@ -1,9 +1,12 @@
 #include "engine/engine.h"
 
+#include <algorithm>
 #include <exception>
+#include <set>
 #include <type_traits>
 
 #include "address/folded_search.h"
+#include "address/line_code.h"
 #include "lookup/matching.h"
 #include "lookup/presenter.h"
 
@@ -72,23 +75,81 @@ std::optional<std::size_t> Engine::run(const Query& query, AnswerSink& answers,
     return std::nullopt;
 }
 
-std::size_t Engine::answerAddress(TextView line, AnswerSink& answers) {
+namespace {
+
+bool isBlank(char32_t c) {
+    return c == U' ' || c == U'\t' || c == U'\u3000';
+}
+
+// The line as the reader takes it: a line end inside it (a spreadsheet's
+// cell of two lines) as a blank, and the postal code it carries blanked
+// out, so that places in it stay those of the line as given.
+Text readableLine(TextView line, const std::optional<address::LineCode>& code) {
+    Text text(line);
+    for (char32_t& c : text) {
+        if (c == U'\r' || c == U'\n') {
+            c = U' ';
+        }
+    }
+    if (code) {
+        std::fill(text.begin() + static_cast<std::ptrdiff_t>(code->begin),
+                  text.begin() + static_cast<std::ptrdiff_t>(code->end), U' ');
+    }
+    return text;
+}
+
+}  // namespace
+
+const char* statusName(AddressStatus status) {
+    switch (status) {
+        case AddressStatus::kDecided:
+            return "decided";
+        case AddressStatus::kAmbiguous:
+            return "ambiguous";
+        case AddressStatus::kMunicipality:
+            return "municipality";
+        case AddressStatus::kNotFound:
+            return "not-found";
+        case AddressStatus::kCodeDiffers:
+            break;
+    }
+    return "code-differs";
+}
+
+std::size_t Engine::answerAddress(TextView given, AnswerSink& answers) {
+    const std::optional<address::LineCode> code = address::postalCodeIn(given);
+    const Text line = readableLine(given, code);
     const address::AddressIndex& index = indexFor(line);
     const address::AddressMatch match = address::matchAddress(index, line);
     // The part that named no place, without the blanks around it.
-    TextView rest = line.substr(std::min(match.remainder, line.size()));
-    const auto blank = [](char32_t c) { return c == U' ' || c == U'\t' || c == U'\u3000'; };
-    while (!rest.empty() && blank(rest.front())) {
+    TextView rest = TextView(line).substr(std::min(match.remainder, line.size()));
+    while (!rest.empty() && isBlank(rest.front())) {
         rest.remove_prefix(1);
     }
-    while (!rest.empty() && blank(rest.back())) {
+    while (!rest.empty() && isBlank(rest.back())) {
         rest.remove_suffix(1);
+    }
+
+    AddressOutcome outcome{AddressStatus::kNotFound, 0, code ? code->digits : std::u16string()};
+    std::set<std::u16string> codes;
+    for (const address::Candidate& candidate : match.candidates) {
+        address::AddressIndex::ZipText zip;
+        codes.emplace(index.record(candidate.record, zip).zip);
+    }
+    outcome.codes = codes.size();
+    if (!codes.empty()) {
+        outcome.status = code && !codes.contains(code->digits) ? AddressStatus::kCodeDiffers
+                         : match.candidates.front().level == address::MatchLevel::kMunicipality
+                             ? AddressStatus::kMunicipality
+                         : codes.size() > 1 ? AddressStatus::kAmbiguous
+                                            : AddressStatus::kDecided;
     }
     for (const address::Candidate& candidate : match.candidates) {
         address::AddressIndex::ZipText zip;
-        const AddressDetail detail{candidate.level, rest};
+        const AddressDetail detail{candidate.level, rest, outcome.status};
         answers.found(index.record(candidate.record, zip), &detail);
     }
+    answers.addressAnswered(outcome);
     return match.candidates.size();
 }
 

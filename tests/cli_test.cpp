@@ -248,8 +248,8 @@ TEST_F(CliLookupsTest, HelpVersionAndUsageErrors) {
          "--line-buffered and PREFECTURE KEYWORD do not go together"},
         {{"--batch", "--address", "--csv-column=2", "--format=tsv"},
          "--format and --csv-column do not go together"},
-        {{"--batch", "--address", "--csv-column=2", "--line-buffered"},
-         "--line-buffered and --csv-column do not go together"},
+        {{"--line-buffered", "--address", "長野県長野市箱清水"},
+         "--line-buffered and --address do not go together"},
         {{"--data-info", "--format=tsv"}, "--format and --data-info do not go together"},
         {{"--batch", "--address", "--csv-header"}, "--csv-header goes with --csv-column\n"},
     };
@@ -330,7 +330,7 @@ TEST_F(CliLookupsTest, AddressLinesAloneAndInABatch) {
     EXPECT_EQ(one.out, "〒380-0801 住所 : 長野県長野市箱清水\n");
     EXPECT_EQ(one.err, "検索結果: 1件のデータが見つかりました。\n");
     EXPECT_EQ(lookup({"--format=tsv", "--address", "長野市箱清水１－２－３ ビル\t101"}).out,
-              "3800801\t長野県\t長野市\t箱清水\ttown\t１－２－３ ビル\\t101\n");
+              "3800801\t長野県\t長野市\t箱清水\ttown\t１－２－３ ビル\\t101\tdecided\n");
     EXPECT_EQ(lookup({"--address", "火星県どこか"}).status, 1);
 
     const std::filesystem::path lines = scratch.path() / "addresses.txt";
@@ -340,9 +340,15 @@ TEST_F(CliLookupsTest, AddressLinesAloneAndInABatch) {
                             "火星県どこか\n";
     const CliRun batch = lookup({"--batch", "--address", "--format=tsv", lines.string()});
     EXPECT_EQ(batch.status, 1);
+    // Every line that asked gets a row, the one that found nothing too.
     EXPECT_EQ(batch.out,
-              "1\t3800801\t長野県\t長野市\t箱清水\ttown\t1-2-3\n"
-              "3\t3994301\t岐阜県\t中津川市\t山口\ttown\t1\n");
+              "1\t3800801\t長野県\t長野市\t箱清水\ttown\t1-2-3\tdecided\n"
+              "3\t3994301\t岐阜県\t中津川市\t山口\ttown\t1\tdecided\n"
+              "4\t\t\t\t\t\t\tnot-found\n");
+    EXPECT_EQ(lookup({"--batch", "--address", lines.string()}).out,
+              "1\t〒380-0801 住所 : 長野県長野市箱清水\n"
+              "3\t〒399-4301 住所 : 岐阜県中津川市山口\n"
+              "4\t\n");
     EXPECT_EQ(batch.err, "");
 
     std::ofstream(lines) << "長野県長野市箱清水1-2-3\n\xff\n";
@@ -369,12 +375,12 @@ TEST_F(CliLookupsTest, AddressListsComeBackWithTheirCodes) {
         "佐藤,火星県どこか,\r\n"
         "田中,長野県長野市箱清水一丁目,x";
     const std::string annotated =
-        "名前,住所,備考,郵便番号,候補数\r\n"
-        "山田,\"長野県長野市箱清水1-2-3\",\"a, \"\"b\"\"\",380-0801,1\r\n"
-        "\"鈴木, 一郎\",岐阜県中津川市山口1,\"二行\r\nの備考\",399-4301,1\r\n"
-        "短い,,0\r\n"
-        "佐藤,火星県どこか,,,0\r\n"
-        "田中,長野県長野市箱清水一丁目,x,380-0801,1";
+        "名前,住所,備考,郵便番号,候補数,状態\r\n"
+        "山田,\"長野県長野市箱清水1-2-3\",\"a, \"\"b\"\"\",380-0801,1,決定\r\n"
+        "\"鈴木, 一郎\",岐阜県中津川市山口1,\"二行\r\nの備考\",399-4301,1,決定\r\n"
+        "短い,,0,該当なし\r\n"
+        "佐藤,火星県どこか,,,0,該当なし\r\n"
+        "田中,長野県長野市箱清水一丁目,x,380-0801,1,決定";
     struct Case {
         const char* name;
         std::string input;
@@ -386,15 +392,15 @@ TEST_F(CliLookupsTest, AddressListsComeBackWithTheirCodes) {
         {"cp932 told", testing::toCp932(list), testing::toCp932(annotated), {"--encoding=cp932"}},
         {"lf",
          "名前,住所\n山田,長野市箱清水\n",
-         "名前,住所,郵便番号,候補数\n山田,長野市箱清水,380-0801,1\n",
+         "名前,住所,郵便番号,候補数,状態\n山田,長野市箱清水,380-0801,1,決定\n",
          {}},
         {"lone cr, as old Mac programs end lines",
          "名前,住所\r山田,長野市箱清水\r",
-         "名前,住所,郵便番号,候補数\r山田,長野市箱清水,380-0801,1\r",
+         "名前,住所,郵便番号,候補数,状態\r山田,長野市箱清水,380-0801,1,決定\r",
          {}},
         {"blank lines stay blank and count for nothing",
          "名前,住所\r\n\r\n山田,長野市箱清水\r\n\r\n",
-         "名前,住所,郵便番号,候補数\r\n\r\n山田,長野市箱清水,380-0801,1\r\n\r\n",
+         "名前,住所,郵便番号,候補数,状態\r\n\r\n山田,長野市箱清水,380-0801,1,決定\r\n\r\n",
          {}},
     };
     const std::filesystem::path file = scratch.path() / "list.csv";
@@ -405,15 +411,16 @@ TEST_F(CliLookupsTest, AddressListsComeBackWithTheirCodes) {
         args.push_back(file.string());
         const CliRun r = lookup(args);
         EXPECT_EQ(r.out, c.output) << c.name;
-        EXPECT_EQ(r.status, c.output.find(",0\r") != std::string::npos ? 1 : 0) << c.name;
+        EXPECT_EQ(r.status, c.output.find(",0,") != std::string::npos ? 1 : 0) << c.name;
     }
     std::ofstream(file, std::ios::binary) << list;
     const CliRun r =
         lookup({"--batch", "--address", "--csv-column", "2", "--csv-header", file.string()});
-    EXPECT_EQ(r.err,
-              "zipsearch-cli: line 5: 1 fields, where the address is field 2\n"
-              "zipsearch-cli: 5 records: 3 decided, 0 ambiguous, 2 not found; read as UTF-8, as "
-              "its bytes showed (--encoding to choose)\n");
+    EXPECT_EQ(
+        r.err,
+        "zipsearch-cli: line 5: 1 fields, where the address is field 2\n"
+        "zipsearch-cli: 5 records: 3 decided, 0 ambiguous, 0 municipality only, 2 not found, 0 "
+        "code differs; read as UTF-8, as its bytes showed (--encoding to choose)\n");
     // Told, the encoding is not said; guessed from bytes of code page 932,
     // it is.
     std::ofstream(file, std::ios::binary) << testing::toCp932(list);
@@ -464,7 +471,7 @@ TEST_F(CliLookupsTest, BatchesInCodePage932) {
               "2\t3800801\t長野県\t長野市\t箱清水一丁目\n");
     std::ofstream(lines, std::ios::binary) << testing::toCp932("長野県長野市箱清水1-2-3\r\n");
     EXPECT_EQ(lookup({"--batch", "--address", "--format=tsv", lines.string()}).out,
-              "1\t3800801\t長野県\t長野市\t箱清水\ttown\t1-2-3\n");
+              "1\t3800801\t長野県\t長野市\t箱清水\ttown\t1-2-3\tdecided\n");
     const CliRun told = lookup({"--batch", "--encoding=utf-8", lines.string()});
     EXPECT_EQ(told.status, 2);
     EXPECT_NE(told.err.find("not valid UTF-8"), std::string::npos) << told.err;

@@ -32,15 +32,22 @@ public:
     }
     void failed(const Failure& failure) override { failures.push_back(failure.number()); }
 
+    void addressAnswered(const AddressOutcome& outcome) override {
+        status = statusName(outcome.status);
+        lineCode = toUtf8(outcome.lineCode);
+    }
+
     std::vector<std::string> records;
     std::vector<int> failures;
+    std::string status;
+    std::string lineCode;
 };
 
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         data.writeCp932("pref.txt",
-                        "東京都,13tokyo,3\r\n長野県,20nagano,4\r\n広島県,34hiroshima,2\r\n");
+                        "東京都,13tokyo,3\r\n長野県,20nagano,6\r\n広島県,34hiroshima,2\r\n");
         data.writeCp932("13tokyo.txt",
                         "1830000,東京都,府中市,\r\n"
                         "1830022,東京都,府中市,宮西町\r\n"
@@ -49,7 +56,9 @@ protected:
                         "3800000,長野県,長野市,\r\n"
                         "3800801,長野県,長野市,箱清水\r\n"
                         "3800802,長野県,長野市,箱清水一丁目\r\n"
-                        "3800804,長野県,長野市,髙田\r\n");
+                        "3800804,長野県,長野市,髙田\r\n"
+                        "3810001,長野県,長野市,上松\r\n"
+                        "3810002,長野県,長野市,上松\r\n");
         data.writeCp932("34hiroshima.txt",
                         "7260000,広島県,府中市,\r\n"
                         "7260005,広島県,府中市,元町\r\n");
@@ -84,6 +93,7 @@ TEST_F(EngineTest, EveryKindOfQuery) {
         {"keyword exact", KeywordQuery{U"長野県", U"高田"}, KeywordMatch::kExact, {}},
         {"keyword folded", KeywordQuery{U"長野県", U"高田"}, KeywordMatch::kFolded, {"3800804"}},
         {"code", CodeQuery{u"38008"}, KeywordMatch::kExact, {"3800801", "3800802", "3800804"}},
+        {"code of two records", CodeQuery{u"381"}, KeywordMatch::kExact, {"3810001", "3810002"}},
         {"whole country",
          CountryQuery{U"府中"},
          KeywordMatch::kExact,
@@ -108,6 +118,44 @@ TEST_F(EngineTest, EveryKindOfQuery) {
             EXPECT_EQ(got.records, c.records) << c.name;
             EXPECT_TRUE(got.failures.empty()) << c.name;
         }
+    }
+}
+
+// Every address line's answer has a status, the same for each of its
+// records; a postal code written before or after the address is read, never
+// taken for part of it, and checked; a line end inside a line is a blank.
+TEST_F(EngineTest, AnAddressLinesStatus) {
+    const struct {
+        const char32_t* line;
+        const char* status;
+        std::vector<std::string> records;
+        const char* lineCode;
+    } cases[] = {
+        {U"長野県長野市箱清水1-2", "decided", {"3800801 town 1-2"}, ""},
+        {U"長野市上松1-2", "ambiguous", {"3810001 town 1-2", "3810002 town 1-2"}, ""},
+        {U"長野市", "municipality", {"3800000 municipality "}, ""},
+        {U"府中市", "municipality", {"1830000 municipality ", "7260000 municipality "}, ""},
+        {U"火星県どこか", "not-found", {}, ""},
+        {U"〒380-0801 長野県長野市箱清水1-2", "decided", {"3800801 town 1-2"}, "3800801"},
+        {U"3800801長野県長野市箱清水1-2", "decided", {"3800801 town 1-2"}, "3800801"},
+        {U"長野県長野市箱清水1-2 〒３８０－０８０１", "decided", {"3800801 town 1-2"}, "3800801"},
+        {U"長野県長野市箱清水1-2　380ー0801", "decided", {"3800801 town 1-2"}, "3800801"},
+        {U"長野市上松1-2 〒381-0002",
+         "ambiguous",
+         {"3810001 town 1-2", "3810002 town 1-2"},
+         "3810002"},
+        {U"〒100-0001 長野県長野市箱清水1-2", "code-differs", {"3800801 town 1-2"}, "1000001"},
+        {U"長野県長野市箱清水380-0801", "decided", {"3800801 town 380-0801"}, ""},
+        {U"長野県長野市\r\n箱清水1-2", "decided", {"3800801 town 1-2"}, ""},
+    };
+    for (const auto& c : cases) {
+        Engine engine(data.string());
+        Collected collected;
+        engine.run(AddressQuery{c.line}, collected, collected);
+        const std::string line = toUtf8(c.line);
+        EXPECT_EQ(collected.status, c.status) << line;
+        EXPECT_EQ(collected.records, c.records) << line;
+        EXPECT_EQ(collected.lineCode, c.lineCode) << line;
     }
 }
 
@@ -166,18 +214,20 @@ TEST_F(EngineTest, AddressLists) {
         matchAddressList(engine, list, {2, true, Encoding::kUtf8}, take, failures);
     ASSERT_TRUE(summary);
     EXPECT_EQ(listed, (std::vector<std::string>{
-                          "1 0 名前,住所 ,郵便番号,候補数",
-                          "2 4 山田,長野県長野市箱清水1-2 ,380-0801,1",
+                          "1 0 名前,住所 ,郵便番号,候補数,状態",
+                          "2 4 山田,長野県長野市箱清水1-2 ,380-0801,1,決定",
                           "3 1  ",
-                          "4 2 短い ,,0",
-                          "5 4 \"府中, 太郎\",府中市 ,183-0000,2",
-                          "6 3 鈴木,\xFF ,,0",
-                          "7 4 佐藤,火星県 ,,0",
+                          "4 2 短い ,,0,該当なし",
+                          "5 4 \"府中, 太郎\",府中市 ,183-0000,2,市区町村のみ",
+                          "6 3 鈴木,\xFF ,,0,該当なし",
+                          "7 4 佐藤,火星県 ,,0,該当なし",
                       }));
     EXPECT_EQ(summary->records, 5u);
     EXPECT_EQ(summary->decided, 1u);
-    EXPECT_EQ(summary->ambiguous, 1u);
+    EXPECT_EQ(summary->ambiguous, 0u);
+    EXPECT_EQ(summary->municipality, 1u);
     EXPECT_EQ(summary->notFound, 3u);
+    EXPECT_EQ(summary->codeDiffers, 0u);
     EXPECT_FALSE(summary->guessed);
 
     EXPECT_EQ(listEncoding("\xEF\xBB\xBF"

@@ -1,0 +1,93 @@
+#include "address/line_code.h"
+
+#include "lookup/code_query.h"
+#include "runtime/dashes.h"
+
+namespace zipsearch::address {
+namespace {
+
+bool isBlank(char32_t c) {
+    return c == U' ' || c == U'\t' || c == U'\u3000';
+}
+
+bool isDigit(char32_t c) {
+    return (c >= U'0' && c <= U'9') || (c >= U'０' && c <= U'９');
+}
+
+// What may stand among a code's digits.
+bool isCodeCharacter(char32_t c) {
+    return isDigit(c) || isDash(c) || c == U'ー' || c == U'ｰ';
+}
+
+// The seven digits of a whole code written in the text; nothing for
+// anything else, a code's beginning included.
+std::optional<std::u16string> wholeCode(TextView text) {
+    std::optional<std::u16string> digits = codeQuery(text);
+    if (!digits || digits->size() != 7) {
+        return std::nullopt;
+    }
+    return digits;
+}
+
+std::optional<LineCode> codeBefore(TextView line) {
+    std::size_t begin = 0;
+    while (begin < line.size() && isBlank(line[begin])) {
+        ++begin;
+    }
+    std::size_t digits = begin;
+    if (digits < line.size() && line[digits] == U'〒') {
+        ++digits;
+        while (digits < line.size() && isBlank(line[digits])) {
+            ++digits;
+        }
+    }
+    std::size_t end = digits;
+    while (end < line.size() && isCodeCharacter(line[end])) {
+        ++end;
+    }
+    // The dash or long-vowel mark that follows belongs to what follows.
+    while (end > digits && !isDigit(line[end - 1])) {
+        --end;
+    }
+    if (const std::optional<std::u16string> code = wholeCode(line.substr(digits, end - digits))) {
+        return LineCode{*code, begin, end};
+    }
+    return std::nullopt;
+}
+
+std::optional<LineCode> codeAfter(TextView line) {
+    std::size_t end = line.size();
+    while (end > 0 && isBlank(line[end - 1])) {
+        --end;
+    }
+    std::size_t digits = end;
+    while (digits > 0 && isCodeCharacter(line[digits - 1])) {
+        --digits;
+    }
+    std::size_t begin = digits;
+    while (begin > 0 && isBlank(line[begin - 1])) {
+        --begin;
+    }
+    if (begin > 0 && line[begin - 1] == U'〒') {
+        --begin;
+    } else if (begin == digits && digits > 0) {
+        return std::nullopt;  // digits right after the address: its house number
+    } else {
+        begin = digits;
+    }
+    if (const std::optional<std::u16string> code = wholeCode(line.substr(digits, end - digits))) {
+        return LineCode{*code, begin, end};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<LineCode> postalCodeIn(TextView line) {
+    if (std::optional<LineCode> before = codeBefore(line)) {
+        return before;
+    }
+    return codeAfter(line);
+}
+
+}  // namespace zipsearch::address

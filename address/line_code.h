@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "runtime/text.h"
+
+namespace zipsearch::address {
+
+// A postal code written into an address line, as people add one before the
+// address or after it: 〒 or not, with or without a hyphen (see codeQuery),
+// in either width. Before the address it may stand alone
+// (1000001東京都…); after it, only after 〒 or a blank, so that a house
+// number is never taken for one.
+struct LineCode {
+    std::u16string digits;  // seven, in ASCII
+    std::size_t begin = 0;  // where it stands in the line, 〒 included
+    std::size_t end = 0;
+};
+
+std::optional<LineCode> postalCodeIn(TextView line);
+
+}  // namespace zipsearch::address
