@@ -21,8 +21,9 @@ for page in "$build/cli/zipsearch-cli.1" "$build/window/zipsearch.1" \
         status=1
     fi
 done
-expected='line end is written \r or \n, a tab \t and a backslash \\, so no'
-if ! man -l "$build/cli/zipsearch-cli.1" 2>/dev/null | grep -qF "$expected"; then
+# The passage as one line, wherever the page's filling breaks it.
+expected='line end is written \r or \n, a tab \t and a backslash \\, so no field'
+if ! man -l "$build/cli/zipsearch-cli.1" 2>/dev/null | tr -s ' \n' '  ' | grep -qF "$expected"; then
     echo "zipsearch-cli.1 does not render: $expected" >&2
     status=1
 fi
