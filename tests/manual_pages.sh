@@ -21,9 +21,10 @@ for page in "$build/cli/zipsearch-cli.1" "$build/window/zipsearch.1" \
         status=1
     fi
 done
-# The passage as one line, wherever the page's filling breaks it.
+# Rendered wide, so that the passage is on one line wherever the page's
+# filling would break or hyphenate it.
 expected='line end is written \r or \n, a tab \t and a backslash \\, so no field'
-if ! man -l "$build/cli/zipsearch-cli.1" 2>/dev/null | tr -s ' \n' '  ' | grep -qF "$expected"; then
+if ! MANWIDTH=1000 man -l "$build/cli/zipsearch-cli.1" 2>/dev/null | grep -qF "$expected"; then
     echo "zipsearch-cli.1 does not render: $expected" >&2
     status=1
 fi
