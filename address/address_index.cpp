@@ -9,6 +9,7 @@
 #include "address/address_index_builder.h"
 #include "address/company_name.h"
 #include "address/folding.h"
+#include "address/prefecture_names.h"
 #include "address/town_name_hash.h"
 
 namespace zipsearch::address {
@@ -152,12 +153,13 @@ Town AddressIndex::town(std::uint32_t municipality, std::uint32_t id) const {
     return town;
 }
 
-std::optional<std::pair<std::uint16_t, std::size_t>> AddressIndex::prefectureAt(
-    TextView folded) const {
-    std::optional<std::pair<std::uint16_t, std::size_t>> best;
+std::optional<AddressIndex::PrefectureAt> AddressIndex::prefectureAt(TextView folded) const {
+    std::optional<PrefectureAt> best;
     for (const auto& [name, slot] : prefectures_) {
-        if (folded.starts_with(name) && (!best || name.size() > best->second)) {
-            best = {slot, name.size()};
+        bool shortForm = false;
+        const std::size_t length = prefectureNameLength(folded, name, shortForm);
+        if (length > 0 && (!best || length > best->length)) {
+            best = PrefectureAt{slot, length, shortForm};
         }
     }
     return best;

@@ -71,9 +71,11 @@ public:
     ~AddressIndex();
 
     // The slots of the data files that hold a municipality whose folded name
-    // (with or without its 郡) a line begins with: all an index needs to
-    // read a line that names no prefecture as the country's would. Reads
-    // each data file's municipality names, far less than indexing them.
+    // (with or without its 郡, or a designated city's ward without its city)
+    // a line begins with, and of a prefecture it begins with written
+    // without its 都, 府 or 県: all an index needs to read a line that names
+    // no prefecture as the country's would. Reads each data file's
+    // municipality names, far less than indexing them.
     static std::vector<std::size_t> slotsOfMunicipalityAt(DataSet& data, TextView line);
     AddressIndex(const AddressIndex&) = delete;
     AddressIndex& operator=(const AddressIndex&) = delete;
@@ -88,9 +90,15 @@ public:
         return code.note < notes_.size() ? notes_[code.note] : kNoNote;
     }
 
-    // The slot of the prefecture whose folded name the text starts with, and
-    // the name's length; nothing when it starts with none.
-    std::optional<std::pair<std::uint16_t, std::size_t>> prefectureAt(TextView folded) const;
+    // The prefecture whose folded name the text starts with (see
+    // prefectureNameLength), the longest where several fit; nothing when it
+    // starts with none.
+    struct PrefectureAt {
+        std::uint16_t slot;
+        std::size_t length;
+        bool shortForm;  // written without its 都, 府 or 県
+    };
+    std::optional<PrefectureAt> prefectureAt(TextView folded) const;
 
     // The municipalities whose folded name (with or without its 郡) is the
     // longest that the text starts with, in the prefecture given or in any;
@@ -100,6 +108,11 @@ public:
 
     // The municipality's codes as a whole (records with no town area).
     std::span<const RecordId> ownCodes(std::uint32_t municipality) const;
+    // Whether its own code is that of every address in it, as Japan Post
+    // writes with 一円 (山形村一円), not only a code for the municipality.
+    bool isWholeArea(std::uint32_t municipality) const {
+        return municipalities_[municipality].wholeArea;
+    }
 
     // The longest of the municipality's town area names that the text
     // starts with, and its length; nothing when none.
@@ -120,6 +133,7 @@ private:
         std::uint32_t longestTownName = 0;
         std::uint32_t firstOffice = 0;
         std::uint32_t officeCount = 0;
+        bool wholeArea = false;  // its own code is every address's (Japan Post's 一円)
     };
     struct TownEntry {
         NameRef name;

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "address/folding.h"
+#include "address/prefecture_names.h"
 #include "address/town_name_hash.h"
 #include "runtime/prepare_to_write.h"
 #include "runtime/text_decoder.h"
@@ -22,6 +23,17 @@ std::u16string_view withoutDistrict(std::u16string_view name) {
         return {};
     }
     return name.substr(district + 1);
+}
+
+// A designated city's ward without its city (名古屋市港区 as 港区), as people
+// write it where the city is understood; empty for any other name.
+std::u16string_view wardWithoutCity(std::u16string_view name) {
+    const std::size_t city = name.rfind(u'市');
+    if (city == std::u16string_view::npos || city == 0 || city + 2 > name.size() - 1 ||
+        name.back() != u'区') {
+        return {};
+    }
+    return name.substr(city + 1);
 }
 
 // The length of a leading 大字 or 字, which data and people write or leave
@@ -131,11 +143,13 @@ void AddressIndex::Builder::readTable(std::uint16_t slot, TextView prefecture,
     std::u16string nameRoom;
     std::u16string townRoom;
     std::uint32_t current = 0;
+    std::u16string_view currentName;
     for (std::size_t i = 0; i < table.size(); ++i) {
         const std::string_view municipalityName = table.addr2Bytes(i);
         if (i == 0 || municipalityName != lastName) {
             lastName = municipalityName;
-            current = municipalityNamed(slot, decodeCheckedInto(municipalityName, nameRoom));
+            currentName = decodeCheckedInto(municipalityName, nameRoom);
+            current = municipalityNamed(slot, currentName);
         }
         const FileTextView townArea = decodeCheckedInto(table.addr3Bytes(i), townRoom);
         const auto record = static_cast<RecordId>(index_.records_.size());
@@ -147,6 +161,15 @@ void AddressIndex::Builder::readTable(std::uint16_t slot, TextView prefecture,
         index_.records_.push_back({current, zip, shown});
         if (townArea.empty()) {
             pending_.own.emplace_back(current, record);
+            continue;
+        }
+        // 山形村一円 in 東筑摩郡山形村: one code for every address of the
+        // municipality, the code of whatever follows its name.
+        if (const std::u16string_view whole = u"一円";
+            townArea.ends_with(whole) && townArea.size() > whole.size() &&
+            currentName.ends_with(townArea.substr(0, townArea.size() - whole.size()))) {
+            pending_.own.emplace_back(current, record);
+            index_.municipalities_[current].wholeArea = true;
             continue;
         }
         if (townArea.back() == u'】') {
@@ -186,7 +209,8 @@ std::uint32_t AddressIndex::Builder::municipalityNamed(std::uint16_t slot, FileT
         return id;
     }
     index_.municipalities_.push_back({slot, index_.names_.add(name)});
-    for (const std::u16string_view key : {std::u16string_view(folded_), withoutDistrict(folded_)}) {
+    for (const std::u16string_view key :
+         {std::u16string_view(folded_), withoutDistrict(folded_), wardWithoutCity(folded_)}) {
         if (key.empty()) {
             continue;
         }
@@ -342,6 +366,18 @@ std::vector<std::size_t> AddressIndex::slotsOfMunicipalityAt(DataSet& data, Text
     std::u16string room;
     std::u16string foldedName;
     for (std::size_t slot = 0; slot < data.prefectures().size(); ++slot) {
+        // 東京千代田区: the prefecture written without its 都.
+        std::u16string prefecture;
+        for (const char32_t c : data.prefectures()[slot].name) {
+            prefecture += static_cast<char16_t>(c);
+        }
+        const std::u16string foldedPrefecture = foldName(prefecture);
+        bool shortForm = false;
+        if (prefectureNameLength(text, Text(foldedPrefecture.begin(), foldedPrefecture.end()),
+                                 shortForm) > 0) {
+            slots.push_back(slot);
+            continue;
+        }
         const ZipTable& table = data.records(slot);
         std::string_view last;
         for (std::size_t i = 0; i < table.size(); ++i) {
@@ -351,7 +387,8 @@ std::vector<std::size_t> AddressIndex::slotsOfMunicipalityAt(DataSet& data, Text
             }
             last = name;
             foldName(decodeCheckedInto(name, room), foldedName);
-            if (begins(foldedName) || begins(withoutDistrict(foldedName))) {
+            if (begins(foldedName) || begins(withoutDistrict(foldedName)) ||
+                begins(wardWithoutCity(foldedName))) {
                 slots.push_back(slot);
                 break;
             }

@@ -194,8 +194,10 @@ TownMatch matchTowns(const AddressIndex& index, std::uint32_t municipality, Text
         }
     }
     TownMatch own;
+    const MatchLevel level =
+        index.isWholeArea(municipality) ? MatchLevel::kTown : MatchLevel::kMunicipality;
     for (const RecordId record : index.ownCodes(municipality)) {
-        own.candidates.push_back({record, MatchLevel::kMunicipality});
+        own.candidates.push_back({record, level});
     }
     return own;
 }
@@ -223,11 +225,21 @@ AddressMatch matchAddress(const AddressIndex& index, TextView line) {
     const TextView text = folded.text;
     std::size_t at = 0;
     std::optional<std::uint16_t> slot;
+    bool shortForm = false;
     if (const auto prefecture = index.prefectureAt(text)) {
-        slot = prefecture->first;
-        at = prefecture->second;
+        slot = prefecture->slot;
+        at = prefecture->length;
+        shortForm = prefecture->shortForm;
     }
-    const auto [municipalities, nameLength] = index.municipalitiesAt(text.substr(at), slot);
+    auto [municipalities, nameLength] = index.municipalitiesAt(text.substr(at), slot);
+    // A prefecture's name without its 県 may begin a municipality's own
+    // (山形村, 大阪狭山市): read so where the prefecture leads nowhere.
+    if (municipalities.empty() && shortForm) {
+        if (auto whole = index.municipalitiesAt(text, std::nullopt); !whole.first.empty()) {
+            std::tie(municipalities, nameLength) = std::move(whole);
+            at = 0;
+        }
+    }
     AddressMatch match;
     if (municipalities.empty()) {
         match.remainder = folded.originOf(at, line.size());

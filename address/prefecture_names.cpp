@@ -6,6 +6,24 @@
 
 namespace zipsearch::address {
 
+std::size_t prefectureNameLength(TextView line, TextView name, bool& shortForm) {
+    shortForm = false;
+    if (name.empty()) {
+        return 0;
+    }
+    if (line.starts_with(name)) {
+        return name.size();
+    }
+    const char32_t last = name.back();
+    const TextView stem = name.substr(0, name.size() - 1);
+    if ((last == U'都' || last == U'府' || last == U'県') && !stem.empty() &&
+        line.starts_with(stem) && !line.substr(stem.size()).starts_with(U'市')) {
+        shortForm = true;
+        return stem.size();
+    }
+    return 0;
+}
+
 PrefectureNames::PrefectureNames(DataSet& data) {
     for (std::size_t slot = 0; slot < data.prefectures().size(); ++slot) {
         // A prefecture's name is code page 932 text, all in 16 bits.
@@ -26,6 +44,8 @@ std::optional<std::size_t> PrefectureNames::slotOf(TextView line) const {
     const TextView text = folded.text;
     std::optional<std::size_t> best;
     std::size_t bestLength = 0;
+    // Only a prefecture written whole: a name without its 県 may begin a
+    // municipality of another prefecture (山形村 is in 長野県).
     for (const auto& [name, slot] : names_) {
         if (text.starts_with(name) && name.size() > bestLength) {
             best = slot;

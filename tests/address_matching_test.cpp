@@ -444,6 +444,26 @@ TEST_F(NationalData, OnePrefecturesIndexAnswersAsTheCountrysDoes) {
     EXPECT_EQ(AddressIndex::slotsOfMunicipalityAt(data, U"府中市宮西町").size(), 2u);
 }
 
+// Ways people write real addresses that the data write otherwise: a
+// designated city's ward without its city, a prefecture without its 都, 府
+// or 県 (not where 市 follows, nor where the name begins a municipality's),
+// and a municipality whose every address has one code (Japan Post's 一円).
+TEST_F(NationalData, WaysPeopleWriteAddresses) {
+    const AddressIndex index(data);
+    expectCases(index, {
+                           {"港区港明1-1", {"4550018"}, "town", "1-1"},
+                           {"北区紫野大徳寺町88番地", {"6038231"}, "town", "88番地"},
+                           {"港区", {"1050000", "4550000", "5520000"}, "municipality", ""},
+                           {"東京千代田区丸の内1-1", {"1000005"}, "town", "1-1"},
+                           {"大阪大阪市北区梅田1-1", {"5300001"}, "town", "1-1"},
+                           {"神奈川横浜市中区山下町1", {"2310023"}, "town", "1"},
+                           {"大阪狭山市狭山1", {"5890005"}, "town", "1"},
+                           {"京都市中京区笋町", {"6048153"}, "town", ""},
+                           {"山形村1", {"3901301"}, "town", "1"},
+                           {"東京都利島村248", {"1000301"}, "town", "248"},
+                       });
+}
+
 // Indexes built on several threads at once from one folder are alike, and
 // one index read from several threads at once (each placing the offices of
 // the municipalities its lines reach first) answers every line as it does
