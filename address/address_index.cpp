@@ -9,6 +9,7 @@
 #include "address/address_index_builder.h"
 #include "address/company_name.h"
 #include "address/folding.h"
+#include "address/house_number.h"
 #include "address/prefecture_names.h"
 #include "address/town_name_hash.h"
 
@@ -122,7 +123,10 @@ const AddressIndex::PlacedOffices& AddressIndex::placeOffices(std::uint32_t muni
             }
             foldName(townArea.substr(0, open), folded);
             if (const auto town = townStarting(municipality, folded, false)) {
-                placed.byTown[town->first].push_back({std::move(name), record});
+                const std::u16string_view number = std::u16string_view(folded).substr(town->second);
+                placed.byTown[town->first].push_back(
+                    {std::move(name), record,
+                     readHouseNumber(Text(number.begin(), number.end())).numbers});
             }
         }
     });

@@ -40,6 +40,7 @@ struct Building {
 struct Office {
     std::u16string name;
     RecordId record;
+    std::vector<unsigned long> houseNumbers;  // of its address, in the order written
 };
 
 // A town area name of a municipality: its codes (a name may have several,

@@ -21,6 +21,48 @@ struct TownMatch {
     std::size_t consumed = 0;
 };
 
+// Where the words of a line part, in its folded text: a blank stood there
+// in the line (folding drops blanks). Known only for text that is the
+// line's own, folded; none for text made from it (Sapporo's long form).
+class WordBreaks {
+public:
+    WordBreaks() = default;
+    WordBreaks(TextView line, const FoldedText& folded, std::size_t offset)
+        : line_(line), folded_(&folded), offset_(offset) {}
+
+    // The same, for text that starts n characters further on.
+    WordBreaks from(std::size_t n) const {
+        WordBreaks later = *this;
+        later.offset_ += n;
+        return later;
+    }
+
+    // Whether a blank stood before the character at i (of the text these
+    // breaks are for).
+    bool before(std::size_t i) const {
+        if (folded_ == nullptr) {
+            return false;
+        }
+        const std::size_t at = offset_ + i;
+        if (at == 0 || at > folded_->origin.size()) {
+            return false;
+        }
+        const std::size_t from = folded_->origin[at - 1] + 1;
+        const std::size_t to = folded_->originOf(at, line_.size());
+        for (std::size_t c = from; c < to && c < line_.size(); ++c) {
+            if (line_[c] == U' ' || line_[c] == U'\t' || line_[c] == U'\u3000') {
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    TextView line_;
+    const FoldedText* folded_ = nullptr;
+    std::size_t offset_ = 0;
+};
+
 // The floor written at the start of text: 27階, 27F.
 std::optional<unsigned long> floorAt(TextView text) {
     unsigned long floor = 0;
@@ -40,42 +82,83 @@ std::size_t findName(TextView text, std::u16string_view name) {
                                              : static_cast<std::size_t>(at - text.begin());
 }
 
-// A building of the town named in what follows the town area: its floor's
-// code, or its code for no floor given.
+// A building of the town named in what follows the town area, right after
+// the house number (never a name inside a longer one: 新丸の内ビルディング is
+// not 丸の内ビル), ビル and ビルディング alike: its floor's code, or its code
+// for no floor given. A floor the building does not have gets its code for
+// floors not listed, or where the data have none, every code it has.
 std::optional<std::vector<Candidate>> matchBuilding(const AddressIndex& index, const Town& town,
                                                     TextView after) {
+    // The building's name right after the town area's (霞が関霞が関ビル1階),
+    // or after the house number.
+    const std::size_t starts[] = {0, readHouseNumber(after).length};
     for (const Building& building : town.buildings) {
-        const std::size_t at = findName(after, building.name);
-        if (at == TextView::npos) {
+        const auto start = std::find_if(std::begin(starts), std::end(starts), [&](std::size_t at) {
+            return findName(after.substr(at), building.name) == 0 &&
+                   (at > 0 || floorAt(after.substr(building.name.size())) ||
+                    !building.name.empty());
+        });
+        if (start == std::end(starts)) {
             continue;
         }
-        const std::optional<unsigned long> floor = floorAt(after.substr(at + building.name.size()));
+        TextView rest = after.substr(*start + building.name.size());
+        if (building.name.ends_with(u"ビル") && rest.starts_with(U"ディング")) {
+            rest.remove_prefix(4);
+        }
+        const std::optional<unsigned long> floor = floorAt(rest);
         std::vector<Candidate> found;
+        std::vector<Candidate> unlisted;
+        std::vector<Candidate> every;
         for (const TownCode& code : building.floors) {
             const TownNote& note = index.note(code);
-            const bool wanted = floor ? note.kind == Kind::kFloor && note.floor == *floor
-                                      : note.kind == Kind::kUnknownFloor;
-            if (wanted) {
+            if (floor ? note.kind == Kind::kFloor && note.floor == *floor
+                      : note.kind == Kind::kUnknownFloor) {
                 found.push_back({code.record, MatchLevel::kFloor});
             }
+            if (note.kind == Kind::kUnknownFloor) {
+                unlisted.push_back({code.record, MatchLevel::kFloor});
+            }
+            every.push_back({code.record, MatchLevel::kFloor});
         }
         if (!found.empty()) {
             return found;
+        }
+        if (floor) {
+            return unlisted.empty() ? every : unlisted;
         }
     }
     return std::nullopt;
 }
 
-// An office of the town named in what follows the town area, by its name
-// without its legal form.
-std::vector<Candidate> matchOffices(const Town& town, TextView after) {
+// An office of the town named by its whole name (its legal form aside)
+// after the house number, where the office's own house number agrees with
+// the line's: a name inside a longer one (高島屋 in 日本橋高島屋三井ビルディング)
+// is not the office's. After the name only its legal form may follow, or,
+// after a blank, anything (a department, a floor).
+std::vector<Candidate> matchOffices(const Town& town, TextView after, const WordBreaks& breaks) {
     std::vector<Candidate> found;
     if (town.offices.empty()) {
         return found;
     }
-    const Text named = withoutLegalForm(Text(after));
+    const HouseNumber number = readHouseNumber(after);
+    const TextView named = after.substr(number.length);
     for (const Office& office : town.offices) {
-        if (findName(named, office.name) != TextView::npos) {
+        const std::size_t at = findName(named, office.name);
+        if (at == TextView::npos || !withoutLegalForm(Text(named.substr(0, at))).empty()) {
+            continue;
+        }
+        // What follows the name up to the next blank is its legal form or
+        // nothing.
+        const std::size_t end = at + office.name.size();
+        std::size_t word = end;
+        while (word < named.size() && !breaks.before(number.length + word)) {
+            ++word;
+        }
+        const bool whole = withoutLegalForm(Text(named.substr(end, word - end))).empty();
+        const std::size_t common = std::min(number.numbers.size(), office.houseNumbers.size());
+        const bool agrees = std::equal(number.numbers.begin(), number.numbers.begin() + common,
+                                       office.houseNumbers.begin());
+        if (whole && agrees) {
             found.push_back({office.record, MatchLevel::kOffice});
         }
     }
@@ -84,8 +167,9 @@ std::vector<Candidate> matchOffices(const Town& town, TextView after) {
 
 // The codes of a town area for what follows its name: an office, a
 // high-rise's floor, or the house number where a note decides it.
-std::vector<Candidate> decide(const AddressIndex& index, const Town& town, TextView after) {
-    if (std::vector<Candidate> offices = matchOffices(town, after); !offices.empty()) {
+std::vector<Candidate> decide(const AddressIndex& index, const Town& town, TextView after,
+                              const WordBreaks& breaks) {
+    if (std::vector<Candidate> offices = matchOffices(town, after, breaks); !offices.empty()) {
         return offices;
     }
     if (auto building = matchBuilding(index, town, after)) {
@@ -177,20 +261,22 @@ std::optional<Text> gridLongForm(TextView text) {
     return longForm;
 }
 
-TownMatch matchTowns(const AddressIndex& index, std::uint32_t municipality, TextView text) {
+TownMatch matchTowns(const AddressIndex& index, std::uint32_t municipality, TextView text,
+                     const WordBreaks& breaks) {
     for (const std::size_t start : townStarts(text)) {
         std::size_t length = 0;
         if (const std::optional<Town> town =
                 index.townAt(municipality, text.substr(start), length)) {
             const std::size_t end = start + length;
-            return {decide(index, *town, text.substr(end)), end};
+            return {decide(index, *town, text.substr(end), breaks.from(end)), end};
         }
     }
     if (const std::optional<Text> longForm = gridLongForm(text)) {
         std::size_t length = 0;
         if (const std::optional<Town> town = index.townAt(municipality, *longForm, length)) {
             // The town area's name holds the 条 the short form leaves out.
-            return {decide(index, *town, TextView(*longForm).substr(length)), length - 1};
+            return {decide(index, *town, TextView(*longForm).substr(length), WordBreaks()),
+                    length - 1};
         }
     }
     TownMatch own;
@@ -248,7 +334,7 @@ AddressMatch matchAddress(const AddressIndex& index, TextView line) {
     at += nameLength;
     std::size_t consumed = 0;
     for (const std::uint32_t id : municipalities) {
-        TownMatch town = matchTowns(index, id, text.substr(at));
+        TownMatch town = matchTowns(index, id, text.substr(at), WordBreaks(line, folded, at));
         if (town.candidates.empty()) {
             continue;
         }

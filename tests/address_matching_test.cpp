@@ -464,6 +464,51 @@ TEST_F(NationalData, WaysPeopleWriteAddresses) {
                        });
 }
 
+// Names are matched whole, where the line writes them: a building's name
+// right after the house number (ビル and ビルディング alike), never inside a
+// longer one; an office's whole name, where its own house number agrees; a
+// floor the building lacks gets its code for floors not listed.
+TEST_F(NationalData, NamesAreMatchedWhole) {
+    const AddressIndex index(data);
+    expectCases(
+        index,
+        {
+            {"東京都千代田区丸の内1-5-1 新丸の内ビルディング 13F",
+             {"1006513"},
+             "floor",
+             "1-5-1 新丸の内ビルディング 13F"},
+            {"東京都千代田区丸の内2-4-1 丸の内ビルディング 13F",
+             {"1006313"},
+             "floor",
+             "2-4-1 丸の内ビルディング 13F"},
+            {"東京都千代田区霞が関3-2-5 霞が関ビルディング 27階",
+             {"1006027"},
+             "floor",
+             "3-2-5 霞が関ビルディング 27階"},
+            {"東京都千代田区霞が関3-2-5 霞が関ビル 99階",
+             {"1006090"},
+             "floor",
+             "3-2-5 霞が関ビル 99階"},
+            {"東京都中央区日本橋2-5-1 日本橋高島屋三井ビルディング 25F",
+             {"1036125"},
+             "floor",
+             "2-5-1 日本橋高島屋三井ビルディング 25F"},
+            {"愛知県豊田市トヨタ町1 トヨタ自動車株式会社 総務部",
+             {"4718571"},
+             "office",
+             "1 トヨタ自動車株式会社 総務部"},
+            {"愛知県豊田市トヨタ町1 (株)トヨタ自動車", {"4718571"}, "office", "1 (株)トヨタ自動車"},
+            {"愛知県豊田市トヨタ町2 トヨタ自動車株式会社",
+             {"4710826"},
+             "town",
+             "2 トヨタ自動車株式会社"},
+            {"愛知県豊田市トヨタ町1 株式会社トヨタ自動車本社",
+             {"4710826"},
+             "town",
+             "1 株式会社トヨタ自動車本社"},
+        });
+}
+
 // Indexes built on several threads at once from one folder are alike, and
 // one index read from several threads at once (each placing the offices of
 // the municipalities its lines reach first) answers every line as it does
