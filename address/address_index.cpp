@@ -160,6 +160,10 @@ Town AddressIndex::town(std::uint32_t municipality, std::uint32_t id) const {
 std::optional<AddressIndex::PrefectureAt> AddressIndex::prefectureAt(TextView folded) const {
     std::optional<PrefectureAt> best;
     for (const auto& [name, slot] : prefectures_) {
+        // Most lines begin with no prefecture's first character.
+        if (folded.empty() || name.empty() || folded.front() != name.front()) {
+            continue;
+        }
         bool shortForm = false;
         const std::size_t length = prefectureNameLength(folded, name, shortForm);
         if (length > 0 && (!best || length > best->length)) {
