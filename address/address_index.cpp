@@ -7,6 +7,7 @@
 #include <span>
 
 #include "address/address_index_builder.h"
+#include "address/aza.h"
 #include "address/company_name.h"
 #include "address/folding.h"
 #include "address/house_number.h"
@@ -122,11 +123,25 @@ const AddressIndex::PlacedOffices& AddressIndex::placeOffices(std::uint32_t muni
                 continue;
             }
             foldName(townArea.substr(0, open), folded);
-            if (const auto town = townStarting(municipality, folded, false)) {
-                const std::u16string_view number = std::u16string_view(folded).substr(town->second);
+            // The town area it stands in, and where its house number starts;
+            // its address may write 字 inside the town area's name
+            // (保原町字舟橋１８０番地).
+            const Text address(folded.begin(), folded.end());
+            std::optional<std::pair<std::uint32_t, std::size_t>> town =
+                townStarting(municipality, folded, false);
+            if (const std::optional<WithoutAza> without = withoutAza(address)) {
+                if (const auto found =
+                        longestTown(municipality, TextView(without->text), without->text.size())) {
+                    const std::size_t end = without->origin[found->second - 1] + 1;
+                    if (!town || end > town->second) {
+                        town = std::pair{found->first, end};
+                    }
+                }
+            }
+            if (town) {
                 placed.byTown[town->first].push_back(
                     {std::move(name), record,
-                     readHouseNumber(Text(number.begin(), number.end())).numbers});
+                     readHouseNumber(TextView(address).substr(town->second)).numbers});
             }
         }
     });

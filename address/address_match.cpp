@@ -5,6 +5,7 @@
 #include <optional>
 #include <tuple>
 
+#include "address/aza.h"
 #include "address/company_name.h"
 #include "address/folding.h"
 #include "address/house_number.h"
@@ -263,13 +264,29 @@ std::optional<Text> gridLongForm(TextView text) {
 
 TownMatch matchTowns(const AddressIndex& index, std::uint32_t municipality, TextView text,
                      const WordBreaks& breaks) {
+    std::optional<std::pair<Town, std::size_t>> written;  // the town area and its end
     for (const std::size_t start : townStarts(text)) {
         std::size_t length = 0;
         if (const std::optional<Town> town =
                 index.townAt(municipality, text.substr(start), length)) {
-            const std::size_t end = start + length;
-            return {decide(index, *town, text.substr(end), breaks.from(end)), end};
+            written.emplace(*town, start + length);
+            break;
         }
+    }
+    // 保原町字舟橋 for 保原町舟橋: where it names more than the text as
+    // written.
+    if (const std::optional<WithoutAza> without = withoutAza(text)) {
+        std::size_t length = 0;
+        if (const std::optional<Town> town = index.townAt(municipality, without->text, length)) {
+            const std::size_t end = without->origin[length - 1] + 1;
+            if (!written || end > written->second) {
+                written.emplace(*town, end);
+            }
+        }
+    }
+    if (written) {
+        const auto& [town, end] = *written;
+        return {decide(index, town, text.substr(end), breaks.from(end)), end};
     }
     if (const std::optional<Text> longForm = gridLongForm(text)) {
         std::size_t length = 0;

@@ -447,21 +447,30 @@ TEST_F(NationalData, OnePrefecturesIndexAnswersAsTheCountrysDoes) {
 // Ways people write real addresses that the data write otherwise: a
 // designated city's ward without its city, a prefecture without its 都, 府
 // or 県 (not where 市 follows, nor where the name begins a municipality's),
-// and a municipality whose every address has one code (Japan Post's 一円).
+// a municipality whose every address has one code (Japan Post's 一円), and
+// 字 or 大字 inside a town area's name, in the line or in an office's address
+// (never taken out of a name that holds it: 万字, 十文字).
 TEST_F(NationalData, WaysPeopleWriteAddresses) {
     const AddressIndex index(data);
-    expectCases(index, {
-                           {"港区港明1-1", {"4550018"}, "town", "1-1"},
-                           {"北区紫野大徳寺町88番地", {"6038231"}, "town", "88番地"},
-                           {"港区", {"1050000", "4550000", "5520000"}, "municipality", ""},
-                           {"東京千代田区丸の内1-1", {"1000005"}, "town", "1-1"},
-                           {"大阪大阪市北区梅田1-1", {"5300001"}, "town", "1-1"},
-                           {"神奈川横浜市中区山下町1", {"2310023"}, "town", "1"},
-                           {"大阪狭山市狭山1", {"5890005"}, "town", "1"},
-                           {"京都市中京区笋町", {"6048153"}, "town", ""},
-                           {"山形村1", {"3901301"}, "town", "1"},
-                           {"東京都利島村248", {"1000301"}, "town", "248"},
-                       });
+    expectCases(
+        index,
+        {
+            {"港区港明1-1", {"4550018"}, "town", "1-1"},
+            {"北区紫野大徳寺町88番地", {"6038231"}, "town", "88番地"},
+            {"港区", {"1050000", "4550000", "5520000"}, "municipality", ""},
+            {"東京千代田区丸の内1-1", {"1000005"}, "town", "1-1"},
+            {"大阪大阪市北区梅田1-1", {"5300001"}, "town", "1-1"},
+            {"神奈川横浜市中区山下町1", {"2310023"}, "town", "1"},
+            {"大阪狭山市狭山1", {"5890005"}, "town", "1"},
+            {"京都市中京区笋町", {"6048153"}, "town", ""},
+            {"山形村1", {"3901301"}, "town", "1"},
+            {"東京都利島村248", {"1000301"}, "town", "248"},
+            {"福島県伊達市保原町字舟橋180", {"9600663"}, "town", "180"},
+            {"長野市篠ノ井大字布施高田826", {"3888007"}, "town", "826"},
+            {"伊達市保原町字舟橋180番地 伊達市役所", {"9600692"}, "office", "180番地 伊達市役所"},
+            {"岩見沢市栗沢町万字曙町1", {"0683154"}, "town", "1"},
+            {"横手市十文字町曙町1", {"0190525"}, "town", "1"},
+        });
 }
 
 // Names are matched whole, where the line writes them: a building's name
