@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <vector>
@@ -20,6 +21,13 @@ struct WithoutAza {
 };
 
 inline std::optional<WithoutAza> withoutAza(TextView text) {
+    // Most lines hold no 字: nothing is built for them.
+    const std::size_t aza = text.find(U'字', 1);
+    if (aza == TextView::npos ||
+        std::any_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(aza),
+                    [](char32_t c) { return c >= U'0' && c <= U'9'; })) {
+        return std::nullopt;
+    }
     WithoutAza out;
     bool removed = false;
     bool digits = false;
