@@ -262,6 +262,29 @@ std::optional<Text> gridLongForm(TextView text) {
     return longForm;
 }
 
+// Sapporo's 月寒東3-18-1 for 月寒東3条18丁目1: the name before the first
+// number, then N条 and M丁目. Nothing when the text has no such form.
+std::optional<Text> joLongForm(TextView text) {
+    const auto digit =
+        std::find_if(text.begin(), text.end(), [](char32_t c) { return c >= U'0' && c <= U'9'; });
+    const auto name = static_cast<std::size_t>(digit - text.begin());
+    unsigned long ignored = 0;
+    const std::size_t first = name == 0 ? 0 : readDigits(text.substr(name), ignored);
+    if (first == 0 || name + first + 1 >= text.size() || text[name + first] != U'-') {
+        return std::nullopt;
+    }
+    const std::size_t second = readDigits(text.substr(name + first + 1), ignored);
+    if (second == 0) {
+        return std::nullopt;
+    }
+    Text longForm(text.substr(0, name + first));
+    longForm += U"条";
+    longForm += text.substr(name + first + 1, second);
+    longForm += U"丁目";
+    longForm += text.substr(name + first + 1 + second);
+    return longForm;
+}
+
 TownMatch matchTowns(const AddressIndex& index, std::uint32_t municipality, TextView text,
                      const WordBreaks& breaks) {
     std::optional<std::pair<Town, std::size_t>> written;  // the town area and its end
@@ -287,6 +310,18 @@ TownMatch matchTowns(const AddressIndex& index, std::uint32_t municipality, Text
     if (written) {
         const auto& [town, end] = *written;
         return {decide(index, town, text.substr(end), breaks.from(end)), end};
+    }
+    // Hokkaido: 月寒東3-18-1 where the data hold only 月寒東3条.
+    if (const std::optional<Text> longForm = joLongForm(text)) {
+        std::size_t length = 0;
+        if (const std::optional<Town> town = index.townAt(municipality, *longForm, length)) {
+            const std::size_t jo = longForm->find(U'条');
+            if (length == jo + 1) {
+                // Consumed in the line: the name, N and the dash.
+                return {decide(index, *town, TextView(*longForm).substr(length), WordBreaks()),
+                        jo + 1};
+            }
+        }
     }
     if (const std::optional<Text> longForm = gridLongForm(text)) {
         std::size_t length = 0;

@@ -449,7 +449,8 @@ TEST_F(NationalData, OnePrefecturesIndexAnswersAsTheCountrysDoes) {
 // or 県 (not where 市 follows, nor where the name begins a municipality's),
 // a municipality whose every address has one code (Japan Post's 一円), and
 // 字 or 大字 inside a town area's name, in the line or in an office's address
-// (never taken out of a name that holds it: 万字, 十文字).
+// (never taken out of a name that holds it: 万字, 十文字), and Sapporo's
+// N-M after a town area the data hold only as N条 town areas.
 TEST_F(NationalData, WaysPeopleWriteAddresses) {
     const AddressIndex index(data);
     expectCases(
