@@ -11,6 +11,7 @@
 #include "address/company_name.h"
 #include "address/folding.h"
 #include "address/house_number.h"
+#include "address/kyoto_street.h"
 #include "address/prefecture_names.h"
 #include "address/town_name_hash.h"
 
@@ -129,6 +130,13 @@ const AddressIndex::PlacedOffices& AddressIndex::placeOffices(std::uint32_t muni
             const Text address(folded.begin(), folded.end());
             std::optional<std::pair<std::uint32_t, std::size_t>> town =
                 townStarting(municipality, folded, false);
+            // 寺町通御池上る上本能寺前町４８８番地: after Kyoto's directions.
+            if (const std::size_t kyoto = afterKyotoDirections(address); kyoto != TextView::npos) {
+                const TextView after = TextView(address).substr(kyoto);
+                if (const auto found = longestTown(municipality, after, after.size())) {
+                    town = std::pair{found->first, kyoto + found->second};
+                }
+            }
             if (const std::optional<WithoutAza> without = withoutAza(address)) {
                 if (const auto found =
                         longestTown(municipality, TextView(without->text), without->text.size())) {

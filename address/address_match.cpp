@@ -9,6 +9,7 @@
 #include "address/company_name.h"
 #include "address/folding.h"
 #include "address/house_number.h"
+#include "address/kyoto_street.h"
 
 namespace zipsearch::address {
 namespace {
@@ -169,9 +170,24 @@ std::vector<Candidate> matchOffices(const Town& town, TextView after, const Word
 // The codes of a town area for what follows its name: an office, a
 // high-rise's floor, or the house number where a note decides it.
 std::vector<Candidate> decide(const AddressIndex& index, const Town& town, TextView after,
-                              const WordBreaks& breaks) {
+                              const WordBreaks& breaks, TextView street) {
     if (std::vector<Candidate> offices = matchOffices(town, after, breaks); !offices.empty()) {
         return offices;
+    }
+    // Kyoto: the codes whose notes list the street the line came by.
+    if (!street.empty()) {
+        const Text key = kyotoStreetKey(street);
+        std::vector<Candidate> byStreet;
+        for (const TownCode& code : town.codes) {
+            const TownNote& note = index.note(code);
+            if (note.kind == Kind::kStreets &&
+                std::find(note.streets.begin(), note.streets.end(), key) != note.streets.end()) {
+                byStreet.push_back({code.record, MatchLevel::kBlock});
+            }
+        }
+        if (!byStreet.empty()) {
+            return byStreet;
+        }
     }
     if (auto building = matchBuilding(index, town, after)) {
         return *building;
@@ -200,38 +216,20 @@ std::vector<Candidate> decide(const AddressIndex& index, const Town& town, TextV
     return found;
 }
 
-// The directions of a Kyoto street address (烏丸通四条下る), after which the
-// town area stands.
-constexpr std::array<std::u32string_view, 10> kKyotoDirections = {
-    U"上ル",   U"上る",   U"下ル",   U"下る", U"東入ル",
-    U"東入る", U"西入ル", U"西入る", U"東入", U"西入"};
-
-// Where the town area may start in text, each with how much of the text
-// comes before it: at once; after a 大字 or 字 the data leave out; after a
-// Kyoto street's last direction.
+// Where the town area may start in text: after a Kyoto street's last
+// direction (the street's name is never a town area's where a town area
+// follows it); at once; after a 大字 or 字 the data leave out.
 std::vector<std::size_t> townStarts(TextView text) {
-    std::vector<std::size_t> starts{0};
+    std::vector<std::size_t> starts;
+    if (const std::size_t kyoto = afterKyotoDirections(text); kyoto != TextView::npos) {
+        starts.push_back(kyoto);
+    }
+    starts.push_back(0);
     for (const std::u32string_view aza :
          {std::u32string_view(U"大字"), std::u32string_view(U"字")}) {
         if (text.starts_with(aza)) {
             starts.push_back(aza.size());
             break;
-        }
-    }
-    if (text.find(U"通") != TextView::npos) {
-        std::size_t last = TextView::npos;
-        std::size_t length = 0;
-        for (std::size_t at = 0; at < text.size(); ++at) {
-            for (const std::u32string_view direction : kKyotoDirections) {
-                if (text.substr(at).starts_with(direction)) {
-                    last = at;
-                    length = direction.size();
-                    break;
-                }
-            }
-        }
-        if (last != TextView::npos) {
-            starts.push_back(last + length);
         }
     }
     return starts;
@@ -287,12 +285,13 @@ std::optional<Text> joLongForm(TextView text) {
 
 TownMatch matchTowns(const AddressIndex& index, std::uint32_t municipality, TextView text,
                      const WordBreaks& breaks) {
-    std::optional<std::pair<Town, std::size_t>> written;  // the town area and its end
+    // The town area, where it starts and where it ends.
+    std::optional<std::tuple<Town, std::size_t, std::size_t>> written;
     for (const std::size_t start : townStarts(text)) {
         std::size_t length = 0;
         if (const std::optional<Town> town =
                 index.townAt(municipality, text.substr(start), length)) {
-            written.emplace(*town, start + length);
+            written.emplace(*town, start, start + length);
             break;
         }
     }
@@ -302,14 +301,15 @@ TownMatch matchTowns(const AddressIndex& index, std::uint32_t municipality, Text
         std::size_t length = 0;
         if (const std::optional<Town> town = index.townAt(municipality, without->text, length)) {
             const std::size_t end = without->origin[length - 1] + 1;
-            if (!written || end > written->second) {
-                written.emplace(*town, end);
+            if (!written || end > std::get<2>(*written)) {
+                written.emplace(*town, 0, end);
             }
         }
     }
     if (written) {
-        const auto& [town, end] = *written;
-        return {decide(index, town, text.substr(end), breaks.from(end)), end};
+        const auto& [town, start, end] = *written;
+        return {decide(index, town, text.substr(end), breaks.from(end), text.substr(0, start)),
+                end};
     }
     // Hokkaido: 月寒東3-18-1 where the data hold only 月寒東3条.
     if (const std::optional<Text> longForm = joLongForm(text)) {
@@ -318,7 +318,7 @@ TownMatch matchTowns(const AddressIndex& index, std::uint32_t municipality, Text
             const std::size_t jo = longForm->find(U'条');
             if (length == jo + 1) {
                 // Consumed in the line: the name, N and the dash.
-                return {decide(index, *town, TextView(*longForm).substr(length), WordBreaks()),
+                return {decide(index, *town, TextView(*longForm).substr(length), WordBreaks(), {}),
                         jo + 1};
             }
         }
@@ -327,7 +327,7 @@ TownMatch matchTowns(const AddressIndex& index, std::uint32_t municipality, Text
         std::size_t length = 0;
         if (const std::optional<Town> town = index.townAt(municipality, *longForm, length)) {
             // The town area's name holds the 条 the short form leaves out.
-            return {decide(index, *town, TextView(*longForm).substr(length), WordBreaks()),
+            return {decide(index, *town, TextView(*longForm).substr(length), WordBreaks(), {}),
                     length - 1};
         }
     }

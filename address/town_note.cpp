@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "address/folding.h"
+#include "address/kyoto_street.h"
 
 namespace zipsearch::address {
 namespace {
@@ -108,6 +109,24 @@ TownNote readNote(TextView note) {
         if (readDigits(note, floor) == note.size() - 1) {
             read.kind = Kind::kFloor;
             read.floor = floor;
+            return read;
+        }
+    }
+    // Kyoto's streets: every item names a direction.
+    if (afterKyotoDirections(note) != TextView::npos) {
+        for (std::size_t start = 0; start <= note.size();) {
+            std::size_t end = note.find(U'、', start);
+            end = end == TextView::npos ? note.size() : end;
+            const TextView street = note.substr(start, end - start);
+            if (afterKyotoDirections(street) == TextView::npos) {
+                read.streets.clear();
+                break;
+            }
+            read.streets.push_back(kyotoStreetKey(street));
+            start = end + 1;
+        }
+        if (!read.streets.empty()) {
+            read.kind = Kind::kStreets;
             return read;
         }
     }

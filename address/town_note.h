@@ -12,7 +12,8 @@ namespace zipsearch::address {
 // covers, as a refresh from KEN_ALL.CSV keeps it in the town area:
 // （１～１９丁目）, （１～５００番地）, （１２、３４～３６、７８番地）,
 // （３８１番地以上）, （「２１１番地」を除く）, （第１地割～第５地割）,
-// （その他）, （次のビルを除く）, （２７階）, （地階・階層不明）.
+// （その他）, （次のビルを除く）, （２７階）, （地階・階層不明）, Kyoto's
+// （御池通河原町東入、河原町通御池下る）.
 struct TownNote {
     enum class Kind {
         kNone,          // no note: the whole town area
@@ -22,6 +23,7 @@ struct TownNote {
         kOther,         // その他: what the town's other notes do not take
         kFloor,         // one floor of a high-rise
         kUnknownFloor,  // 地階・階層不明: the basement, or no floor given
+        kStreets,       // Kyoto's streets that lead to it (河原町通御池下る、…)
         kUnread,        // a note of another kind: the whole town area
     };
     struct Range {
@@ -33,6 +35,7 @@ struct TownNote {
     std::vector<Range> ranges;    // the numbers the code covers
     std::vector<Range> excluded;  // the numbers 「…を除く」 takes out
     unsigned long floor = 0;      // for kFloor
+    std::vector<Text> streets;    // for kStreets, each as kyotoStreetKey gives it
 
     // True when the note's numbers decide the house number into this code.
     bool covers(const HouseNumber& number) const;

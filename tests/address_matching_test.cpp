@@ -474,6 +474,26 @@ TEST_F(NationalData, WaysPeopleWriteAddresses) {
         });
 }
 
+// Kyoto: a town area reached by its street in any usual wording (通 left
+// out, 下る or 下ル), which decides between the codes whose notes list their
+// streets, or by its name alone (every one of that name); a street named as
+// a town area is never taken for it when a town area follows; an office at
+// such an address is found by name.
+TEST_F(NationalData, KyotoStreets) {
+    const AddressIndex index(data);
+    expectCases(index, {
+                           {"京都市中京区河原町通御池下る下丸屋町", {"6048006"}, "block", ""},
+                           {"京都市中京区河原町御池下ル下丸屋町", {"6048006"}, "block", ""},
+                           {"京都市中京区小川通夷川下る下丸屋町", {"6040084"}, "block", ""},
+                           {"京都市中京区下丸屋町", {"6040084", "6048006"}, "town", ""},
+                           {"京都市中京区丸太町通西洞院下る桑原町648", {"6040976"}, "town", "648"},
+                           {"京都市中京区寺町通御池上る上本能寺前町488 京都市役所",
+                            {"6048571"},
+                            "office",
+                            "488 京都市役所"},
+                       });
+}
+
 // Names are matched whole, where the line writes them: a building's name
 // right after the house number (ビル and ビルディング alike), never inside a
 // longer one; an office's whole name, where its own house number agrees; a
