@@ -200,6 +200,15 @@ std::vector<Candidate> decide(const AddressIndex& index, const Town& town, TextV
                 found.push_back({code.record, MatchLevel::kBlock});
             }
         }
+        // A code whose note the reader does not understand may cover the
+        // number too: it stays a candidate, and the answer is not decided.
+        if (!found.empty()) {
+            for (const TownCode& code : town.codes) {
+                if (index.note(code).kind == Kind::kUnread) {
+                    found.push_back({code.record, MatchLevel::kBlock});
+                }
+            }
+        }
         if (found.empty()) {
             for (const TownCode& code : town.codes) {
                 if (index.note(code).kind == Kind::kOther) {

@@ -100,6 +100,11 @@ TownNote readNote(TextView note) {
         read.kind = Kind::kOther;
         return read;
     }
+    // Notes that say how the town area numbers its addresses, not which it
+    // covers: the whole town area.
+    if (note == U"丁目" || note == U"番地" || note == U"無番地") {
+        return read;
+    }
     if (note == U"地階・階層不明") {
         read.kind = Kind::kUnknownFloor;
         return read;
@@ -132,6 +137,7 @@ TownNote readNote(TextView note) {
     }
     TextView included = note;
     TextView excluded;
+    Text joined;
     if (const std::size_t except = note.find(U"を除く"); except != TextView::npos) {
         // 「２１１番地」を除く, or a whole note that is an exclusion.
         std::size_t open = note.rfind(U'「', except);
@@ -146,6 +152,15 @@ TownNote readNote(TextView note) {
         included = note.substr(0, open);
         while (!included.empty() && (included.back() == U'、' || included.back() == U',')) {
             included.remove_suffix(1);
+        }
+        // A list may go on after its exclusion: （１～１９番地「５番地」を除く、２１番地）.
+        TextView rest = note.substr(except + 3);
+        while (!rest.empty() && (rest.front() == U'、' || rest.front() == U',')) {
+            rest.remove_prefix(1);
+        }
+        if (!rest.empty()) {
+            joined = Text(included) + (included.empty() ? U"" : U"、") + Text(rest);
+            included = joined;
         }
     }
     read.kind = numberKind(note);
@@ -169,6 +184,42 @@ TownNote readNote(TextView note) {
         read.excluded = *ranges;
     }
     return read;
+}
+
+// A town area's 地割 written into its name, outside brackets, as Japan Post
+// writes some of Iwate's: 越中畑６４地割～越中畑６６地割, 穴明２２地割、穴明２３地割,
+// 種市第１５地割～第２１地割. The name without them, and the note they make;
+// nothing for any other name.
+std::optional<TownNote> chiwariInName(std::u16string& name) {
+    if (name.find(u"地割") == std::u16string::npos ||
+        name.find_first_of(u"~〜、") == std::u16string::npos) {
+        return std::nullopt;
+    }
+    const auto isNumber = [](char16_t c) { return (c >= u'0' && c <= u'9') || c == u'第'; };
+    const auto first = std::find_if(name.begin(), name.end(), isNumber);
+    if (first == name.begin() || first == name.end()) {
+        return std::nullopt;
+    }
+    const std::u16string stem(name.begin(), first);
+    // The list without the name each item repeats.
+    Text list;
+    for (std::size_t at = stem.size(); at < name.size();) {
+        if (name.compare(at, stem.size(), stem) == 0 &&
+            (list.empty() || list.back() == U'、' || list.back() == U'~' || list.back() == U'〜')) {
+            at += stem.size();
+            continue;
+        }
+        list += name[at++];
+    }
+    const std::optional<std::vector<TownNote::Range>> ranges = readRanges(list);
+    if (!ranges) {
+        return std::nullopt;
+    }
+    TownNote note;
+    note.kind = Kind::kChiwari;
+    note.ranges = *ranges;
+    name = stem;
+    return note;
 }
 
 }  // namespace
@@ -227,8 +278,16 @@ TownNote readTownArea(FileTextView townArea, std::u16string& name) {
         if (const std::size_t open = name.rfind(u'('); open != std::u16string::npos && open > 0) {
             const Text text(name.begin() + static_cast<std::ptrdiff_t>(open + 1), name.end() - 1);
             name.resize(open);
+            // 種市第１５地割～第２１地割（鹿糠、小路合…）: the 地割 decide; the
+            // note names the places they hold.
+            if (std::optional<TownNote> chiwari = chiwariInName(name)) {
+                return std::move(*chiwari);
+            }
             return readNote(text);
         }
+    }
+    if (std::optional<TownNote> chiwari = chiwariInName(name)) {
+        return std::move(*chiwari);
     }
     return note;
 }

@@ -244,7 +244,17 @@ protected:
                 row("3900002", "長野県", "松本市", "本町（３８１番地以上）") +
                 row("3900003", "長野県", "松本市", "本町（その他）") +
                 row("3900004", "長野県", "松本市", "旭町（「２１１番地」を除く）") +
-                row("3900005", "長野県", "松本市", "旭町（２１１番地）"));
+                row("3900005", "長野県", "松本市", "旭町（２１１番地）") +
+                row("3900011", "長野県", "松本市",
+                    "城東（１～１９番地「５番地」を除く、２１番地）") +
+                row("3900012", "長野県", "松本市", "城東（５番地）") +
+                row("3900021", "長野県", "松本市", "元町（丁目）") +
+                row("3900031", "長野県", "松本市", "中山（１～５番地）") +
+                row("3900032", "長野県", "松本市", "中山（内田、寿）") +
+                row("0295523", "岩手県", "和賀郡西和賀町", "越中畑６４地割～越中畑６６地割") +
+                row("0295503", "岩手県", "和賀郡西和賀町", "穴明２２地割、穴明２３地割") +
+                row("0287915", "岩手県", "九戸郡洋野町",
+                    "種市第１５地割～第２１地割（鹿糠、小路合）"));
         const zipdata::SourceData sources[] = {
             zipdata::readKenAll((source.path() / "KEN_ALL.CSV").string())};
         zipdata::writeDataSet(sources, data.string());
@@ -279,6 +289,24 @@ TEST_F(KenAllNotesTest, TheHouseNumberDecidesWhereANoteDoes) {
             {"長野県松本市", {"3900000"}, "municipality", ""},
             {"長野県松本市城山1", {"3900000"}, "municipality", "城山1"},
         });
+}
+
+// Notes of the forms Japan Post also writes: a list that goes on after its
+// exclusion, a note that only says how the town area numbers its addresses,
+// a note the reader does not understand (it stays a candidate: the answer
+// is not decided), and 地割 written into a town area's name.
+TEST_F(KenAllNotesTest, NotesOfEveryForm) {
+    expectCases(*index, {
+                            {"長野県松本市城東21", {"3900011"}, "block", "21"},
+                            {"長野県松本市城東4", {"3900011"}, "block", "4"},
+                            {"長野県松本市城東5", {"3900012"}, "block", "5"},
+                            {"長野県松本市元町3-1", {"3900021"}, "town", "3-1"},
+                            {"長野県松本市中山3", {"3900031", "3900032"}, "block", "3"},
+                            {"岩手県和賀郡西和賀町越中畑65地割1", {"0295523"}, "block", "65地割1"},
+                            {"岩手県和賀郡西和賀町穴明23地割", {"0295503"}, "block", "23地割"},
+                            {"岩手県洋野町種市第16地割1", {"0287915"}, "block", "第16地割1"},
+                            {"岩手県洋野町種市第3地割10", {"0287901"}, "block", "第3地割10"},
+                        });
 }
 
 // A count in the index is checked against the format's limit before the
