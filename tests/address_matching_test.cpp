@@ -13,6 +13,7 @@
 #include "address/address_index.h"
 #include "address/address_match.h"
 #include "address/prefecture_names.h"
+#include "address/town_note.h"
 #include "lookup/data_set.h"
 #include "lookup/lookup_failures.h"
 #include "runtime/failure.h"
@@ -565,6 +566,74 @@ TEST_F(NationalData, NamesAreMatchedWhole) {
              "town",
              "1 株式会社トヨタ自動車本社"},
         });
+}
+
+// Every note of Japan Post's that lists 丁目, 番地 or 地割 decides by the
+// number: a line with a number inside the note's first range gets its code
+// (among the codes decided by notes); a line with a number outside every
+// range it lists does not.
+TEST_F(NationalData, EveryNoteDecidesByItsNumbers) {
+    const AddressIndex index(data);
+    std::size_t checked = 0;
+    std::size_t inside = 0;
+    std::size_t outside = 0;
+    std::vector<std::string> misses;
+    std::u16string name;
+    for (std::size_t slot = 0; slot < data.prefectures().size(); ++slot) {
+        const ZipTable& table = data.records(slot);
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            const ZipRecord record = table[i];
+            const TownNote note = readTownArea(record.addr3, name);
+            const char* counter = note.kind == TownNote::Kind::kChome     ? "丁目"
+                                  : note.kind == TownNote::Kind::kBanchi  ? "番地"
+                                  : note.kind == TownNote::Kind::kChiwari ? "地割"
+                                                                          : nullptr;
+            if (counter == nullptr || note.ranges.empty() || !note.excluded.empty()) {
+                continue;
+            }
+            ++checked;
+            const std::string place =
+                toUtf8(record.addr1) + toUtf8(record.addr2) + toUtf8(std::u16string_view(name));
+            const std::string code = toUtf8(record.zip);
+            const auto codes = [&](unsigned long number) {
+                const std::string line = place + std::to_string(number) + counter;
+                const AddressMatch match = matchAddress(index, fromUtf8(line));
+                std::set<std::string> found;
+                for (const Candidate& candidate : match.candidates) {
+                    if (candidate.level == MatchLevel::kBlock) {
+                        found.insert(codeOf(index, candidate.record));
+                    }
+                }
+                return std::pair{line, found};
+            };
+            const unsigned long first = std::max(1ul, note.ranges.front().first);
+            if (const auto [line, found] = codes(first); !found.contains(code)) {
+                ++inside;
+                if (misses.size() < 20) {
+                    misses.push_back("inside: " + line + " (" + code + ")");
+                }
+            }
+            unsigned long beyond = 0;
+            for (const TownNote::Range& range : note.ranges) {
+                beyond = std::max(beyond, range.last);
+            }
+            if (beyond < 9000) {
+                if (const auto [line, found] = codes(beyond + 1); found.contains(code)) {
+                    ++outside;
+                    if (misses.size() < 20) {
+                        misses.push_back("outside: " + line + " (" + code + ")");
+                    }
+                }
+            }
+        }
+    }
+    std::printf("%zu notes of numbers checked\n", checked);
+    for (const std::string& miss : misses) {
+        std::printf("  %s\n", miss.c_str());
+    }
+    EXPECT_GT(checked, 300u);
+    EXPECT_EQ(inside, 0u);
+    EXPECT_EQ(outside, 0u);
 }
 
 // Indexes built on several threads at once from one folder are alike, and
