@@ -180,7 +180,8 @@ Town AddressIndex::town(std::uint32_t municipality, std::uint32_t id) const {
     return town;
 }
 
-std::optional<AddressIndex::PrefectureAt> AddressIndex::prefectureAt(TextView folded) const {
+std::optional<AddressIndex::PrefectureAt> AddressIndex::prefectureAt(TextView folded,
+                                                                     bool beforeCity) const {
     std::optional<PrefectureAt> best;
     for (const auto& [name, slot] : prefectures_) {
         // Most lines begin with no prefecture's first character.
@@ -188,7 +189,7 @@ std::optional<AddressIndex::PrefectureAt> AddressIndex::prefectureAt(TextView fo
             continue;
         }
         bool shortForm = false;
-        const std::size_t length = prefectureNameLength(folded, name, shortForm);
+        const std::size_t length = prefectureNameLength(folded, name, shortForm, beforeCity);
         if (length > 0 && (!best || length > best->length)) {
             best = PrefectureAt{slot, length, shortForm};
         }

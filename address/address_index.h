@@ -99,7 +99,7 @@ public:
         std::size_t length;
         bool shortForm;  // written without its 都, 府 or 県
     };
-    std::optional<PrefectureAt> prefectureAt(TextView folded) const;
+    std::optional<PrefectureAt> prefectureAt(TextView folded, bool beforeCity = false) const;
 
     // The municipalities whose folded name (with or without its 郡) is the
     // longest that the text starts with, in the prefecture given or in any;

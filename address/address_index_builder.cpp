@@ -374,7 +374,7 @@ std::vector<std::size_t> AddressIndex::slotsOfMunicipalityAt(DataSet& data, Text
         const std::u16string foldedPrefecture = foldName(prefecture);
         bool shortForm = false;
         if (prefectureNameLength(text, Text(foldedPrefecture.begin(), foldedPrefecture.end()),
-                                 shortForm) > 0) {
+                                 shortForm, true) > 0) {
             slots.push_back(slot);
             continue;
         }

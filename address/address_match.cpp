@@ -90,10 +90,10 @@ std::size_t findName(TextView text, std::u16string_view name) {
 // for no floor given. A floor the building does not have gets its code for
 // floors not listed, or where the data have none, every code it has.
 std::optional<std::vector<Candidate>> matchBuilding(const AddressIndex& index, const Town& town,
-                                                    TextView after) {
+                                                    TextView after, const HouseNumber& number) {
     // The building's name right after the town area's (霞が関霞が関ビル1階),
     // or after the house number.
-    const std::size_t starts[] = {0, readHouseNumber(after).length};
+    const std::size_t starts[] = {0, number.length};
     for (const Building& building : town.buildings) {
         const auto start = std::find_if(std::begin(starts), std::end(starts), [&](std::size_t at) {
             return findName(after.substr(at), building.name) == 0 &&
@@ -137,12 +137,12 @@ std::optional<std::vector<Candidate>> matchBuilding(const AddressIndex& index, c
 // the line's: a name inside a longer one (高島屋 in 日本橋高島屋三井ビルディング)
 // is not the office's. After the name only its legal form may follow, or,
 // after a blank, anything (a department, a floor).
-std::vector<Candidate> matchOffices(const Town& town, TextView after, const WordBreaks& breaks) {
+std::vector<Candidate> matchOffices(const Town& town, TextView after, const HouseNumber& number,
+                                    const WordBreaks& breaks) {
     std::vector<Candidate> found;
     if (town.offices.empty()) {
         return found;
     }
-    const HouseNumber number = readHouseNumber(after);
     const TextView named = after.substr(number.length);
     for (const Office& office : town.offices) {
         const std::size_t at = findName(named, office.name);
@@ -171,7 +171,9 @@ std::vector<Candidate> matchOffices(const Town& town, TextView after, const Word
 // high-rise's floor, or the house number where a note decides it.
 std::vector<Candidate> decide(const AddressIndex& index, const Town& town, TextView after,
                               const WordBreaks& breaks, TextView street) {
-    if (std::vector<Candidate> offices = matchOffices(town, after, breaks); !offices.empty()) {
+    const HouseNumber number = readHouseNumber(after);
+    if (std::vector<Candidate> offices = matchOffices(town, after, number, breaks);
+        !offices.empty()) {
         return offices;
     }
     // Kyoto: the codes whose notes list the street the line came by.
@@ -189,10 +191,9 @@ std::vector<Candidate> decide(const AddressIndex& index, const Town& town, TextV
             return byStreet;
         }
     }
-    if (auto building = matchBuilding(index, town, after)) {
+    if (auto building = matchBuilding(index, town, after, number)) {
         return *building;
     }
-    const HouseNumber number = readHouseNumber(after);
     std::vector<Candidate> found;
     if (!number.empty()) {
         for (const TownCode& code : town.codes) {
@@ -228,16 +229,23 @@ std::vector<Candidate> decide(const AddressIndex& index, const Town& town, TextV
 // Where the town area may start in text: after a Kyoto street's last
 // direction (the street's name is never a town area's where a town area
 // follows it); at once; after a 大字 or 字 the data leave out.
-std::vector<std::size_t> townStarts(TextView text) {
-    std::vector<std::size_t> starts;
+struct TownStarts {
+    std::array<std::size_t, 3> places{};
+    std::size_t count = 0;
+    const std::size_t* begin() const { return places.data(); }
+    const std::size_t* end() const { return places.data() + count; }
+};
+
+TownStarts townStarts(TextView text) {
+    TownStarts starts;
     if (const std::size_t kyoto = afterKyotoDirections(text); kyoto != TextView::npos) {
-        starts.push_back(kyoto);
+        starts.places[starts.count++] = kyoto;
     }
-    starts.push_back(0);
+    starts.places[starts.count++] = 0;
     for (const std::u32string_view aza :
          {std::u32string_view(U"大字"), std::u32string_view(U"字")}) {
         if (text.starts_with(aza)) {
-            starts.push_back(aza.size());
+            starts.places[starts.count++] = aza.size();
             break;
         }
     }
@@ -367,7 +375,21 @@ const char* levelName(MatchLevel level) {
     return "municipality";
 }
 
-AddressMatch matchAddress(const AddressIndex& index, TextView line) {
+namespace {
+AddressMatch matchReadable(const AddressIndex& index, TextView line);
+}  // namespace
+
+AddressMatch matchAddress(const AddressIndex& index, TextView given) {
+    std::optional<LineCode> code = postalCodeIn(given);
+    AddressMatch match = readsAsItIs(given, code) ? matchReadable(index, given)
+                                                  : matchReadable(index, readableLine(given, code));
+    match.code = std::move(code);
+    return match;
+}
+
+namespace {
+
+AddressMatch matchReadable(const AddressIndex& index, TextView line) {
     const FoldedText folded = fold(line);
     const TextView text = folded.text;
     std::size_t at = 0;
@@ -387,24 +409,49 @@ AddressMatch matchAddress(const AddressIndex& index, TextView line) {
             at = 0;
         }
     }
+    // And where the city reading leads nowhere, a prefecture without its 県
+    // before a city's name (千葉市原市).
+    if (municipalities.empty() && !slot) {
+        if (const auto prefecture = index.prefectureAt(text, true)) {
+            auto after = index.municipalitiesAt(text.substr(prefecture->length), prefecture->slot);
+            if (!after.first.empty()) {
+                std::tie(municipalities, nameLength) = std::move(after);
+                at = prefecture->length;
+            }
+        }
+    }
     AddressMatch match;
     if (municipalities.empty()) {
         match.remainder = folded.originOf(at, line.size());
         return match;
     }
     at += nameLength;
+    // Where several municipalities answer (府中市, a ward without its city),
+    // the one that reads more of the line wins: a building or an office over
+    // a town area, a town area over the municipality alone, and between town
+    // areas the longer name (神戸市北区山田町上谷上 over 名古屋市北区山田町). A
+    // town area whose note decides the number is no better than one that has
+    // no note: both hold the address.
+    const auto rank = [](MatchLevel level) {
+        return level == MatchLevel::kBlock ? MatchLevel::kTown : level;
+    };
     std::size_t consumed = 0;
     for (const std::uint32_t id : municipalities) {
         TownMatch town = matchTowns(index, id, text.substr(at), WordBreaks(line, folded, at));
         if (town.candidates.empty()) {
             continue;
         }
-        const MatchLevel level = town.candidates.front().level;
-        if (!match.candidates.empty() && level > match.candidates.front().level) {
-            continue;
-        }
-        if (!match.candidates.empty() && level < match.candidates.front().level) {
-            match.candidates.clear();
+        if (!match.candidates.empty()) {
+            const MatchLevel mine = rank(town.candidates.front().level);
+            const MatchLevel best = rank(match.candidates.front().level);
+            const bool worse = mine > best || (mine == best && town.consumed < consumed);
+            const bool better = mine < best || (mine == best && town.consumed > consumed);
+            if (worse) {
+                continue;
+            }
+            if (better) {
+                match.candidates.clear();
+            }
         }
         if (match.candidates.empty()) {
             consumed = town.consumed;
@@ -423,5 +470,7 @@ AddressMatch matchAddress(const AddressIndex& index, TextView line) {
     match.remainder = folded.originOf(at + consumed, line.size());
     return match;
 }
+
+}  // namespace
 
 }  // namespace zipsearch::address

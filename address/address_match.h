@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "address/address_index.h"
+#include "address/line_code.h"
 #include "runtime/text.h"
 
 namespace zipsearch::address {
@@ -32,11 +34,16 @@ struct AddressMatch {
     // Where, in the line as given, the part that named no place begins
     // (house number, building, room).
     std::size_t remainder = 0;
+    // The postal code the line carries, before or after the address (see
+    // postalCodeIn); it is no part of the address.
+    std::optional<LineCode> code;
 };
 
-// Reads one address line as people write it: prefecture (or none),
-// municipality (with or without its 郡), town area (with or without 大字 or
-// 字, after a Kyoto street's directions), house number, building.
+// Reads one address line as people write it: a postal code (or none),
+// prefecture (or none), municipality (with or without its 郡), town area
+// (with or without 大字 or 字, after a Kyoto street's directions), house
+// number, building, or a postal code after it. A line end inside the line
+// is a blank.
 AddressMatch matchAddress(const AddressIndex& index, TextView line);
 
 }  // namespace zipsearch::address

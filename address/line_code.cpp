@@ -1,5 +1,7 @@
 #include "address/line_code.h"
 
+#include <algorithm>
+
 #include "lookup/code_query.h"
 #include "runtime/dashes.h"
 
@@ -88,6 +90,24 @@ std::optional<LineCode> postalCodeIn(TextView line) {
         return before;
     }
     return codeAfter(line);
+}
+
+bool readsAsItIs(TextView line, const std::optional<LineCode>& code) {
+    return !code && line.find_first_of(U"\r\n") == TextView::npos;
+}
+
+Text readableLine(TextView line, const std::optional<LineCode>& code) {
+    Text readable(line);
+    for (char32_t& c : readable) {
+        if (c == U'\r' || c == U'\n') {
+            c = U' ';
+        }
+    }
+    if (code) {
+        std::fill(readable.begin() + static_cast<std::ptrdiff_t>(code->begin),
+                  readable.begin() + static_cast<std::ptrdiff_t>(code->end), U' ');
+    }
+    return readable;
 }
 
 }  // namespace zipsearch::address

@@ -21,4 +21,13 @@ struct LineCode {
 
 std::optional<LineCode> postalCodeIn(TextView line);
 
+// The line as the address reader reads it: a line end inside it (a
+// spreadsheet's cell of two lines) as a blank, and its postal code blanked
+// out, so that places in it stay those of the line as given.
+Text readableLine(TextView line, const std::optional<LineCode>& code);
+
+// Whether the line reads as it is (no line end inside, no postal code):
+// readableLine would give it back unchanged.
+bool readsAsItIs(TextView line, const std::optional<LineCode>& code);
+
 }  // namespace zipsearch::address

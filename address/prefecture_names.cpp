@@ -6,7 +6,7 @@
 
 namespace zipsearch::address {
 
-std::size_t prefectureNameLength(TextView line, TextView name, bool& shortForm) {
+std::size_t prefectureNameLength(TextView line, TextView name, bool& shortForm, bool beforeCity) {
     shortForm = false;
     if (name.empty()) {
         return 0;
@@ -17,7 +17,7 @@ std::size_t prefectureNameLength(TextView line, TextView name, bool& shortForm) 
     const char32_t last = name.back();
     const TextView stem = name.substr(0, name.size() - 1);
     if ((last == U'都' || last == U'府' || last == U'県') && !stem.empty() &&
-        line.starts_with(stem) && !line.substr(stem.size()).starts_with(U'市')) {
+        line.starts_with(stem) && (beforeCity || !line.substr(stem.size()).starts_with(U'市'))) {
         shortForm = true;
         return stem.size();
     }

@@ -13,8 +13,10 @@ namespace zipsearch::address {
 // How long a prefecture's folded name is where a folded line begins with
 // it: the whole name, or the name without 都, 府 or 県 as people also write it
 // (東京千代田区, 大阪大阪市), though not where 市 follows (京都市 is the
-// city); 0 where the line begins with neither. shortForm tells which.
-std::size_t prefectureNameLength(TextView line, TextView name, bool& shortForm);
+// city) unless beforeCity (千葉市原市, where the city reading found
+// nothing); 0 where the line begins with neither. shortForm tells which.
+std::size_t prefectureNameLength(TextView line, TextView name, bool& shortForm,
+                                 bool beforeCity = false);
 
 // The prefectures of a data set's index by their names folded as the
 // address index folds them, to tell which one a line begins with. Reads the

@@ -81,23 +81,6 @@ bool isBlank(char32_t c) {
     return c == U' ' || c == U'\t' || c == U'\u3000';
 }
 
-// The line as the reader takes it: a line end inside it (a spreadsheet's
-// cell of two lines) as a blank, and the postal code it carries blanked
-// out, so that places in it stay those of the line as given.
-Text readableLine(TextView line, const std::optional<address::LineCode>& code) {
-    Text text(line);
-    for (char32_t& c : text) {
-        if (c == U'\r' || c == U'\n') {
-            c = U' ';
-        }
-    }
-    if (code) {
-        std::fill(text.begin() + static_cast<std::ptrdiff_t>(code->begin),
-                  text.begin() + static_cast<std::ptrdiff_t>(code->end), U' ');
-    }
-    return text;
-}
-
 }  // namespace
 
 const char* statusName(AddressStatus status) {
@@ -117,10 +100,10 @@ const char* statusName(AddressStatus status) {
 }
 
 std::size_t Engine::answerAddress(TextView given, AnswerSink& answers) {
-    const std::optional<address::LineCode> code = address::postalCodeIn(given);
-    const Text line = readableLine(given, code);
+    const Text line = address::readableLine(given, address::postalCodeIn(given));
     const address::AddressIndex& index = indexFor(line);
-    const address::AddressMatch match = address::matchAddress(index, line);
+    const address::AddressMatch match = address::matchAddress(index, given);
+    const std::optional<address::LineCode>& code = match.code;
     // The part that named no place, without the blanks around it.
     TextView rest = TextView(line).substr(std::min(match.remainder, line.size()));
     while (!rest.empty() && isBlank(rest.front())) {

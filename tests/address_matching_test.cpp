@@ -355,7 +355,9 @@ protected:
 
 // Every town area of the national data that has exactly one code, written
 // as people write addresses (its name without Japan Post's note in
-// brackets), gets that code first; no line gets one single wrong code.
+// brackets; the prefecture whole, without its 都, 府 or 県, or left out; a
+// designated city's ward without its city; a postal code before it), gets
+// that code first; no line gets one single wrong code.
 TEST_F(NationalData, EveryTownAreaGetsItsCode) {
     const AddressIndex index(data);
 
@@ -373,10 +375,23 @@ TEST_F(NationalData, EveryTownAreaGetsItsCode) {
                 toUtf8(record.zip));
         }
     }
-    const auto forms = [](const std::string& p, const std::string& m, const std::string& t) {
-        return std::vector<std::string>{p + " " + m + " " + t + " 1-2-3",
-                                        p + m + t + "１丁目２番３号",
-                                        m + t + "1-2-3 サンプルビル201"};
+    const auto forms = [](const std::string& p, const std::string& m, const std::string& t,
+                          const std::string& code) {
+        std::vector<std::string> lines{
+            p + " " + m + " " + t + " 1-2-3", p + m + t + "１丁目２番３号",
+            m + t + "1-2-3 サンプルビル201",
+            "〒" + code.substr(0, 3) + "-" + code.substr(3) + " " + p + m + t + "4-5"};
+        // Each suffix is one character of three bytes in UTF-8.
+        for (const char* suffix : {"都", "府", "県"}) {
+            if (p.ends_with(suffix)) {
+                lines.push_back(p.substr(0, p.size() - 3) + m + t + "2-3");
+            }
+        }
+        if (const std::size_t city = m.rfind("市");
+            city != std::string::npos && m.ends_with("区")) {
+            lines.push_back(m.substr(city + 3) + t + "6-7");
+        }
+        return lines;
     };
     std::size_t lines = 0;
     std::size_t first = 0;
@@ -387,7 +402,7 @@ TEST_F(NationalData, EveryTownAreaGetsItsCode) {
             continue;
         }
         const auto& [prefecture, municipality, town] = key;
-        for (const std::string& line : forms(prefecture, municipality, town)) {
+        for (const std::string& line : forms(prefecture, municipality, town, *codes.begin())) {
             const AddressMatch match = matchAddress(index, fromUtf8(line));
             ++lines;
             const std::string got = match.candidates.empty()
@@ -397,9 +412,11 @@ TEST_F(NationalData, EveryTownAreaGetsItsCode) {
                 ++first;
                 continue;
             }
-            singleWrong += match.candidates.size() == 1;
-            if (misses.size() < 40) {
-                misses.push_back(line + " → " + got + " (" + *codes.begin() + ")");
+            const bool single = match.candidates.size() == 1;
+            singleWrong += single;
+            if (misses.size() < 40 || single) {
+                misses.push_back((single ? "single wrong: " : "") + line + " → " + got + " (" +
+                                 *codes.begin() + ")");
             }
         }
     }
@@ -479,7 +496,9 @@ TEST_F(NationalData, OnePrefecturesIndexAnswersAsTheCountrysDoes) {
 // a municipality whose every address has one code (Japan Post's 一円), and
 // 字 or 大字 inside a town area's name, in the line or in an office's address
 // (never taken out of a name that holds it: 万字, 十文字), and Sapporo's
-// N-M after a town area the data hold only as N条 town areas.
+// N-M after a town area the data hold only as N条 town areas. Where several
+// municipalities answer, the longer town area name wins, and a town area a
+// note decides is no better than one without a note.
 TEST_F(NationalData, WaysPeopleWriteAddresses) {
     const AddressIndex index(data);
     expectCases(
