@@ -8,8 +8,8 @@
 #include "lookup/data_format.h"
 #include "lookup/data_sources.h"
 #include "messages/messages.h"
-#include "runtime/windows_forms.h"
 #include "runtime/cp932_encoder.h"
+#include "runtime/windows_forms.h"
 #include "tools/zipdata/data_directory.h"
 
 namespace zipsearch::zipdata {
