@@ -349,7 +349,9 @@ void AddressIndex::Builder::floorsFollowBuildingNames() {
 std::uint32_t AddressIndex::Builder::unknownFloorNote() {
     if (unknownFloor_ == NameTable::kNone) {
         unknownFloor_ = static_cast<std::uint32_t>(index_.notes_.size());
-        index_.notes_.push_back({TownNote::Kind::kUnknownFloor, {}, {}, 0, {}});
+        TownNote unknown;
+        unknown.kind = TownNote::Kind::kUnknownFloor;
+        index_.notes_.push_back(std::move(unknown));
     }
     return unknownFloor_;
 }

@@ -93,6 +93,40 @@ Kind numberKind(TextView note) {
     return Kind::kBanchi;
 }
 
+// Items of a note that cover part of one 丁目 (４丁目１～１４番, ４丁目１～２番・
+// １０～２７番) come out of the list into parts; the rest of the list is
+// left.
+std::vector<TownNote::ChomeBanchi> takeChomeParts(Text& list) {
+    std::vector<TownNote::ChomeBanchi> parts;
+    Text rest;
+    for (std::size_t start = 0; start <= list.size();) {
+        std::size_t end = list.find(U'、', start);
+        end = end == Text::npos ? list.size() : end;
+        const TextView item = TextView(list).substr(start, end - start);
+        const std::size_t chome = item.find(U"丁目");
+        unsigned long number = 0;
+        bool part = false;
+        if (chome != TextView::npos && chome > 0 && readDigits(item, number) == chome &&
+            chome + 2 < item.size() && item.ends_with(U"番")) {
+            Text banchi(item.substr(chome + 2));
+            std::replace(banchi.begin(), banchi.end(), U'・', U'、');
+            if (const auto ranges = readRanges(banchi)) {
+                parts.push_back({number, *ranges});
+                part = true;
+            }
+        }
+        if (!part && !item.empty()) {
+            rest += rest.empty() ? U"" : U"、";
+            rest += item;
+        }
+        start = end + 1;
+    }
+    if (!parts.empty()) {
+        list = rest;
+    }
+    return parts;
+}
+
 TownNote readNote(TextView note) {
     TownNote read;
     // Notes are read folded: の is ノ.
@@ -164,6 +198,11 @@ TownNote readNote(TextView note) {
         }
     }
     read.kind = numberKind(note);
+    Text list(included);
+    if (read.kind == Kind::kChome) {
+        read.chomeBanchi = takeChomeParts(list);
+        included = list;
+    }
     if (!included.empty()) {
         const auto ranges = readRanges(included);
         if (!ranges) {
@@ -171,7 +210,7 @@ TownNote readNote(TextView note) {
             return read;
         }
         read.ranges = *ranges;
-    } else {
+    } else if (read.chomeBanchi.empty()) {
         read.ranges = {{0, static_cast<unsigned long>(-1)}};
     }
     if (!excluded.empty()) {
@@ -229,6 +268,13 @@ bool TownNote::covers(const HouseNumber& number) const {
     switch (kind) {
         case Kind::kChome:
             value = number.chomeOrFirst();
+            // 4丁目5番 or 4-5: the 番 is the number after the 丁目.
+            for (const ChomeBanchi& part : chomeBanchi) {
+                if (value && *value == part.chome && number.numbers.size() > 1 &&
+                    within(part.banchi, number.numbers[1])) {
+                    return !within(excluded, *value);
+                }
+            }
             break;
         case Kind::kBanchi:
             value = number.banchi();

@@ -31,11 +31,18 @@ struct TownNote {
         unsigned long last;
     };
 
+    // Within one 丁目, the 番 the code covers: （４丁目１～１４番）.
+    struct ChomeBanchi {
+        unsigned long chome;
+        std::vector<Range> banchi;
+    };
+
     Kind kind = Kind::kNone;
-    std::vector<Range> ranges;    // the numbers the code covers
-    std::vector<Range> excluded;  // the numbers 「…を除く」 takes out
-    unsigned long floor = 0;      // for kFloor
-    std::vector<Text> streets;    // for kStreets, each as kyotoStreetKey gives it
+    std::vector<Range> ranges;             // the numbers the code covers
+    std::vector<ChomeBanchi> chomeBanchi;  // for kChome, parts of a 丁目
+    std::vector<Range> excluded;           // the numbers 「…を除く」 takes out
+    unsigned long floor = 0;               // for kFloor
+    std::vector<Text> streets;             // for kStreets, each as kyotoStreetKey gives it
 
     // True when the note's numbers decide the house number into this code.
     bool covers(const HouseNumber& number) const;
