@@ -10,15 +10,25 @@ namespace {
 
 using Kind = TownNote::Kind;
 
-bool within(const std::vector<TownNote::Range>& ranges, unsigned long value) {
-    return std::any_of(ranges.begin(), ranges.end(), [value](const TownNote::Range& range) {
-        return value >= range.first && value <= range.last;
+// Whether a number (with its sub-number, where the line gives one) lies in
+// the ranges; without a sub-number, a range of some of a number's
+// sub-numbers may hold it.
+bool within(const std::vector<TownNote::Range>& ranges, unsigned long value,
+            std::optional<unsigned long> sub = std::nullopt) {
+    return std::any_of(ranges.begin(), ranges.end(), [&](const TownNote::Range& range) {
+        if (!sub) {
+            return value >= range.first && value <= range.last;
+        }
+        const auto at = std::pair(value, *sub);
+        return at >= std::pair(range.first, range.firstSub) &&
+               at <= std::pair(range.last, range.lastSub);
     });
 }
 
 // The numbers of a list such as 1~19, 12、34~36、78, 381以上, 1以下, where
-// each item may carry a counter (丁目, 番地, 地割) and a sub-number (88-2, read
-// as 88). Nothing when an item holds no number.
+// each item may carry a counter (丁目, 番地, 地割) and a sub-number (88-2,
+// 5363-7~8 for 5363-7 to 5363-8, 5445~5446-4). Nothing when an item holds no
+// number.
 std::optional<std::vector<TownNote::Range>> readRanges(TextView list) {
     std::vector<TownNote::Range> ranges;
     std::size_t at = 0;
@@ -31,36 +41,47 @@ std::optional<std::vector<TownNote::Range>> readRanges(TextView list) {
                     skipped = true;
                 }
             }
-            // A sub-number (88-2) is read as its main number.
-            if (at < list.size() && list[at] == U'-') {
-                unsigned long ignored = 0;
-                const std::size_t digits = readDigits(list.substr(at + 1), ignored);
-                if (digits > 0) {
-                    at += 1 + digits;
-                    skipped = true;
-                }
-            }
         }
     };
-    const auto number = [&](unsigned long& value) {
+    const auto number = [&](unsigned long& value, std::optional<unsigned long>& sub) {
         if (at < list.size() && list[at] == U'第') {
             ++at;
         }
         const std::size_t digits = readDigits(list.substr(at), value);
         at += digits;
+        sub.reset();
+        if (digits > 0 && at < list.size() && list[at] == U'-') {
+            unsigned long subNumber = 0;
+            if (const std::size_t subDigits = readDigits(list.substr(at + 1), subNumber)) {
+                at += 1 + subDigits;
+                sub = subNumber;
+            }
+        }
         skipCounters();
         return digits > 0;
     };
     while (at < list.size()) {
         unsigned long first = 0;
-        if (!number(first)) {
+        std::optional<unsigned long> firstSub;
+        if (!number(first, firstSub)) {
             return std::nullopt;
         }
         TownNote::Range range{first, first};
+        if (firstSub) {
+            range.firstSub = range.lastSub = *firstSub;
+        }
         if (at < list.size() && (list[at] == U'~' || list[at] == U'〜')) {
             ++at;
-            if (!number(range.last)) {
+            unsigned long last = 0;
+            std::optional<unsigned long> lastSub;
+            if (!number(last, lastSub)) {
                 return std::nullopt;
+            }
+            if (firstSub && !lastSub) {
+                range.lastSub = last;  // 5363-7~8: to 5363-8
+            } else {
+                range.last = last;
+                range.lastSub = lastSub.value_or(TownNote::kAnySub);
             }
         } else if (list.substr(at).starts_with(U"以上")) {
             at += 2;
@@ -276,9 +297,14 @@ bool TownNote::covers(const HouseNumber& number) const {
                 }
             }
             break;
-        case Kind::kBanchi:
+        case Kind::kBanchi: {
             value = number.banchi();
-            break;
+            // The sub-number follows the 番地: 88-2, 88番地2.
+            const std::size_t at = number.chome ? 2 : 1;
+            const std::optional<unsigned long> sub =
+                at < number.numbers.size() ? std::optional(number.numbers[at]) : std::nullopt;
+            return value && within(ranges, *value, sub) && !within(excluded, *value, sub);
+        }
         case Kind::kChiwari:
             value = number.chiwari ? number.chiwari : number.chomeOrFirst();
             break;

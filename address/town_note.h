@@ -26,9 +26,14 @@ struct TownNote {
         kStreets,       // Kyoto's streets that lead to it (河原町通御池下る、…)
         kUnread,        // a note of another kind: the whole town area
     };
+    // From first (its sub-number firstSub on) to last (to its sub-number
+    // lastSub): 88-2 is 88 from 2 to 2, 1~19 every sub-number of 1 to 19.
+    static constexpr unsigned long kAnySub = static_cast<unsigned long>(-1);
     struct Range {
         unsigned long first;
         unsigned long last;
+        unsigned long firstSub = 0;
+        unsigned long lastSub = kAnySub;
     };
 
     // Within one 丁目, the 番 the code covers: （４丁目１～１４番）.

@@ -260,7 +260,10 @@ protected:
                 row("1340011", "東京都", "江戸川区", "江戸川（その他）") +
                 row("1340014", "東京都", "江戸川区",
                     "西瑞江（４丁目１～２番・１０～２７番、５丁目）") +
-                row("1340015", "東京都", "江戸川区", "西瑞江（その他）"));
+                row("1340015", "東京都", "江戸川区", "西瑞江（その他）") +
+                row("0440001", "北海道", "虻田郡倶知安町",
+                    "協和（８８－２、５３６３－７～８、９０番地）") +
+                row("0440002", "北海道", "虻田郡倶知安町", "協和（その他）"));
         const zipdata::SourceData sources[] = {
             zipdata::readKenAll((source.path() / "KEN_ALL.CSV").string())};
         zipdata::writeDataSet(sources, data.string());
@@ -300,7 +303,8 @@ TEST_F(KenAllNotesTest, TheHouseNumberDecidesWhereANoteDoes) {
 // Notes of the forms Japan Post also writes: a list that goes on after its
 // exclusion, a note that only says how the town area numbers its addresses,
 // a note the reader does not understand (it stays a candidate: the answer
-// is not decided), and 地割 written into a town area's name.
+// is not decided), 地割 written into a town area's name, 番 within one 丁目,
+// and sub-numbers (88-2, 5363-7～8).
 TEST_F(KenAllNotesTest, NotesOfEveryForm) {
     expectCases(*index, {
                             {"長野県松本市城東21", {"3900011"}, "block", "21"},
