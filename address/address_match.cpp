@@ -75,6 +75,13 @@ std::optional<unsigned long> floorAt(TextView text) {
     return std::nullopt;
 }
 
+// Names compared as characters, whatever their width.
+bool sameName(TextView a, std::u16string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](char32_t x, char16_t y) { return x == static_cast<char32_t>(y); });
+}
+
 // Where a building's folded name stands in text; npos when it does not.
 std::size_t findName(TextView text, std::u16string_view name) {
     const auto at =
@@ -132,11 +139,12 @@ std::optional<std::vector<Candidate>> matchBuilding(const AddressIndex& index, c
     return std::nullopt;
 }
 
-// An office of the town named by its whole name (its legal form aside)
-// after the house number, where the office's own house number agrees with
-// the line's: a name inside a longer one (高島屋 in 日本橋高島屋三井ビルディング)
-// is not the office's. After the name only its legal form may follow, or,
-// after a blank, anything (a department, a floor).
+// An office of the town named by its whole name (its legal form aside) in
+// what follows the house number, as one or more of the line's words (a
+// building's name may come first), where the office's own house number
+// agrees with the line's: a name inside a longer word (高島屋 in
+// 日本橋高島屋三井ビルディング) is not the office's. Words are what the line's
+// blanks part; after the name anything may follow (a department, a floor).
 std::vector<Candidate> matchOffices(const Town& town, TextView after, const HouseNumber& number,
                                     const WordBreaks& breaks) {
     std::vector<Candidate> found;
@@ -144,19 +152,25 @@ std::vector<Candidate> matchOffices(const Town& town, TextView after, const Hous
         return found;
     }
     const TextView named = after.substr(number.length);
+    std::vector<std::size_t> starts{0};
+    for (std::size_t i = 1; i < named.size(); ++i) {
+        if (breaks.before(number.length + i)) {
+            starts.push_back(i);
+        }
+    }
+    starts.push_back(named.size());
+    // Every run of whole words, without the legal form.
+    std::vector<Text> runs;
+    for (std::size_t first = 0; first + 1 < starts.size(); ++first) {
+        for (std::size_t last = first + 1; last < starts.size(); ++last) {
+            runs.push_back(
+                withoutLegalForm(Text(named.substr(starts[first], starts[last] - starts[first]))));
+        }
+    }
     for (const Office& office : town.offices) {
-        const std::size_t at = findName(named, office.name);
-        if (at == TextView::npos || !withoutLegalForm(Text(named.substr(0, at))).empty()) {
-            continue;
-        }
-        // What follows the name up to the next blank is its legal form or
-        // nothing.
-        const std::size_t end = at + office.name.size();
-        std::size_t word = end;
-        while (word < named.size() && !breaks.before(number.length + word)) {
-            ++word;
-        }
-        const bool whole = withoutLegalForm(Text(named.substr(end, word - end))).empty();
+        const bool whole = std::any_of(runs.begin(), runs.end(), [&](const Text& run) {
+            return sameName(TextView(run), std::u16string_view(office.name));
+        });
         const std::size_t common = std::min(number.numbers.size(), office.houseNumbers.size());
         const bool agrees = std::equal(number.numbers.begin(), number.numbers.begin() + common,
                                        office.houseNumbers.begin());

@@ -664,6 +664,94 @@ TEST_F(NationalData, EveryNoteDecidesByItsNumbers) {
     EXPECT_EQ(outside, 0u);
 }
 
+// Every high-rise floor of the country, written as its building's name and
+// the floor, gets that floor's code; a floor the building lacks never gets
+// another floor's code. Every office, written as its address and its name
+// after a blank, gets its own code; its name inside a longer one (a
+// building named after it) never does.
+TEST_F(NationalData, EveryHighRiseFloorAndOffice) {
+    const AddressIndex index(data);
+    std::size_t floors = 0;
+    std::size_t floorsFound = 0;
+    std::size_t wrongFloor = 0;
+    std::size_t offices = 0;
+    std::size_t officesFound = 0;
+    std::size_t inside = 0;
+    std::vector<std::string> misses;
+    const auto first = [&](const std::string& line) {
+        const AddressMatch match = matchAddress(index, fromUtf8(line));
+        return match.candidates.empty()
+                   ? std::pair<std::string, MatchLevel>("-", MatchLevel::kMunicipality)
+                   : std::pair(codeOf(index, match.candidates.front().record),
+                               match.candidates.front().level);
+    };
+    for (std::size_t slot = 0; slot < data.prefectures().size(); ++slot) {
+        const ZipTable& table = data.records(slot);
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            const ZipRecord record = table[i];
+            const std::string place = toUtf8(record.addr1) + toUtf8(record.addr2);
+            const std::string town = toUtf8(record.addr3);
+            const std::string code = toUtf8(record.zip);
+            if (const std::size_t floor = town.find("階）");
+                floor != std::string::npos && town.find("地階") == std::string::npos &&
+                town.find("【") == std::string::npos) {
+                // 丸の内新丸の内ビルディング（１３階） as 丸の内新丸の内ビルディング 13階.
+                const std::size_t open = town.rfind("（");
+                const std::string building = town.substr(0, open);
+                const std::string number = town.substr(open + 3, floor - open - 3);
+                ++floors;
+                const auto [got, level] = first(place + building + " " + number + "階");
+                floorsFound += got == code;
+                if (got != code && misses.size() < 30) {
+                    misses.push_back("floor: " + place + building + " " + number + "階 → " + got +
+                                     " (" + code + ")");
+                }
+                const auto [lacked, lackedLevel] = first(place + building + " 999階");
+                wrongFloor += lacked == code;
+            }
+            if (const std::size_t open = town.rfind("【");
+                open != std::string::npos && town.ends_with("】")) {
+                const std::string address = town.substr(0, open);
+                const std::string name = town.substr(open + 3, town.size() - open - 6);
+                ++offices;
+                const auto [got, level] = first(place + address + " " + name);
+                officesFound += got == code && level == MatchLevel::kOffice;
+                if ((got != code || level != MatchLevel::kOffice) && misses.size() < 10) {
+                    misses.push_back("office: " + place + address + " " + name + " → " + got + " " +
+                                     levelName(level) + " (" + code + ")");
+                }
+                // The name inside a building's, as one word (an address that
+                // names the office itself is left out).
+                std::string word;
+                for (std::size_t c = 0; c < name.size(); c += name.compare(c, 3, "　") ? 1 : 3) {
+                    if (name.compare(c, 3, "　") != 0 && name[c] != ' ') {
+                        word += name[c];
+                    }
+                }
+                if (address.find(word) == std::string::npos) {
+                    const auto [within, withinLevel] =
+                        first(place + address + " 新" + word + "ビル 3F");
+                    inside += within == code;
+                    if (within == code) {
+                        misses.push_back("inside: " + place + address + " 新" + word + "ビル 3F");
+                    }
+                }
+            }
+        }
+    }
+    std::printf(
+        "%zu of %zu floors found by building and floor; %zu of %zu offices by address "
+        "and name\n",
+        floorsFound, floors, officesFound, offices);
+    for (const std::string& miss : misses) {
+        std::printf("  %s\n", miss.c_str());
+    }
+    EXPECT_GE(static_cast<double>(floorsFound), 0.99 * static_cast<double>(floors));
+    EXPECT_EQ(wrongFloor, 0u);
+    EXPECT_GE(static_cast<double>(officesFound), 0.9 * static_cast<double>(offices));
+    EXPECT_EQ(inside, 0u);
+}
+
 // Indexes built on several threads at once from one folder are alike, and
 // one index read from several threads at once (each placing the offices of
 // the municipalities its lines reach first) answers every line as it does
