@@ -148,7 +148,7 @@ std::optional<std::vector<Candidate>> matchBuilding(const AddressIndex& index, c
 std::vector<Candidate> matchOffices(const Town& town, TextView after, const HouseNumber& number,
                                     const WordBreaks& breaks) {
     std::vector<Candidate> found;
-    if (town.offices.empty()) {
+    if (town.offices.empty() || number.length == after.size()) {
         return found;
     }
     const TextView named = after.substr(number.length);

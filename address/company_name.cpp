@@ -1,5 +1,6 @@
 #include "address/company_name.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,15 @@ constexpr std::u32string_view kLegalForms[] = {U"株式会社", U"有限会社",
 
 template <typename String>
 String withoutLegalForm(String name) {
+    // Every legal form begins with one of these: most names hold none.
+    const bool any = std::any_of(name.begin(), name.end(), [](auto c) {
+        const auto wide = static_cast<char32_t>(c);
+        return wide == U'株' || wide == U'有' || wide == U'合' || wide == U'(' || wide == U'㈱' ||
+               wide == U'㈲';
+    });
+    if (!any) {
+        return name;
+    }
     for (const std::u32string_view form : kLegalForms) {
         for (std::size_t at = 0; at + form.size() <= name.size();) {
             const bool here =
