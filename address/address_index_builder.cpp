@@ -369,13 +369,8 @@ std::vector<std::size_t> AddressIndex::slotsOfMunicipalityAt(DataSet& data, Text
     std::u16string foldedName;
     for (std::size_t slot = 0; slot < data.prefectures().size(); ++slot) {
         // 東京千代田区: the prefecture written without its 都.
-        std::u16string prefecture;
-        for (const char32_t c : data.prefectures()[slot].name) {
-            prefecture += static_cast<char16_t>(c);
-        }
-        const std::u16string foldedPrefecture = foldName(prefecture);
         bool shortForm = false;
-        if (prefectureNameLength(text, Text(foldedPrefecture.begin(), foldedPrefecture.end()),
+        if (prefectureNameLength(text, foldedPrefectureName(data.prefectures()[slot].name),
                                  shortForm, true) > 0) {
             slots.push_back(slot);
             continue;

@@ -24,17 +24,22 @@ std::size_t prefectureNameLength(TextView line, TextView name, bool& shortForm, 
     return 0;
 }
 
+Text foldedPrefectureName(TextView name) {
+    // A prefecture's name is code page 932 text, all in 16 bits.
+    std::u16string wide;
+    for (const char32_t c : name) {
+        wide += static_cast<char16_t>(c);
+    }
+    const std::u16string folded = foldName(wide);
+    return Text(folded.begin(), folded.end());
+}
+
 PrefectureNames::PrefectureNames(DataSet& data) {
     for (std::size_t slot = 0; slot < data.prefectures().size(); ++slot) {
-        // A prefecture's name is code page 932 text, all in 16 bits.
-        std::u16string name;
-        for (const char32_t c : data.prefectures()[slot].name) {
-            name += static_cast<char16_t>(c);
-        }
-        const std::u16string folded = foldName(name);
+        Text folded = foldedPrefectureName(data.prefectures()[slot].name);
         // A slot without a name (a damaged index) begins no line.
         if (!folded.empty()) {
-            names_.emplace_back(Text(folded.begin(), folded.end()), slot);
+            names_.emplace_back(std::move(folded), slot);
         }
     }
 }

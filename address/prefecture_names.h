@@ -18,6 +18,10 @@ namespace zipsearch::address {
 std::size_t prefectureNameLength(TextView line, TextView name, bool& shortForm,
                                  bool beforeCity = false);
 
+// A prefecture's name from the index folded as the address index folds
+// names, for comparing with a folded line.
+Text foldedPrefectureName(TextView name);
+
 // The prefectures of a data set's index by their names folded as the
 // address index folds them, to tell which one a line begins with. Reads the
 // index only, once.

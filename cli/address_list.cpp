@@ -44,12 +44,6 @@ std::optional<std::string> readAll(const std::string& path) {
     return bytes;
 }
 
-// The data failing under a list stops it, with the failure's message.
-class ListFailure : public engine::FailureSink {
-public:
-    void failed(const Failure& failure) override { report(describe(failure)); }
-};
-
 }  // namespace
 
 LookupOutcome annotateAddressList(const std::string& directory, const AddressList& list,
@@ -59,7 +53,8 @@ LookupOutcome annotateAddressList(const std::string& directory, const AddressLis
         return LookupOutcome::kFailed;
     }
     engine::Engine engine(directory, engine::Engine::Queries::kManyAddressLines);
-    ListFailure failure;
+    // The data failing under a list stops it, with the failure's message.
+    ReportedFailures failure;
     const std::string_view mark = engine::byteOrderMarkOf(*read);
     // The encoding is the list's own, known before its first record.
     const Encoding encoding = engine::listEncoding(*read, list.encoding);

@@ -76,12 +76,6 @@ private:
     const std::string& line_;
 };
 
-// A failure of the data as a whole, before any line.
-class DataFailures : public engine::FailureSink {
-public:
-    void failed(const Failure& failure) override { report(describe(failure)); }
-};
-
 }  // namespace
 
 void report(const std::string& message) {
@@ -109,7 +103,7 @@ std::optional<Text> lineText(std::int64_t number, const std::string& line, Encod
 
 LookupOutcome runBatch(engine::Engine& engine, InputLines& input, RecordWriter& writer,
                        const BatchOptions& options) {
-    DataFailures dataFailures;
+    ReportedFailures dataFailures;
     if (!engine.open(dataFailures)) {
         return LookupOutcome::kFailed;
     }

@@ -57,6 +57,13 @@ std::optional<Text> lineText(std::int64_t number, const std::string& line, Encod
 void report(const std::string& message);
 // A failure of the search, for a message: its number and its description.
 std::string describe(const Failure& failure);
+// A failure of the data as a whole, reported as the command line's own
+// message with its number.
+class ReportedFailures : public engine::FailureSink {
+public:
+    void failed(const Failure& failure) override { report(describe(failure)); }
+};
+
 // A line of a batch that failed: its number, its text and what is wrong, in
 // one line.
 void reportLine(std::int64_t number, const std::string& line, const std::string& what);
