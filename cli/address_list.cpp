@@ -88,7 +88,7 @@ LookupOutcome annotateAddressList(const std::string& directory, const AddressLis
         }
     };
     const std::optional<engine::ListSummary> summary = engine::matchAddressList(
-        engine, *read, {list.column, list.header, list.encoding}, write, failure);
+        engine, *read, {{list.column}, list.header, list.encoding}, write, failure);
     if (!summary) {
         return LookupOutcome::kFailed;
     }

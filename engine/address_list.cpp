@@ -1,6 +1,9 @@
 #include "engine/address_list.h"
 
+#include <algorithm>
 #include <initializer_list>
+
+#include "runtime/cp932_encoder.h"
 
 namespace zipsearch::engine {
 namespace {
@@ -29,7 +32,68 @@ public:
     AddressOutcome outcome{AddressStatus::kNotFound, 0, {}};
 };
 
-// A status as a list shows it, in the words of the list's users.
+// A value a user changed, where there is one.
+const std::string* changedValue(const std::vector<std::pair<std::size_t, std::string>>& changed,
+                                std::size_t column) {
+    const auto found = std::find_if(changed.begin(), changed.end(),
+                                    [column](const auto& value) { return value.first == column; });
+    return found == changed.end() ? nullptr : &found->second;
+}
+
+// A field's value as text: the user's where changed, else the record's.
+std::optional<Text> fieldText(const CsvRecord& record, std::size_t column, Encoding encoding,
+                              const std::vector<std::pair<std::size_t, std::string>>& changed) {
+    if (const std::string* value = changedValue(changed, column)) {
+        return fromUtf8(*value);
+    }
+    if (column > record.fields.size()) {
+        return Text();
+    }
+    return decodeText(csvFieldValue(record.fields[column - 1]), encoding);
+}
+
+// A value that reads as a postal code: seven digits, with or without 〒,
+// a dash and blanks, in either width.
+bool looksLikeCode(TextView value) {
+    std::size_t digits = 0;
+    for (const char32_t c : value) {
+        if ((c >= U'0' && c <= U'9') || (c >= U'０' && c <= U'９')) {
+            ++digits;
+        } else if (c != U'〒' && c != U'-' && c != U'－' && c != U'ー' && c != U'‐' && c != U' ' &&
+                   c != U'　') {
+            return false;
+        }
+    }
+    return digits == 7;
+}
+
+// A field as written: quoted where its value holds a comma, a quote or a
+// line end, or where the field it replaces was quoted.
+std::string csvField(std::string value, bool quoted) {
+    if (!quoted && value.find_first_of(",\"\r\n") == std::string::npos) {
+        return value;
+    }
+    std::string field = "\"";
+    for (const char c : value) {
+        field += c;
+        if (c == '"') {
+            field += '"';
+        }
+    }
+    return field + '"';
+}
+
+// Fields, each after a comma.
+std::string fields(std::initializer_list<std::string_view> values) {
+    std::string added;
+    for (const std::string_view value : values) {
+        added.append(1, ',').append(value);
+    }
+    return added;
+}
+
+}  // namespace
+
 std::string_view listStatusName(AddressStatus status) {
     switch (status) {
         case AddressStatus::kDecided:
@@ -46,16 +110,33 @@ std::string_view listStatusName(AddressStatus status) {
     return "郵便番号相違";
 }
 
-// Fields, each after a comma.
-std::string fields(std::initializer_list<std::string_view> values) {
-    std::string added;
-    for (const std::string_view value : values) {
-        added.append(1, ',').append(value);
+ListedAddress listedAddress(const CsvRecord& record, const ListLayout& layout, Encoding encoding,
+                            const std::vector<std::pair<std::size_t, std::string>>& changed) {
+    ListedAddress address;
+    if (layout.columns.empty() || record.fields.size() < layout.columns.back()) {
+        address.outcome = ListedAddress::Outcome::kTooShort;
+        return address;
     }
-    return added;
+    for (const std::size_t column : layout.columns) {
+        const std::optional<Text> value = fieldText(record, column, encoding, changed);
+        if (!value) {
+            address.outcome = ListedAddress::Outcome::kNotText;
+            return address;
+        }
+        if (!value->empty() && !address.line.empty()) {
+            address.line += U' ';
+        }
+        address.line += *value;
+    }
+    if (layout.codeColumn != 0) {
+        const std::optional<Text> code = fieldText(record, layout.codeColumn, encoding, changed);
+        if (code && looksLikeCode(*code)) {
+            address.line += U' ';
+            address.line += *code;
+        }
+    }
+    return address;
 }
-
-}  // namespace
 
 std::string_view byteOrderMarkOf(std::string_view list) {
     return list.starts_with(kByteOrderMark) ? kByteOrderMark : std::string_view();
@@ -93,21 +174,26 @@ std::optional<ListSummary> matchAddressList(Engine& engine, std::string_view lis
         }
         ++summary.records;
         ListedRecord listed{record, ListedRecord::Kind::kAddress, {}, 0};
-        if (record.fields.size() < layout.column) {
-            listed.kind = ListedRecord::Kind::kTooShort;
-        } else if (const std::optional<Text> text = decodeText(
-                       csvFieldValue(record.fields[layout.column - 1]), summary.encoding)) {
-            ListedCodes codes;
-            // The data failing under a list stops it: every record after
-            // would fail the same way.
-            if (!engine.run(AddressQuery{*text}, codes, failures)) {
-                return std::nullopt;
+        ListedAddress address = listedAddress(record, layout, summary.encoding);
+        switch (address.outcome) {
+            case ListedAddress::Outcome::kTooShort:
+                listed.kind = ListedRecord::Kind::kTooShort;
+                break;
+            case ListedAddress::Outcome::kNotText:
+                listed.kind = ListedRecord::Kind::kNotText;
+                break;
+            case ListedAddress::Outcome::kAddress: {
+                ListedCodes codes;
+                // The data failing under a list stops it: every record after
+                // would fail the same way.
+                if (!engine.run(AddressQuery{std::move(address.line)}, codes, failures)) {
+                    return std::nullopt;
+                }
+                listed.code = std::move(codes.first);
+                listed.codes = codes.outcome.codes;
+                listed.status = codes.outcome.status;
+                break;
             }
-            listed.code = std::move(codes.first);
-            listed.codes = codes.outcome.codes;
-            listed.status = codes.outcome.status;
-        } else {
-            listed.kind = ListedRecord::Kind::kNotText;
         }
         switch (listed.status) {
             case AddressStatus::kDecided:
@@ -131,11 +217,13 @@ std::optional<ListSummary> matchAddressList(Engine& engine, std::string_view lis
     return summary;
 }
 
-std::string addedFields(const ListedRecord& listed, Encoding encoding) {
+std::string addedFields(const ListedRecord& listed, Encoding encoding, bool codeAdded) {
     switch (listed.kind) {
-        case ListedRecord::Kind::kHeader:
-            return fields({encodeText("郵便番号", encoding), encodeText("候補数", encoding),
-                           encodeText("状態", encoding)});
+        case ListedRecord::Kind::kHeader: {
+            const std::string names =
+                fields({encodeText("候補数", encoding), encodeText("状態", encoding)});
+            return codeAdded ? fields({encodeText("郵便番号", encoding)}) + names : names;
+        }
         case ListedRecord::Kind::kBlank:
             return {};
         case ListedRecord::Kind::kTooShort:
@@ -143,8 +231,49 @@ std::string addedFields(const ListedRecord& listed, Encoding encoding) {
         case ListedRecord::Kind::kAddress:
             break;
     }
-    return fields({listed.code, std::to_string(listed.codes),
-                   encodeText(listStatusName(listed.status), encoding)});
+    const std::string status = encodeText(
+        listed.chosenByHand ? std::string_view("手動選択") : listStatusName(listed.status),
+        encoding);
+    const std::string added = fields({std::to_string(listed.codes), status});
+    return codeAdded ? fields({listed.code}) + added : added;
+}
+
+bool encodable(std::string_view utf8, Encoding encoding) {
+    return encoding != Encoding::kCp932 || Cp932Encoder().fromUtf8Text(utf8).has_value();
+}
+
+std::string writtenRecord(const ListedRecord& listed, const ListLayout& layout, Encoding encoding,
+                          const std::vector<std::pair<std::size_t, std::string>>& changed) {
+    const bool codeAdded = layout.codeColumn == 0;
+    const CsvRecord& record = listed.record;
+    const bool fillsCode = !codeAdded && listed.kind != ListedRecord::Kind::kHeader &&
+                           listed.kind != ListedRecord::Kind::kBlank && !listed.code.empty() &&
+                           layout.codeColumn <= record.fields.size();
+    if (changed.empty() && !fillsCode) {
+        return std::string(record.text) + addedFields(listed, encoding, codeAdded);
+    }
+    std::string written;
+    for (std::size_t column = 1; column <= record.fields.size(); ++column) {
+        const std::string_view field = record.fields[column - 1];
+        if (column > 1) {
+            written += ',';
+        }
+        const bool quoted = field.starts_with('"');
+        if (const std::string* value = changedValue(changed, column)) {
+            // Only text the encoding can hold is ever changed (see encodable).
+            std::string bytes = encoding == Encoding::kCp932
+                                    ? Cp932Encoder().fromUtf8Text(*value).value_or(std::string())
+                                    : *value;
+            written += csvField(std::move(bytes), quoted);
+        } else if (fillsCode && column == layout.codeColumn &&
+                   (listed.chosenByHand ||
+                    csvFieldValue(field).find_first_not_of(" ") == std::string::npos)) {
+            written += csvField(listed.code, quoted);
+        } else {
+            written += field;
+        }
+    }
+    return written + addedFields(listed, encoding, codeAdded);
 }
 
 }  // namespace zipsearch::engine

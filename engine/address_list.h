@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/answers.h"
 #include "engine/engine.h"
@@ -15,11 +16,18 @@ namespace zipsearch::engine {
 
 // A list of addresses as a spreadsheet saves it (comma-separated values,
 // see CsvReader), in UTF-8, with or without a byte-order mark, or in code
-// page 932; the address in one field.
+// page 932; the address in one field, or in several (prefecture,
+// municipality, street, building) read in the list's order.
 struct ListLayout {
-    std::size_t column = 1;  // of the address, from 1
-    bool header = false;     // the first record names the columns
+    std::vector<std::size_t> columns{1};  // of the address, from 1, ascending
+    bool header = false;                  // the first record names the columns
     Encoding encoding = Encoding::kDetect;
+    // A column of the list that holds postal codes, from 1; 0 for none.
+    // Its codes check the address's, and its empty cells are filled where
+    // the list is written back, instead of a code being added.
+    std::size_t codeColumn = 0;
+
+    bool operator==(const ListLayout&) const = default;
 };
 
 // One record of a list, as matched.
@@ -36,6 +44,7 @@ struct ListedRecord {
     std::string code;       // the first candidate's, NNN-NNNN; empty when none
     std::size_t codes = 0;  // how many distinct codes the candidates have
     AddressStatus status = AddressStatus::kNotFound;
+    bool chosenByHand = false;  // the code is the one a user chose among the candidates
 };
 
 struct ListSummary {
@@ -68,8 +77,34 @@ std::optional<ListSummary> matchAddressList(Engine& engine, std::string_view lis
 // The fields a record gets when the list is written back, each after a
 // comma, in the list's encoding: the header's names (郵便番号, 候補数,
 // 状態); an address's code, count and status (決定, 複数候補, 市区町村のみ,
-// 該当なし, 郵便番号相違); for a record that could not be matched, no code,
-// 0 and 該当なし; nothing for a blank line.
-std::string addedFields(const ListedRecord& listed, Encoding encoding);
+// 該当なし, 郵便番号相違, or 手動選択 for a code a user chose); for a
+// record that could not be matched, no code, 0 and 該当なし; nothing for a
+// blank line. With a code column, the code is not added.
+std::string addedFields(const ListedRecord& listed, Encoding encoding, bool codeAdded = true);
+
+// The status as a list's users read it (決定, 複数候補, ...).
+std::string_view listStatusName(AddressStatus status);
+
+// A record as the list is written back, without its line end: its fields
+// as read, or the user's values in their place (changed, by column from 1,
+// in UTF-8), the code column's empty cell filled with the code (or the
+// cell replaced by a code chosen by hand), then the added fields. Every
+// changed value must be text in the encoding (see encodable).
+std::string writtenRecord(const ListedRecord& listed, const ListLayout& layout, Encoding encoding,
+                          const std::vector<std::pair<std::size_t, std::string>>& changed = {});
+
+// Whether UTF-8 text can be written in the encoding.
+bool encodable(std::string_view utf8, Encoding encoding);
+
+// The address a record of a list gives: its address fields' values joined
+// by a blank, then the code column's value where it looks like a postal
+// code (so that the line's code checks the address); changed values in
+// place of the record's. Nothing when a field is not text in the encoding.
+struct ListedAddress {
+    enum class Outcome { kAddress, kTooShort, kNotText } outcome = Outcome::kAddress;
+    Text line;
+};
+ListedAddress listedAddress(const CsvRecord& record, const ListLayout& layout, Encoding encoding,
+                            const std::vector<std::pair<std::size_t, std::string>>& changed = {});
 
 }  // namespace zipsearch::engine

@@ -9,6 +9,8 @@
 
 #include "engine/address_list.h"
 #include "engine/engine.h"
+#include "engine/list_document.h"
+#include "engine/list_layout_guess.h"
 #include "lookup/lookup_failures.h"
 #include "runtime/failure.h"
 #include "tests/test_support.h"
@@ -17,6 +19,7 @@ namespace zipsearch::engine {
 namespace {
 
 using zipsearch::testing::TempDir;
+using zipsearch::testing::toCp932;
 
 // What the engine gave: each record as "code [level remainder]", and the
 // failures' numbers.
@@ -211,7 +214,7 @@ TEST_F(EngineTest, AddressLists) {
                          addedFields(record, Encoding::kUtf8));
     };
     const std::optional<ListSummary> summary =
-        matchAddressList(engine, list, {2, true, Encoding::kUtf8}, take, failures);
+        matchAddressList(engine, list, {{2}, true, Encoding::kUtf8}, take, failures);
     ASSERT_TRUE(summary);
     EXPECT_EQ(listed, (std::vector<std::string>{
                           "1 0 名前,住所 ,郵便番号,候補数,状態",
@@ -237,6 +240,142 @@ TEST_F(EngineTest, AddressLists) {
     EXPECT_EQ(listEncoding("a,\x92\xB7", Encoding::kDetect), Encoding::kCp932);
     EXPECT_EQ(listEncoding("a,b", Encoding::kCp932), Encoding::kCp932);
     EXPECT_TRUE(failures.failures.empty());
+}
+
+// A list open in a window: every record matched as the layout reads it,
+// written back as the command line writes the same list.
+}  // namespace
+
+void PrintTo(const ListLayout& layout, std::ostream* out) {
+    *out << "columns";
+    for (const std::size_t column : layout.columns) {
+        *out << ' ' << column;
+    }
+    *out << (layout.header ? ", header" : "") << ", code column " << layout.codeColumn;
+}
+
+namespace {
+
+class ListDocumentTest : public EngineTest {
+protected:
+    ListDocument open(const std::string& bytes, const ListLayout& layout) {
+        ListDocument document(std::make_shared<const ListRecords>(bytes), layout);
+        matchAll(document);
+        return document;
+    }
+    void matchAll(ListDocument& document) {
+        for (std::size_t record = 0; record < document.size(); ++record) {
+            rematch(document, record);
+        }
+    }
+    void rematch(ListDocument& document, std::size_t record) {
+        Collected failures;
+        std::optional<RecordMatch> matched = matchRecord(
+            engine, document.records()->records()[record], document.isHeader(record),
+            document.layout(), document.encoding(), document.changedFields(record), failures);
+        ASSERT_TRUE(matched);
+        document.setMatch(record, std::move(*matched));
+    }
+
+    Engine engine{data.string(), Engine::Queries::kManyAddressLines};
+};
+
+// Unchanged, a list comes back byte for byte as the command line gives it.
+TEST_F(ListDocumentTest, WrittenAsTheCommandLineWritesIt) {
+    const std::string list =
+        "\xEF\xBB\xBF名前,住所\r\n山田,長野県長野市箱清水1-2\n\r\n短い\r\"府中, 太郎\",府中市";
+    const ListLayout layout{{2}, true, Encoding::kDetect};
+    std::string expected(byteOrderMarkOf(list));
+    Collected failures;
+    ASSERT_TRUE(matchAddressList(
+        engine, list, layout,
+        [&expected](const ListedRecord& listed) {
+            expected.append(listed.record.text)
+                .append(addedFields(listed, Encoding::kUtf8))
+                .append(listed.record.lineEnd);
+        },
+        failures));
+    const ListDocument document = open(list, layout);
+    EXPECT_EQ(document.written(), expected);
+    EXPECT_TRUE(document.matchedWhole());
+}
+
+// An address over several columns is read in the list's order; a code
+// column is filled where empty, kept and flagged where it differs, and no
+// code is added.
+TEST_F(ListDocumentTest, SeveralColumnsAndACodeColumn) {
+    const ListDocument document = open(
+        "名前,都道府県,市区町村,町域,郵便番号\r\n"
+        "山田,長野県,長野市,箱清水,\r\n"
+        "鈴木,長野県,長野市,箱清水,100-0005\r\n"
+        "佐藤,長野県,長野市,上松,\"\"\r\n"
+        "高橋,長野県,長野市\r\n",
+        {{2, 3, 4}, true, Encoding::kUtf8, 5});
+    EXPECT_EQ(document.written(),
+              "名前,都道府県,市区町村,町域,郵便番号,候補数,状態\r\n"
+              "山田,長野県,長野市,箱清水,380-0801,1,決定\r\n"
+              "鈴木,長野県,長野市,箱清水,100-0005,1,郵便番号相違\r\n"
+              "佐藤,長野県,長野市,上松,\"381-0001\",2,複数候補\r\n"
+              "高橋,長野県,長野市,0,該当なし\r\n");
+    const RecordMatch& ambiguous = *document.match(3);
+    ASSERT_EQ(ambiguous.candidates.size(), 2u);
+    EXPECT_EQ(ambiguous.candidates[1].code, "381-0002");
+    EXPECT_EQ(ambiguous.candidates[1].address, "長野県長野市上松");
+    EXPECT_TRUE(document.match(1)->candidates.empty());
+    const ListCounts counts = document.counts();
+    EXPECT_EQ(counts.records, 4u);
+    EXPECT_EQ(counts.decided, 1u);
+    EXPECT_EQ(counts.codeDiffers, 1u);
+    EXPECT_EQ(counts.ambiguous, 1u);
+    EXPECT_EQ(counts.notFound, 1u);
+}
+
+// A code a user chose and an address a user wrote are written in their
+// places, in the list's encoding, quoted where they must be; taken back,
+// the record is written as it was read.
+TEST_F(ListDocumentTest, AUsersChoicesAreWrittenBack) {
+    const std::string list = toCp932("名前,住所\r\n佐藤,長野県長野市上松\r\n山田,\"長野市\"\r\n");
+    ListDocument document = open(list, {{2}, true, Encoding::kDetect});
+    EXPECT_EQ(document.encoding(), Encoding::kCp932);
+    document.choose(1, "381-0002");
+    document.setField(2, 2, "長野市箱清水, 1-2");
+    rematch(document, 2);
+    EXPECT_EQ(document.field(2, 2), "長野市箱清水, 1-2");
+    EXPECT_TRUE(document.changedByHand(1));
+    EXPECT_EQ(document.counts().changedByHand, 2u);
+    EXPECT_EQ(document.written(), toCp932("名前,住所,郵便番号,候補数,状態\r\n"
+                                          "佐藤,長野県長野市上松,381-0002,2,手動選択\r\n"
+                                          "山田,\"長野市箱清水, 1-2\",380-0801,1,決定\r\n"));
+    EXPECT_FALSE(encodable("長野市🙂", Encoding::kCp932));
+    EXPECT_TRUE(encodable("長野市🙂", Encoding::kUtf8));
+
+    document.choose(1, std::nullopt);
+    document.setField(2, 2, std::nullopt);
+    rematch(document, 2);
+    EXPECT_FALSE(document.changedByHand(1));
+    EXPECT_EQ(document.written(), toCp932("名前,住所,郵便番号,候補数,状態\r\n"
+                                          "佐藤,長野県長野市上松,381-0001,2,複数候補\r\n"
+                                          "山田,\"長野市\",380-0000,1,市区町村のみ\r\n"));
+}
+
+// The layout a list is opened with: a header by the names lists use, the
+// address's columns by their names, else by how their values read.
+TEST_F(ListDocumentTest, LayoutsAreGuessedAsAUserWouldReadThem) {
+    struct Case {
+        std::string list;
+        ListLayout expected;
+    };
+    const std::vector<Case> cases = {
+        {"氏名,住所,電話\n山田,長野県長野市箱清水,0\n", {{2}, true}},
+        {"No,都道府県,市区町村,番地,建物\n1,長野県,長野市,箱清水1-2,ビル\n", {{2, 3, 4, 5}, true}},
+        {"郵便番号,送付先\n,長野県長野市箱清水\n", {{2}, true}},
+        {"山田,03-1234-5678,長野県長野市箱清水1-2\n鈴木,0,東京都千代田区丸の内\n", {{3}, false}},
+        {"山田,長野県,長野市,箱清水1-2,x\n鈴木,東京都,千代田区,丸の内,y\n", {{2, 3, 4}, false}},
+    };
+    for (const Case& c : cases) {
+        const ListRecords records(c.list);
+        EXPECT_EQ(guessListLayout(engine, records), c.expected) << c.list;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,147 @@
+#include "engine/list_layout_guess.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace zipsearch::engine {
+namespace {
+
+// How many records are read to guess the address's columns.
+constexpr std::size_t kSampledRecords = 40;
+
+constexpr std::array<std::string_view, 9> kAddressNames = {
+    "住所", "所在地", "都道府県", "市区町村", "町域", "番地", "建物", "アパート", "マンション"};
+constexpr std::array<std::string_view, 14> kOtherNames = {
+    "郵便", "〒",     "氏名", "名前",     "会社",     "電話", "TEL",
+    "FAX",  "メール", "備考", "フリガナ", "ふりがな", "カナ", "番号"};
+// Columns named like an address but holding something else.
+constexpr std::array<std::string_view, 6> kNotAddressNames = {"郵便",     "〒",       "メール",
+                                                              "フリガナ", "ふりがな", "カナ"};
+
+bool holdsAny(std::string_view name, auto words) {
+    return std::any_of(words.begin(), words.end(),
+                       [name](std::string_view word) { return name.find(word) != name.npos; });
+}
+
+bool namesAddress(std::string_view name) {
+    return (holdsAny(name, kAddressNames) || name.find("ddress") != name.npos) &&
+           !holdsAny(name, kNotAddressNames);
+}
+
+// How much of a line the engine read as an address, and how far.
+class Reading : public AnswerSink, public FailureSink {
+public:
+    void found(const ZipRecord&, const AddressDetail* detail) override {
+        if (!unread && detail != nullptr) {
+            unread = detail->remainder.size();
+        }
+    }
+    void addressAnswered(const AddressOutcome& outcome) override { status = outcome.status; }
+    void failed(const Failure&) override {}
+    AddressStatus status = AddressStatus::kNotFound;
+    std::optional<std::size_t> unread;
+};
+
+// How well the columns' values read as addresses over the sampled records:
+// most for a town area or finer, less for a municipality alone, and then
+// by how many of their characters name places.
+int score(Engine& engine, const ListRecords& records, std::size_t first, const ListLayout& layout,
+          Encoding encoding) {
+    int total = 0;
+    const std::size_t end = std::min(records.records().size(), first + kSampledRecords);
+    for (std::size_t record = first; record < end; ++record) {
+        ListedAddress address = listedAddress(records.records()[record], layout, encoding);
+        if (address.outcome != ListedAddress::Outcome::kAddress || address.line.empty()) {
+            continue;
+        }
+        Reading answer;
+        if (!engine.run(AddressQuery{address.line}, answer, answer)) {
+            return 0;
+        }
+        // The characters read, blanks between columns aside.
+        const TextView line =
+            TextView(address.line)
+                .substr(0, address.line.size() -
+                               std::min(address.line.size(), answer.unread.value_or(0)));
+        const int read = static_cast<int>(
+            std::count_if(line.begin(), line.end(), [](char32_t c) { return c != U' '; }));
+        switch (answer.status) {
+            case AddressStatus::kDecided:
+            case AddressStatus::kAmbiguous:
+            case AddressStatus::kCodeDiffers:
+                total += 2000 + read;
+                break;
+            case AddressStatus::kMunicipality:
+                total += 1000 + read;
+                break;
+            case AddressStatus::kNotFound:
+                break;
+        }
+    }
+    return total;
+}
+
+}  // namespace
+
+ListLayout guessListLayout(Engine& engine, const ListRecords& records) {
+    ListLayout layout;
+    layout.encoding = Encoding::kDetect;
+    const Encoding encoding = listEncoding(records.bytes(), Encoding::kDetect);
+    if (records.records().empty()) {
+        return layout;
+    }
+    const CsvRecord& first = records.records().front();
+    std::vector<std::string> names;
+    for (const std::string_view field : first.fields) {
+        const std::optional<Text> name = decodeText(csvFieldValue(field), encoding);
+        names.push_back(name ? toUtf8(*name) : std::string());
+    }
+    layout.header = std::any_of(names.begin(), names.end(), [](const std::string& name) {
+        return namesAddress(name) || holdsAny(name, kOtherNames);
+    });
+    if (layout.header) {
+        layout.columns.clear();
+        for (std::size_t column = 1; column <= names.size(); ++column) {
+            if (namesAddress(names[column - 1])) {
+                layout.columns.push_back(column);
+            }
+        }
+        if (!layout.columns.empty()) {
+            return layout;
+        }
+    }
+    const std::size_t sampled = layout.header ? 1 : 0;
+    int best = -1;
+    for (std::size_t column = 1; column <= records.widest(); ++column) {
+        ListLayout one = layout;
+        one.columns = {column};
+        if (const int scored = score(engine, records, sampled, one, encoding); scored > best) {
+            best = scored;
+            layout.columns = one.columns;
+        }
+    }
+    // Neighbouring columns join while they make the addresses read better
+    // (prefecture, municipality and street split over columns).
+    for (bool grew = true; grew && best > 0;) {
+        grew = false;
+        for (const std::size_t column : {layout.columns.front() - 1, layout.columns.back() + 1}) {
+            if (column < 1 || column > records.widest()) {
+                continue;
+            }
+            ListLayout wider = layout;
+            wider.columns.push_back(column);
+            std::sort(wider.columns.begin(), wider.columns.end());
+            if (const int scored = score(engine, records, sampled, wider, encoding);
+                scored > best) {
+                best = scored;
+                layout = wider;
+                grew = true;
+            }
+        }
+    }
+    return layout;
+}
+
+}  // namespace zipsearch::engine
