@@ -8,7 +8,7 @@ namespace {
 // An address's candidates as a list window offers them.
 class CandidateList : public AnswerSink {
 public:
-    explicit CandidateList(RecordMatch& match) : match_(match) {}
+    CandidateList(RecordMatch& match, bool keepDecided) : match_(match), keepDecided_(keepDecided) {}
 
     void found(const ZipRecord& record, const AddressDetail* detail) override {
         ListCandidate candidate;
@@ -24,7 +24,7 @@ public:
     void addressAnswered(const AddressOutcome& outcome) override {
         match_.status = outcome.status;
         match_.codes = outcome.codes;
-        if (outcome.status == AddressStatus::kDecided) {
+        if (outcome.status == AddressStatus::kDecided && !keepDecided_) {
             match_.candidates.clear();
             match_.candidates.shrink_to_fit();
         }
@@ -32,6 +32,7 @@ public:
 
 private:
     RecordMatch& match_;
+    bool keepDecided_;
 };
 
 const FieldValues kNoValues;
@@ -72,8 +73,18 @@ std::optional<RecordMatch> matchRecord(Engine& engine, const CsvRecord& record, 
             break;
     }
     match.kind = ListedRecord::Kind::kAddress;
-    CandidateList candidates(match);
+    CandidateList candidates(match, false);
     if (!engine.run(AddressQuery{std::move(address.line)}, candidates, failures)) {
+        return std::nullopt;
+    }
+    return match;
+}
+
+std::optional<RecordMatch> matchLine(Engine& engine, TextView line, FailureSink& failures) {
+    RecordMatch match;
+    match.kind = ListedRecord::Kind::kAddress;
+    CandidateList candidates(match, true);
+    if (!engine.run(AddressQuery{Text(line)}, candidates, failures)) {
         return std::nullopt;
     }
     return match;

@@ -61,6 +61,10 @@ std::optional<RecordMatch> matchRecord(Engine& engine, const CsvRecord& record, 
                                        const ListLayout& layout, Encoding encoding,
                                        const FieldValues& changed, FailureSink& failures);
 
+// Matches one address line as a list window's line box shows it: every
+// candidate, even the one of a decided line.
+std::optional<RecordMatch> matchLine(Engine& engine, TextView line, FailureSink& failures);
+
 // How many of a list's records have each status; those a user changed (a
 // value or a chosen code) are counted once more, as changed by hand.
 struct ListCounts {

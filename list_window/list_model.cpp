@@ -1,0 +1,321 @@
+#include "list_window/list_model.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+#include <array>
+
+using zipsearch::engine::AddressStatus;
+using zipsearch::engine::ListDocument;
+using zipsearch::engine::ListedRecord;
+using zipsearch::engine::RecordMatch;
+
+namespace {
+
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+constexpr std::array kAddedWithCode = {ListModel::Added::kCode, ListModel::Added::kCount,
+                                       ListModel::Added::kStatus, ListModel::Added::kUnread};
+
+// A status's colour: none for a decided code, warmer the less the code can
+// be trusted.
+QVariant statusBackground(AddressStatus status) {
+    switch (status) {
+        case AddressStatus::kDecided:
+            return {};
+        case AddressStatus::kAmbiguous:
+            return QBrush(QColor(255, 244, 204));
+        case AddressStatus::kMunicipality:
+            return QBrush(QColor(255, 226, 196));
+        case AddressStatus::kNotFound:
+        case AddressStatus::kCodeDiffers:
+            break;
+    }
+    return QBrush(QColor(255, 210, 210));
+}
+
+}  // namespace
+
+ListModel::ListModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void ListModel::setDocument(std::unique_ptr<ListDocument> document) {
+    beginResetModel();
+    document_ = std::move(document);
+    endResetModel();
+    emit countsChanged();
+}
+
+void ListModel::setLayout(const zipsearch::engine::ListLayout& layout) {
+    beginResetModel();
+    document_->setLayout(layout);
+    endResetModel();
+    emit countsChanged();
+}
+
+void ListModel::setMatches(std::size_t firstRecord, std::vector<RecordMatch> matches) {
+    if (matches.empty()) {
+        return;
+    }
+    const std::size_t last = firstRecord + matches.size() - 1;
+    for (std::size_t record = firstRecord; record <= last; ++record) {
+        document_->setMatch(record, std::move(matches[record - firstRecord]));
+    }
+    const int firstRow = rowOf(firstRecord) < 0 ? 0 : rowOf(firstRecord);
+    const int lastRow = rowOf(last);
+    if (lastRow >= firstRow) {
+        emit dataChanged(index(firstRow, 0), index(lastRow, columnCount() - 1));
+    }
+    emit countsChanged();
+}
+
+void ListModel::setMatching(bool matching) {
+    matching_ = matching;
+}
+
+void ListModel::setField(std::size_t record, std::size_t column, std::optional<std::string> value,
+                         RecordMatch match) {
+    document_->setField(record, column, std::move(value));
+    document_->setMatch(record, std::move(match));
+    recordChanged(record);
+}
+
+void ListModel::choose(std::size_t record, std::optional<std::string> code) {
+    document_->choose(record, std::move(code));
+    recordChanged(record);
+}
+
+void ListModel::recordChanged(std::size_t record) {
+    const int row = rowOf(record);
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    emit countsChanged();
+}
+
+std::size_t ListModel::recordAt(int row) const {
+    return static_cast<std::size_t>(row) + (document_->layout().header ? 1 : 0);
+}
+
+int ListModel::rowOf(std::size_t record) const {
+    return static_cast<int>(record) - (document_->layout().header ? 1 : 0);
+}
+
+std::size_t ListModel::listColumnAt(int column) const {
+    const auto own = static_cast<std::size_t>(column) + 1;
+    return own <= document_->records()->widest() ? own : 0;
+}
+
+std::optional<ListModel::Added> ListModel::addedAt(int column) const {
+    if (listColumnAt(column) != 0) {
+        return std::nullopt;
+    }
+    std::size_t added = static_cast<std::size_t>(column) - document_->records()->widest();
+    added += document_->layout().codeColumn != 0;  // no code added
+    return kAddedWithCode[added];
+}
+
+int ListModel::codeColumn() const {
+    if (document_->layout().codeColumn != 0) {
+        return static_cast<int>(document_->layout().codeColumn) - 1;
+    }
+    return static_cast<int>(document_->records()->widest());
+}
+
+int ListModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid() || !document_) {
+        return 0;
+    }
+    return static_cast<int>(document_->size()) - (document_->layout().header ? 1 : 0) < 0
+               ? 0
+               : static_cast<int>(document_->size()) - (document_->layout().header ? 1 : 0);
+}
+
+int ListModel::columnCount(const QModelIndex& parent) const {
+    if (parent.isValid() || !document_) {
+        return 0;
+    }
+    const int added = document_->layout().codeColumn != 0 ? 3 : 4;
+    return static_cast<int>(document_->records()->widest()) + added;
+}
+
+bool ListModel::isAddressColumn(std::size_t column) const {
+    const std::vector<std::size_t>& columns = document_->layout().columns;
+    return std::find(columns.begin(), columns.end(), column) != columns.end();
+}
+
+QString ListModel::statusText(std::size_t record) const {
+    if (document_->chosenCode(record)) {
+        return QStringLiteral("手動選択");
+    }
+    const RecordMatch* match = document_->match(record);
+    if (match == nullptr) {
+        return {};
+    }
+    return fromUtf8(zipsearch::engine::listStatusName(match->status));
+}
+
+QVariant ListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || !document_) {
+        return {};
+    }
+    const std::size_t record = recordAt(index.row());
+    const RecordMatch* match = document_->match(record);
+    switch (role) {
+        case kStatusRole:
+            return match == nullptr ? QVariant() : QVariant(static_cast<int>(match->status));
+        case kChangedByHandRole:
+            return document_->changedByHand(record);
+        case kBlankRole:
+            return document_->isBlank(record);
+        case kCandidatesRole: {
+            QStringList candidates;
+            if (match != nullptr) {
+                for (const zipsearch::engine::ListCandidate& candidate : match->candidates) {
+                    candidates << fromUtf8(candidate.code) + QStringLiteral("　") +
+                                      fromUtf8(candidate.address);
+                }
+            }
+            return candidates;
+        }
+        default:
+            break;
+    }
+    if (const std::size_t column = listColumnAt(index.column()); column != 0) {
+        return listData(record, column, role);
+    }
+    return addedData(record, *addedAt(index.column()), role);
+}
+
+QVariant ListModel::listData(std::size_t record, std::size_t column, int role) const {
+    const bool codeColumn = column == document_->layout().codeColumn;
+    const RecordMatch* match = document_->match(record);
+    const std::optional<std::string> value = document_->field(record, column);
+    const bool filled = codeColumn && match != nullptr && !match->code.empty() &&
+                        (document_->chosenCode(record) || (value && value->empty()));
+    switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            if (filled) {
+                return fromUtf8(document_->chosenCode(record).value_or(match->code));
+            }
+            return value ? fromUtf8(*value) : QStringLiteral("（文字コードが違います）");
+        case Qt::FontRole:
+            if (filled || (isAddressColumn(column) && document_->changedFields(record).size() > 0)) {
+                QFont font;
+                font.setItalic(true);
+                return font;
+            }
+            return {};
+        case Qt::BackgroundRole:
+            return codeColumn && match != nullptr ? statusBackground(match->status) : QVariant();
+        case Qt::ToolTipRole:
+            if (filled) {
+                return QStringLiteral("空欄に照合結果の郵便番号を入れて保存します");
+            }
+            if (codeColumn && match != nullptr && match->status == AddressStatus::kCodeDiffers) {
+                return QStringLiteral("住所の郵便番号 %1 と違います").arg(fromUtf8(match->code));
+            }
+            return {};
+        default:
+            return {};
+    }
+}
+
+QVariant ListModel::addedData(std::size_t record, Added added, int role) const {
+    const RecordMatch* match = document_->match(record);
+    if (match == nullptr || document_->isBlank(record)) {
+        return {};
+    }
+    if (role == Qt::BackgroundRole && added != Added::kUnread) {
+        return document_->chosenCode(record) ? QVariant() : statusBackground(match->status);
+    }
+    if (role == Qt::ToolTipRole) {
+        switch (match->kind) {
+            case ListedRecord::Kind::kTooShort:
+                return QStringLiteral("住所の列がない行です");
+            case ListedRecord::Kind::kNotText:
+                return QStringLiteral("住所がこの一覧の文字コードで読めません");
+            case ListedRecord::Kind::kHeader:
+            case ListedRecord::Kind::kBlank:
+            case ListedRecord::Kind::kAddress:
+                break;
+        }
+        return data(index(rowOf(record), 0), kCandidatesRole).toStringList().join(u'\n');
+    }
+    if (role != Qt::DisplayRole && role != Qt::EditRole) {
+        return {};
+    }
+    switch (added) {
+        case Added::kCode:
+            return fromUtf8(document_->chosenCode(record).value_or(match->code));
+        case Added::kCount:
+            return static_cast<qulonglong>(match->codes);
+        case Added::kStatus:
+            return statusText(record);
+        case Added::kUnread:
+            break;
+    }
+    return fromUtf8(match->remainder);
+}
+
+QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole || !document_) {
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    if (orientation == Qt::Vertical) {
+        // The line of the file the record starts on, as an editor shows it.
+        return static_cast<qlonglong>(document_->records()->records()[recordAt(section)].line);
+    }
+    if (const std::size_t column = listColumnAt(section); column != 0) {
+        if (document_->layout().header) {
+            if (const std::optional<std::string> name = document_->field(0, column)) {
+                return fromUtf8(*name);
+            }
+        }
+        return QStringLiteral("%1列目").arg(column);
+    }
+    switch (*addedAt(section)) {
+        case Added::kCode:
+            return QStringLiteral("郵便番号");
+        case Added::kCount:
+            return QStringLiteral("候補数");
+        case Added::kStatus:
+            return QStringLiteral("状態");
+        case Added::kUnread:
+            break;
+    }
+    return QStringLiteral("地名以外の部分");
+}
+
+Qt::ItemFlags ListModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (!index.isValid() || matching_) {
+        return flags;
+    }
+    const std::size_t record = recordAt(index.row());
+    const RecordMatch* match = document_->match(record);
+    if (match == nullptr || document_->isBlank(record)) {
+        return flags;
+    }
+    if (index.column() == codeColumn()) {
+        return match->candidates.size() > 1 ? flags | Qt::ItemIsEditable : flags;
+    }
+    if (isAddressColumn(listColumnAt(index.column())) &&
+        match->kind != ListedRecord::Kind::kTooShort) {
+        return flags | Qt::ItemIsEditable;
+    }
+    return flags;
+}
+
+bool ListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) {
+        return false;
+    }
+    const std::size_t record = recordAt(index.row());
+    if (index.column() == codeColumn()) {
+        emit codeChosen(record, value.toString());
+    } else {
+        emit fieldEdited(record, listColumnAt(index.column()), value.toString());
+    }
+    return true;
+}

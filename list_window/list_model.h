@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/list_document.h"
+
+// The records of an open address list as a table: the list's own columns,
+// then what matching adds (the code, unless the list has a code column of
+// its own, the number of candidates, the status, and the part of the
+// address that named no place). A record's address and its code are
+// edited in place; the model does not change them itself, but asks for the
+// change (fieldEdited, codeChosen), which the window makes undoable.
+class ListModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    enum Role {
+        kStatusRole = Qt::UserRole,  // the status's name as lists write it
+        kChangedByHandRole,          // bool
+        kBlankRole,                  // bool: a blank line of the list
+        kCandidatesRole,             // QStringList: "NNN-NNNN address" each
+    };
+    // The columns matching adds, after the list's own.
+    enum class Added { kCode, kCount, kStatus, kUnread };
+
+    explicit ListModel(QObject* parent = nullptr);
+
+    void setDocument(std::unique_ptr<zipsearch::engine::ListDocument> document);
+    // Null when no list is open.
+    const zipsearch::engine::ListDocument* document() const { return document_.get(); }
+
+    // A new layout: every record is matched again.
+    void setLayout(const zipsearch::engine::ListLayout& layout);
+    void setMatches(std::size_t firstRecord, std::vector<zipsearch::engine::RecordMatch> matches);
+    // While a list is matched, nothing in it can be changed.
+    void setMatching(bool matching);
+    bool matching() const { return matching_; }
+
+    void setField(std::size_t record, std::size_t column, std::optional<std::string> value,
+                  zipsearch::engine::RecordMatch match);
+    void choose(std::size_t record, std::optional<std::string> code);
+
+    std::size_t recordAt(int row) const;
+    int rowOf(std::size_t record) const;
+    // The list's column (from 1) a table column shows; 0 for an added one.
+    std::size_t listColumnAt(int column) const;
+    std::optional<Added> addedAt(int column) const;
+    // The table column that shows the code: the list's code column or the added one.
+    int codeColumn() const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+signals:
+    void fieldEdited(std::size_t record, std::size_t column, const QString& value);
+    void codeChosen(std::size_t record, const QString& code);
+    void countsChanged();
+
+private:
+    QVariant addedData(std::size_t record, Added added, int role) const;
+    QVariant listData(std::size_t record, std::size_t column, int role) const;
+    QString statusText(std::size_t record) const;
+    bool isAddressColumn(std::size_t column) const;
+    void recordChanged(std::size_t record);
+
+    std::unique_ptr<zipsearch::engine::ListDocument> document_;
+    bool matching_ = false;
+};

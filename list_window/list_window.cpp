@@ -1,0 +1,821 @@
+#include "list_window/list_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QUndoStack>
+#include <QVBoxLayout>
+#include <unordered_map>
+#include <variant>
+
+#include "engine/list_layout_guess.h"
+#include "list_window/candidate_delegate.h"
+#include "list_window/list_commands.h"
+#include "list_window/list_files.h"
+#include "list_window/list_model.h"
+#include "list_window/remembered_layouts.h"
+#include "list_window/status_filter.h"
+#include "lookup/data_sources.h"
+
+using zipsearch::Encoding;
+using zipsearch::engine::ListDocument;
+using zipsearch::engine::ListLayout;
+using zipsearch::engine::ListRecords;
+using zipsearch::engine::RecordMatch;
+
+namespace {
+
+const QString kProgramName = QStringLiteral("郵便番号一覧");
+
+// Records matched between two reports to the window: few enough that the
+// table fills as it goes, many enough that reports cost nothing.
+constexpr std::size_t kRecordsPerReport = 4096;
+
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A failure under a query, kept as the window shows it.
+class FailureText : public zipsearch::engine::FailureSink {
+public:
+    void failed(const zipsearch::Failure& failure) override {
+        text = QStringLiteral("郵便番号データを読めません: ") +
+               fromUtf8(zipsearch::toUtf8(failure.description()));
+    }
+    QString text;
+};
+
+QString encodingName(Encoding encoding) {
+    return encoding == Encoding::kCp932 ? QStringLiteral("Shift_JIS (CP932)")
+                                        : QStringLiteral("UTF-8");
+}
+
+}  // namespace
+
+ListWindow::ListWindow(std::string dataDirectory, QWidget* parent)
+    : QMainWindow(parent),
+      dataDirectory_(std::move(dataDirectory)),
+      model_(new ListModel(this)),
+      filter_(new StatusFilter(this)),
+      undoStack_(new QUndoStack(this)),
+      listThread_(std::make_unique<EngineThread>(dataDirectory_)),
+      lineThread_(std::make_unique<EngineThread>(dataDirectory_)) {
+    filter_->setSourceModel(model_);
+    createActions();
+    createMenus();
+
+    auto* splitter = new QSplitter(Qt::Vertical, this);
+    splitter->addWidget(createLineBox());
+    splitter->addWidget(createListBox());
+    splitter->setStretchFactor(1, 3);
+    setCentralWidget(splitter);
+    createStatusBar();
+    describeForScreenReaders();
+    setAcceptDrops(true);
+    resize(1000, 700);
+    updateTitle();
+    setMatchingShown(false);
+
+    connect(model_, &ListModel::fieldEdited, this, &ListWindow::fieldEdited);
+    connect(model_, &ListModel::codeChosen, this, &ListWindow::codeChosen);
+    connect(model_, &ListModel::countsChanged, this, &ListWindow::showCounts);
+    connect(undoStack_, &QUndoStack::indexChanged, this, &ListWindow::markModified);
+}
+
+ListWindow::~ListWindow() = default;
+
+void ListWindow::createActions() {
+    openAction_ = new QAction(QStringLiteral("開く(&O)..."), this);
+    openAction_->setShortcut(QKeySequence::Open);
+    connect(openAction_, &QAction::triggered, this, &ListWindow::open);
+
+    saveAction_ = new QAction(QStringLiteral("郵便番号付きで保存(&S)..."), this);
+    saveAction_->setShortcut(QKeySequence::Save);
+    connect(saveAction_, &QAction::triggered, this, &ListWindow::save);
+
+    quitAction_ = new QAction(QStringLiteral("終了(&Q)"), this);
+    quitAction_->setShortcut(QKeySequence::Quit);
+    connect(quitAction_, &QAction::triggered, this, &QWidget::close);
+
+    undoAction_ = undoStack_->createUndoAction(this, QStringLiteral("元に戻す"));
+    undoAction_->setShortcut(QKeySequence::Undo);
+    redoAction_ = undoStack_->createRedoAction(this, QStringLiteral("やり直す"));
+    redoAction_->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                               QKeySequence(Qt::CTRL | Qt::Key_Y)});
+
+    copyCodeAction_ = new QAction(QStringLiteral("1行の郵便番号をコピー(&C)"), this);
+    copyCodeAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    connect(copyCodeAction_, &QAction::triggered, this, &ListWindow::copyLineCode);
+
+    rematchAction_ = new QAction(QStringLiteral("一覧を照合し直す(&R)"), this);
+    rematchAction_->setShortcut(QKeySequence::Refresh);
+    connect(rematchAction_, &QAction::triggered, this, &ListWindow::rematchList);
+
+    cancelAction_ = new QAction(QStringLiteral("照合を中止(&A)"), this);
+    cancelAction_->setShortcut(QKeySequence(Qt::Key_Escape));
+    connect(cancelAction_, &QAction::triggered, this, &ListWindow::cancelMatching);
+
+    focusLineAction_ = new QAction(QStringLiteral("住所1行へ(&L)"), this);
+    focusLineAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    connect(focusLineAction_, &QAction::triggered, this, [this] { lineEdit_->setFocus(); });
+
+    focusTableAction_ = new QAction(QStringLiteral("一覧の表へ(&T)"), this);
+    focusTableAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    connect(focusTableAction_, &QAction::triggered, this, [this] { table_->setFocus(); });
+}
+
+void ListWindow::createMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
+    file->addAction(openAction_);
+    file->addAction(saveAction_);
+    file->addSeparator();
+    file->addAction(quitAction_);
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
+    edit->addAction(undoAction_);
+    edit->addAction(redoAction_);
+    edit->addSeparator();
+    edit->addAction(copyCodeAction_);
+
+    QMenu* list = menuBar()->addMenu(QStringLiteral("照合(&M)"));
+    list->addAction(rematchAction_);
+    list->addAction(cancelAction_);
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("表示(&V)"));
+    view->addAction(focusLineAction_);
+    view->addAction(focusTableAction_);
+    view->addSeparator();
+    const QStringList shown = {QStringLiteral("すべて"),       QStringLiteral("決定"),
+                               QStringLiteral("複数候補"),     QStringLiteral("市区町村のみ"),
+                               QStringLiteral("該当なし"),     QStringLiteral("郵便番号相違"),
+                               QStringLiteral("手動で変更")};
+    for (int tab = 0; tab < shown.size(); ++tab) {
+        QAction* action = view->addAction(shown[tab] + QStringLiteral("を表示"));
+        action->setShortcut(QKeySequence(Qt::CTRL | (Qt::Key_1 + tab)));
+        connect(action, &QAction::triggered, this, [this, tab] { filterTabs_->setCurrentIndex(tab); });
+    }
+}
+
+QWidget* ListWindow::createLineBox() {
+    auto* box = new QWidget(this);
+    lineEdit_ = new QLineEdit(box);
+    lineEdit_->setObjectName(QStringLiteral("lineEdit"));
+    lineEdit_->setPlaceholderText(QStringLiteral("住所を1行で入力または貼り付け（例: 長野市箱清水1-2-3）"));
+    lineEdit_->setClearButtonEnabled(true);
+    copyButton_ = new QPushButton(QStringLiteral("郵便番号をコピー"), box);
+    copyButton_->setObjectName(QStringLiteral("copyButton"));
+    lineCandidates_ = new QTreeWidget(box);
+    lineCandidates_->setObjectName(QStringLiteral("lineCandidates"));
+    lineCandidates_->setRootIsDecorated(false);
+    lineCandidates_->setHeaderLabels({QStringLiteral("郵便番号"), QStringLiteral("住所"),
+                                      QStringLiteral("状態"), QStringLiteral("地名以外の部分")});
+    lineCandidates_->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    lineCandidates_->header()->setStretchLastSection(false);
+
+    auto* label = new QLabel(QStringLiteral("住所1行(&J):"), box);
+    label->setBuddy(lineEdit_);
+    auto* row = new QHBoxLayout;
+    row->addWidget(label);
+    row->addWidget(lineEdit_, 1);
+    row->addWidget(copyButton_);
+    auto* layout = new QVBoxLayout(box);
+    layout->addLayout(row);
+    layout->addWidget(lineCandidates_);
+
+    connect(lineEdit_, &QLineEdit::textChanged, this, &ListWindow::lineChanged);
+    connect(lineEdit_, &QLineEdit::returnPressed, this, &ListWindow::copyLineCode);
+    connect(copyButton_, &QPushButton::clicked, this, &ListWindow::copyLineCode);
+    connect(lineCandidates_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
+        QGuiApplication::clipboard()->setText(item->text(0));
+        statusBar()->showMessage(QStringLiteral("%1 をコピーしました").arg(item->text(0)), 5000);
+    });
+    return box;
+}
+
+QWidget* ListWindow::createListBox() {
+    auto* box = new QWidget(this);
+    encodingBox_ = new QComboBox(box);
+    encodingBox_->setObjectName(QStringLiteral("encodingBox"));
+    encodingBox_->addItem(QStringLiteral("自動"), static_cast<int>(Encoding::kDetect));
+    encodingBox_->addItem(encodingName(Encoding::kCp932), static_cast<int>(Encoding::kCp932));
+    encodingBox_->addItem(encodingName(Encoding::kUtf8), static_cast<int>(Encoding::kUtf8));
+    headerBox_ = new QCheckBox(QStringLiteral("1行目は見出し(&H)"), box);
+    headerBox_->setObjectName(QStringLiteral("headerBox"));
+    addressColumnsButton_ = new QToolButton(box);
+    addressColumnsButton_->setObjectName(QStringLiteral("addressColumnsButton"));
+    addressColumnsButton_->setPopupMode(QToolButton::InstantPopup);
+    addressColumnsButton_->setMenu(new QMenu(addressColumnsButton_));
+    codeColumnBox_ = new QComboBox(box);
+    codeColumnBox_->setObjectName(QStringLiteral("codeColumnBox"));
+
+    auto* encodingLabel = new QLabel(QStringLiteral("文字コード(&K):"), box);
+    encodingLabel->setBuddy(encodingBox_);
+    auto* addressLabel = new QLabel(QStringLiteral("住所の列(&D):"), box);
+    addressLabel->setBuddy(addressColumnsButton_);
+    auto* codeLabel = new QLabel(QStringLiteral("郵便番号の列(&P):"), box);
+    codeLabel->setBuddy(codeColumnBox_);
+    auto* choices = new QHBoxLayout;
+    choices->addWidget(encodingLabel);
+    choices->addWidget(encodingBox_);
+    choices->addWidget(headerBox_);
+    choices->addWidget(addressLabel);
+    choices->addWidget(addressColumnsButton_);
+    choices->addWidget(codeLabel);
+    choices->addWidget(codeColumnBox_);
+    choices->addStretch(1);
+
+    filterTabs_ = new QTabBar(box);
+    filterTabs_->setObjectName(QStringLiteral("filterTabs"));
+    for (int tab = 0; tab < 7; ++tab) {
+        filterTabs_->addTab(QString());
+    }
+    table_ = new QTableView(box);
+    table_->setObjectName(QStringLiteral("table"));
+    table_->setModel(filter_);
+    delegate_ = new CandidateDelegate(table_);
+    table_->setItemDelegate(delegate_);
+    table_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                            QAbstractItemView::AnyKeyPressed);
+    table_->setAlternatingRowColors(true);
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+    table_->horizontalHeader()->setDefaultSectionSize(140);
+
+    auto* layout = new QVBoxLayout(box);
+    layout->addLayout(choices);
+    layout->addWidget(filterTabs_);
+    layout->addWidget(table_, 1);
+
+    connect(encodingBox_, &QComboBox::activated, this, &ListWindow::layoutChosen);
+    connect(headerBox_, &QCheckBox::clicked, this, &ListWindow::layoutChosen);
+    connect(codeColumnBox_, &QComboBox::activated, this, &ListWindow::layoutChosen);
+    connect(filterTabs_, &QTabBar::currentChanged, this, &ListWindow::filterChosen);
+    showCounts();
+    return box;
+}
+
+void ListWindow::createStatusBar() {
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName(QStringLiteral("progress"));
+    progress_->setMaximumWidth(240);
+    cancelButton_ = new QPushButton(QStringLiteral("中止"), this);
+    cancelButton_->setObjectName(QStringLiteral("cancelButton"));
+    dataLabel_ = new QLabel(dataDescription(), this);
+    dataLabel_->setObjectName(QStringLiteral("dataLabel"));
+    statusBar()->addPermanentWidget(progress_);
+    statusBar()->addPermanentWidget(cancelButton_);
+    statusBar()->addPermanentWidget(dataLabel_);
+    connect(cancelButton_, &QPushButton::clicked, this, &ListWindow::cancelMatching);
+}
+
+void ListWindow::describeForScreenReaders() {
+    lineEdit_->setAccessibleName(QStringLiteral("住所1行"));
+    lineCandidates_->setAccessibleName(QStringLiteral("住所1行の候補"));
+    copyButton_->setAccessibleName(QStringLiteral("郵便番号をコピー"));
+    encodingBox_->setAccessibleName(QStringLiteral("一覧の文字コード"));
+    headerBox_->setAccessibleName(QStringLiteral("1行目は見出し"));
+    addressColumnsButton_->setAccessibleName(QStringLiteral("住所の列"));
+    codeColumnBox_->setAccessibleName(QStringLiteral("郵便番号の列"));
+    filterTabs_->setAccessibleName(QStringLiteral("状態で絞り込み"));
+    table_->setAccessibleName(QStringLiteral("一覧"));
+    progress_->setAccessibleName(QStringLiteral("照合の進み具合"));
+    cancelButton_->setAccessibleName(QStringLiteral("照合を中止"));
+    dataLabel_->setAccessibleName(QStringLiteral("郵便番号データ"));
+}
+
+QString ListWindow::dataDescription() const {
+    QStringList sources;
+    for (const zipsearch::DataSource& source : zipsearch::readDataSources(dataDirectory_)) {
+        QString origin = QFileInfo(fromUtf8(source.origin)).fileName();
+        if (origin.isEmpty()) {
+            origin = fromUtf8(source.origin);
+        }
+        sources << (source.date.empty() ? origin
+                                        : QStringLiteral("%1 %2").arg(origin, fromUtf8(source.date)));
+    }
+    const QString folder = QDir::toNativeSeparators(fromUtf8(dataDirectory_));
+    return sources.isEmpty() ? QStringLiteral("データ: %1").arg(folder)
+                             : QStringLiteral("データ: %1（%2）").arg(folder, sources.join(u'、'));
+}
+
+bool ListWindow::openList(const QString& path) {
+    if (!maybeSave()) {
+        return false;
+    }
+    std::variant<std::string, ReadFailure> read = readListFile(path);
+    if (const ReadFailure* failure = std::get_if<ReadFailure>(&read)) {
+        QMessageBox::warning(this, kProgramName, failure->message);
+        return false;
+    }
+    auto records = std::make_shared<const ListRecords>(std::move(std::get<std::string>(read)));
+    const std::optional<ListLayout> remembered = rememberedLayout(path);
+    path_ = QFileInfo(path).absoluteFilePath();
+    undoStack_->clear();
+    modified_ = false;
+    model_->setDocument(std::make_unique<ListDocument>(std::move(records),
+                                                       remembered.value_or(ListLayout{})));
+    showLayout();
+    updateTitle();
+    startMatching(!remembered);
+    return true;
+}
+
+void ListWindow::open() {
+    const QString path = QFileDialog::getOpenFileName(
+        this, QStringLiteral("住所の一覧を開く"), QFileInfo(path_).absolutePath(),
+        QStringLiteral("CSV (*.csv *.CSV *.txt);;すべてのファイル (*)"));
+    if (!path.isEmpty()) {
+        openList(path);
+    }
+}
+
+QString ListWindow::suggestedSavePath() const {
+    const QFileInfo list(path_);
+    return list.dir().filePath(list.completeBaseName() + QStringLiteral("-郵便番号.csv"));
+}
+
+void ListWindow::save() {
+    if (!model_->document() || !model_->document()->matchedWhole()) {
+        return;
+    }
+    QFileDialog dialog(this, QStringLiteral("郵便番号付きで保存"));
+    dialog.setObjectName(QStringLiteral("saveDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setNameFilter(QStringLiteral("CSV (*.csv)"));
+    dialog.selectFile(suggestedSavePath());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return;
+    }
+    const QString path = QFileInfo(dialog.selectedFiles().front()).absoluteFilePath();
+    if (QFileInfo::exists(path)) {
+        const QString question =
+            path == path_ ? QStringLiteral("開いている一覧 %1 を郵便番号付きの一覧で置き換えます。"
+                                           "元の一覧は残りません。よろしいですか?")
+                                .arg(QFileInfo(path).fileName())
+                          : QStringLiteral("%1 はすでにあります。置き換えますか?")
+                                .arg(QFileInfo(path).fileName());
+        if (QMessageBox::question(this, kProgramName, question,
+                                  QMessageBox::Yes | QMessageBox::No,
+                                  QMessageBox::No) != QMessageBox::Yes) {
+            return;
+        }
+    }
+    saveTo(path);
+}
+
+bool ListWindow::saveTo(const QString& path) {
+    if (const std::optional<QString> failure = writeListFile(path, model_->document()->written())) {
+        QMessageBox::warning(
+            this, kProgramName,
+            QStringLiteral("%1 に保存できませんでした: %2\n一覧と変更はこのウィンドウに残っています。")
+                .arg(path, *failure));
+        return false;
+    }
+    modified_ = false;
+    undoStack_->setClean();
+    updateTitle();
+    statusBar()->showMessage(QStringLiteral("保存しました: %1").arg(path), 10000);
+    return true;
+}
+
+bool ListWindow::maybeSave() {
+    if (!modified_) {
+        return true;
+    }
+    const QMessageBox::StandardButton answer = QMessageBox::warning(
+        this, kProgramName,
+        QStringLiteral("%1 に手で加えた変更が保存されていません。保存しますか?")
+            .arg(QFileInfo(path_).fileName()),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    switch (answer) {
+        case QMessageBox::Save:
+            save();
+            return !modified_;
+        case QMessageBox::Discard:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void ListWindow::closeEvent(QCloseEvent* event) {
+    if (maybeSave()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void ListWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls() && event->mimeData()->urls().front().isLocalFile()) {
+        event->acceptProposedAction();
+    }
+}
+
+void ListWindow::dropEvent(QDropEvent* event) {
+    const QString path = event->mimeData()->urls().front().toLocalFile();
+    event->acceptProposedAction();
+    // Opened once the drop is over, so that a question (unsaved changes)
+    // does not hold up the program the list came from.
+    QTimer::singleShot(0, this, [this, path] { openList(path); });
+}
+
+void ListWindow::updateTitle() {
+    setWindowTitle(path_.isEmpty()
+                       ? kProgramName
+                       : QStringLiteral("%1[*] — %2").arg(QFileInfo(path_).fileName(), kProgramName));
+    setWindowModified(modified_);
+}
+
+void ListWindow::markModified() {
+    modified_ = modified_ || !undoStack_->isClean();
+    if (undoStack_->isClean() && undoStack_->count() > 0) {
+        modified_ = false;
+    }
+    updateTitle();
+}
+
+QString ListWindow::columnName(std::size_t column) const {
+    const ListDocument& document = *model_->document();
+    if (document.layout().header) {
+        if (const std::optional<std::string> name = document.field(0, column);
+            name && !name->empty()) {
+            return QStringLiteral("%1: %2").arg(column).arg(fromUtf8(*name));
+        }
+    }
+    // Without names, the first record's value says what the column holds.
+    const std::size_t first = document.layout().header ? 1 : 0;
+    std::optional<std::string> value;
+    if (first < document.size()) {
+        value = document.field(first, column);
+    }
+    QString shown = value ? fromUtf8(*value).left(12) : QString();
+    return shown.isEmpty() ? QStringLiteral("%1列目").arg(column)
+                           : QStringLiteral("%1列目（%2）").arg(column).arg(shown);
+}
+
+void ListWindow::showLayout() {
+    const ListDocument* document = model_->document();
+    if (document == nullptr) {
+        return;
+    }
+    const ListLayout& layout = document->layout();
+    encodingBox_->setItemText(0, QStringLiteral("自動（%1）").arg(encodingName(
+                                     zipsearch::engine::listEncoding(document->records()->bytes(),
+                                                                     Encoding::kDetect))));
+    encodingBox_->setCurrentIndex(encodingBox_->findData(static_cast<int>(layout.encoding)));
+    headerBox_->setChecked(layout.header);
+
+    QMenu* menu = addressColumnsButton_->menu();
+    menu->clear();
+    QStringList chosen;
+    for (std::size_t column = 1; column <= document->records()->widest(); ++column) {
+        QAction* action = menu->addAction(columnName(column));
+        action->setCheckable(true);
+        const bool isAddress = std::find(layout.columns.begin(), layout.columns.end(), column) !=
+                               layout.columns.end();
+        action->setChecked(isAddress);
+        if (isAddress) {
+            chosen << columnName(column);
+        }
+        connect(action, &QAction::triggered, this, &ListWindow::layoutChosen);
+    }
+    addressColumnsButton_->setText(chosen.join(QStringLiteral(" + ")));
+
+    codeColumnBox_->clear();
+    codeColumnBox_->addItem(QStringLiteral("なし（列を追加）"), 0);
+    for (std::size_t column = 1; column <= document->records()->widest(); ++column) {
+        codeColumnBox_->addItem(columnName(column), static_cast<uint>(column));
+    }
+    codeColumnBox_->setCurrentIndex(static_cast<int>(layout.codeColumn));
+}
+
+void ListWindow::layoutChosen() {
+    if (model_->document() == nullptr) {
+        return;
+    }
+    ListLayout layout;
+    layout.encoding = static_cast<Encoding>(encodingBox_->currentData().toInt());
+    layout.header = headerBox_->isChecked();
+    layout.columns.clear();
+    const QList<QAction*> columns = addressColumnsButton_->menu()->actions();
+    for (int column = 0; column < columns.size(); ++column) {
+        if (columns[column]->isChecked()) {
+            layout.columns.push_back(static_cast<std::size_t>(column) + 1);
+        }
+    }
+    layout.codeColumn = codeColumnBox_->currentData().toUInt();
+    if (layout.columns.empty()) {
+        // An address must come from somewhere: the choice is shown again.
+        showLayout();
+        statusBar()->showMessage(QStringLiteral("住所の列を1つ以上選んでください"), 5000);
+        return;
+    }
+    if (layout == model_->document()->layout()) {
+        return;
+    }
+    rememberLayout(path_, layout);
+    // The records are matched again in the new layout: the matches the
+    // undo history holds are of the old one.
+    undoStack_->clear();
+    model_->setLayout(layout);
+    showLayout();
+    startMatching(false);
+}
+
+void ListWindow::startMatching(bool guessLayout) {
+    const std::uint64_t generation = ++listGeneration_;
+    listThread_->cancel();
+    const ListDocument& document = *model_->document();
+    std::shared_ptr<const ListRecords> records = document.records();
+    std::unordered_map<std::size_t, zipsearch::engine::FieldValues> changed;
+    for (std::size_t record = 0; record < document.size(); ++record) {
+        if (!document.changedFields(record).empty()) {
+            changed.emplace(record, document.changedFields(record));
+        }
+    }
+    progress_->setRange(0, static_cast<int>(document.size()));
+    progress_->setValue(0);
+    setMatchingShown(true);
+    statusBar()->showMessage(guessLayout ? QStringLiteral("住所の列を調べています...")
+                                         : QStringLiteral("照合しています..."));
+
+    ListLayout layout = document.layout();
+    listThread_->post([this, generation, records, changed = std::move(changed), layout,
+                       guessLayout](zipsearch::engine::Engine& engine,
+                                    std::stop_token stop) mutable {
+        FailureText failure;
+        if (guessLayout) {
+            layout = zipsearch::engine::guessListLayout(engine, *records);
+            QMetaObject::invokeMethod(
+                this, [this, generation, layout] { layoutGuessed(generation, layout); },
+                Qt::QueuedConnection);
+        }
+        const Encoding encoding = zipsearch::engine::listEncoding(records->bytes(), layout.encoding);
+        const zipsearch::engine::FieldValues none;
+        auto matches = std::make_shared<std::vector<RecordMatch>>();
+        std::size_t first = 0;
+        const std::size_t size = records->records().size();
+        for (std::size_t record = 0; record < size; ++record) {
+            if (stop.stop_requested()) {
+                return;
+            }
+            const auto values = changed.find(record);
+            std::optional<RecordMatch> match = zipsearch::engine::matchRecord(
+                engine, records->records()[record], layout.header && record == 0, layout,
+                encoding, values == changed.end() ? none : values->second, failure);
+            if (!match) {
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, generation, message = failure.text] {
+                        matchingFailed(generation, message);
+                    },
+                    Qt::QueuedConnection);
+                return;
+            }
+            matches->push_back(std::move(*match));
+            const bool last = record + 1 == size;
+            if (matches->size() == kRecordsPerReport || last) {
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, generation, first, matches, last] {
+                        matchesArrived(generation, first, std::move(*matches), last);
+                    },
+                    Qt::QueuedConnection);
+                matches = std::make_shared<std::vector<RecordMatch>>();
+                first = record + 1;
+            }
+        }
+        if (size == 0) {
+            QMetaObject::invokeMethod(
+                this, [this, generation] { matchesArrived(generation, 0, {}, true); },
+                Qt::QueuedConnection);
+        }
+    });
+}
+
+void ListWindow::layoutGuessed(std::uint64_t generation, const ListLayout& layout) {
+    if (generation != listGeneration_) {
+        return;
+    }
+    model_->setLayout(layout);
+    showLayout();
+    statusBar()->showMessage(QStringLiteral("照合しています..."));
+}
+
+void ListWindow::matchesArrived(std::uint64_t generation, std::size_t firstRecord,
+                                std::vector<RecordMatch> matches, bool last) {
+    if (generation != listGeneration_) {
+        return;
+    }
+    const std::size_t matched = firstRecord + matches.size();
+    model_->setMatches(firstRecord, std::move(matches));
+    progress_->setValue(static_cast<int>(matched));
+    if (last) {
+        setMatchingShown(false);
+        const zipsearch::engine::ListCounts counts = model_->document()->counts();
+        statusBar()->showMessage(
+            QStringLiteral("%1件を照合しました（%2で読みました）")
+                .arg(counts.records)
+                .arg(encodingName(model_->document()->encoding())),
+            10000);
+        emit listMatched();
+    }
+}
+
+void ListWindow::matchingFailed(std::uint64_t generation, const QString& message) {
+    if (generation != listGeneration_) {
+        return;
+    }
+    setMatchingShown(false);
+    statusBar()->showMessage(QStringLiteral("照合できませんでした"));
+    QMessageBox::warning(this, kProgramName, message);
+}
+
+void ListWindow::cancelMatching() {
+    if (!model_->matching()) {
+        return;
+    }
+    ++listGeneration_;
+    listThread_->cancel();
+    setMatchingShown(false);
+    statusBar()->showMessage(
+        QStringLiteral("照合を中止しました（%1件中%2件まで）。照合し直すには F5 を押してください")
+            .arg(progress_->maximum())
+            .arg(progress_->value()));
+}
+
+void ListWindow::rematchList() {
+    if (model_->document() != nullptr) {
+        model_->setLayout(model_->document()->layout());
+        startMatching(false);
+    }
+}
+
+void ListWindow::setMatchingShown(bool matching) {
+    model_->setMatching(matching);
+    progress_->setVisible(matching);
+    cancelButton_->setVisible(matching);
+    cancelAction_->setEnabled(matching);
+    const bool open = model_->document() != nullptr;
+    saveAction_->setEnabled(open && !matching && model_->document()->matchedWhole());
+    rematchAction_->setEnabled(open && !matching);
+    for (QWidget* choice : std::initializer_list<QWidget*>{encodingBox_, headerBox_,
+                                                          addressColumnsButton_, codeColumnBox_}) {
+        choice->setEnabled(open);
+    }
+}
+
+void ListWindow::filterChosen(int tab) { filter_->setShown(static_cast<StatusFilter::Shown>(tab)); }
+
+void ListWindow::showCounts() {
+    zipsearch::engine::ListCounts counts;
+    if (model_->document() != nullptr) {
+        counts = model_->document()->counts();
+    }
+    const std::pair<QString, std::size_t> tabs[] = {
+        {QStringLiteral("すべて"), counts.records},
+        {QStringLiteral("決定"), counts.decided},
+        {QStringLiteral("複数候補"), counts.ambiguous},
+        {QStringLiteral("市区町村のみ"), counts.municipality},
+        {QStringLiteral("該当なし"), counts.notFound},
+        {QStringLiteral("郵便番号相違"), counts.codeDiffers},
+        {QStringLiteral("手動で変更"), counts.changedByHand},
+    };
+    for (int tab = 0; tab < filterTabs_->count(); ++tab) {
+        filterTabs_->setTabText(tab, QStringLiteral("%1 (%2)").arg(tabs[tab].first).arg(tabs[tab].second));
+    }
+}
+
+void ListWindow::fieldEdited(std::size_t record, std::size_t column, const QString& value) {
+    const ListDocument& document = *model_->document();
+    const std::string utf8 = value.toStdString();
+    if (!zipsearch::engine::encodable(utf8, document.encoding())) {
+        QMessageBox::warning(this, kProgramName,
+                             QStringLiteral("「%1」には %2 で書けない文字があります。")
+                                 .arg(value, encodingName(document.encoding())));
+        return;
+    }
+    if (document.field(record, column) == utf8) {
+        return;
+    }
+    // The record's own value, written again, is no change.
+    ListLayout layout = document.layout();
+    const auto& csv = document.records()->records()[record];
+    std::optional<std::string> changedValue = utf8;
+    if (column <= csv.fields.size()) {
+        const std::optional<zipsearch::Text> own = zipsearch::decodeText(
+            zipsearch::csvFieldValue(csv.fields[column - 1]), document.encoding());
+        if (own && zipsearch::toUtf8(*own) == utf8) {
+            changedValue.reset();
+        }
+    }
+    zipsearch::engine::FieldValues values = document.changedFields(record);
+    std::erase_if(values, [column](const auto& field) { return field.first == column; });
+    if (changedValue) {
+        values.emplace_back(column, *changedValue);
+    }
+    const std::uint64_t generation = listGeneration_;
+    const Encoding encoding = document.encoding();
+    const bool header = document.isHeader(record);
+    lineThread_->post([this, generation, records = document.records(), record, column, layout,
+                       encoding, header, values = std::move(values),
+                       changedValue](zipsearch::engine::Engine& engine, std::stop_token) {
+        FailureText failure;
+        std::optional<RecordMatch> match = zipsearch::engine::matchRecord(
+            engine, records->records()[record], header, layout, encoding, values, failure);
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, record, column, changedValue, match = std::move(match),
+             message = failure.text] {
+                if (generation != listGeneration_) {
+                    return;
+                }
+                if (!match) {
+                    QMessageBox::warning(this, kProgramName, message);
+                    return;
+                }
+                undoStack_->push(
+                    new EditFieldCommand(*model_, record, column, changedValue, *match));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void ListWindow::codeChosen(std::size_t record, const QString& code) {
+    if (model_->document()->chosenCode(record) == code.toStdString()) {
+        return;
+    }
+    undoStack_->push(new ChooseCodeCommand(*model_, record, code.toStdString()));
+}
+
+void ListWindow::lineChanged(const QString& line) {
+    const std::uint64_t serial = ++lineSerial_;
+    lineThread_->post(
+        [this, serial, line = zipsearch::fromUtf8(line.toStdString())](
+            zipsearch::engine::Engine& engine, std::stop_token) {
+            FailureText failure;
+            std::optional<RecordMatch> match;
+            if (!line.empty()) {
+                match = zipsearch::engine::matchLine(engine, line, failure);
+            }
+            QMetaObject::invokeMethod(
+                this, [this, serial, match = std::move(match)] { lineMatched(serial, match); },
+                Qt::QueuedConnection);
+        },
+        EngineThread::Waiting::kLatestOnly);
+}
+
+void ListWindow::lineMatched(std::uint64_t serial, const std::optional<RecordMatch>& match) {
+    if (serial != lineSerial_) {
+        return;
+    }
+    lineCandidates_->clear();
+    if (match) {
+        const QString status = fromUtf8(zipsearch::engine::listStatusName(match->status));
+        for (const zipsearch::engine::ListCandidate& candidate : match->candidates) {
+            lineCandidates_->addTopLevelItem(new QTreeWidgetItem(
+                {fromUtf8(candidate.code), fromUtf8(candidate.address), status,
+                 fromUtf8(match->remainder)}));
+        }
+        if (match->candidates.empty() && !lineEdit_->text().isEmpty()) {
+            lineCandidates_->addTopLevelItem(
+                new QTreeWidgetItem({QString(), QStringLiteral("（該当する住所がありません）"), status}));
+        }
+        lineCandidates_->resizeColumnToContents(0);
+    }
+    emit lineAnswered();
+}
+
+void ListWindow::copyLineCode() {
+    QTreeWidgetItem* first = lineCandidates_->topLevelItem(0);
+    if (first == nullptr || first->text(0).isEmpty()) {
+        return;
+    }
+    QGuiApplication::clipboard()->setText(first->text(0));
+    statusBar()->showMessage(QStringLiteral("%1 をコピーしました").arg(first->text(0)), 5000);
+}

@@ -1,0 +1,436 @@
+// The address list window, driven through its real widgets on the
+// national data: a list opened, matched, sorted out by hand, undone and
+// saved as the command line writes it; a line typed; a match cancelled;
+// files that cannot be read or written.
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QUrl>
+#include <csignal>
+#include <filesystem>
+#include <string>
+
+#include "list_window/list_window.h"
+#include "tests/test_support.h"
+
+namespace {
+
+using zipsearch::testing::readBytes;
+using zipsearch::testing::TempDir;
+using zipsearch::testing::toCp932;
+
+constexpr int kMatchTimeoutMs = 60000;
+
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+
+// The text of the next message box the window shows, answered with the
+// button given; empty when none came.
+class MessageBoxAnswer {
+public:
+    explicit MessageBoxAnswer(QMessageBox::StandardButton button) {
+        QObject::connect(&timer_, &QTimer::timeout, [this, button] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                text = box->text();
+                timer_.stop();
+                box->button(button)->click();
+            }
+        });
+        timer_.start(10);
+    }
+    QString text;
+
+private:
+    QTimer timer_;
+};
+
+class ListWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Layouts are remembered in this test's own settings.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, qs(settings.string()));
+        QCoreApplication::setOrganizationName(QStringLiteral("zipsearch-tests"));
+    }
+
+    QString listPath(const std::string& name) const { return qs((scratch.path() / name).string()); }
+
+    static bool matched(ListWindow& window, const QString& path) {
+        QSignalSpy matchedSpy(&window, &ListWindow::listMatched);
+        return window.openList(path) && (matchedSpy.count() > 0 || matchedSpy.wait(kMatchTimeoutMs));
+    }
+
+    static QTableView* table(ListWindow& window) {
+        return window.findChild<QTableView*>(QStringLiteral("table"));
+    }
+
+    // The value a column (by its header) shows in a row of the table.
+    static QString cell(ListWindow& window, int row, const QString& header) {
+        const QAbstractItemModel* model = table(window)->model();
+        for (int column = 0; column < model->columnCount(); ++column) {
+            if (model->headerData(column, Qt::Horizontal).toString() == header) {
+                return model->index(row, column).data().toString();
+            }
+        }
+        return QStringLiteral("no column ") + header;
+    }
+
+    static QModelIndex indexOf(ListWindow& window, int row, const QString& header) {
+        const QAbstractItemModel* model = table(window)->model();
+        for (int column = 0; column < model->columnCount(); ++column) {
+            if (model->headerData(column, Qt::Horizontal).toString() == header) {
+                return model->index(row, column);
+            }
+        }
+        return {};
+    }
+
+    TempDir scratch;
+    TempDir settings;
+    const std::string data = ZIPSEARCH_NATIONAL_DATA;
+};
+
+const std::string kList =
+    "氏名,住所,電話\r\n"
+    "山田,長野県長野市箱清水1-2,026\r\n"
+    "鈴木,京都府京都市中京区下丸屋町,075\r\n"
+    "佐藤,東京都千代田区丸の打1-1,03\r\n";
+
+// The command line's answer for a list, its standard output.
+std::string commandLineList(const std::filesystem::path& list, const TempDir& scratch) {
+    return zipsearch::testing::runProgram(
+               ZIPSEARCH_CLI, {"--batch", "--address", "--csv-column=2", "--csv-header", list.string()},
+               scratch)
+        .out;
+}
+
+// Open, match, filter, choose a candidate, correct an address, undo and
+// redo, save: the saved bytes are the command line's with the two
+// records the user changed.
+TEST_F(ListWindowTest, AListIsMatchedSortedOutByHandAndSaved) {
+    scratch.writeBytes("名簿.csv", toCp932(kList));
+    ListWindow window(data);
+    window.show();
+    ASSERT_TRUE(matched(window, listPath("名簿.csv")));
+
+    EXPECT_TRUE(window.windowTitle().startsWith(QStringLiteral("名簿.csv")));
+    EXPECT_TRUE(window.findChild<QCheckBox*>(QStringLiteral("headerBox"))->isChecked());
+    EXPECT_EQ(window.findChild<QToolButton*>(QStringLiteral("addressColumnsButton"))->text(),
+              QStringLiteral("2: 住所"));
+    EXPECT_TRUE(window.findChild<QComboBox*>(QStringLiteral("encodingBox"))
+                    ->itemText(0)
+                    .contains(QStringLiteral("CP932")));
+    EXPECT_TRUE(window.findChild<QLabel*>(QStringLiteral("dataLabel"))
+                    ->text()
+                    .contains(QStringLiteral("ken_all.zip")));
+    ASSERT_EQ(table(window)->model()->rowCount(), 3);
+    EXPECT_EQ(cell(window, 0, QStringLiteral("郵便番号")), QStringLiteral("380-0801"));
+    EXPECT_EQ(cell(window, 0, QStringLiteral("状態")), QStringLiteral("決定"));
+    EXPECT_EQ(cell(window, 1, QStringLiteral("状態")), QStringLiteral("複数候補"));
+    EXPECT_EQ(cell(window, 2, QStringLiteral("状態")), QStringLiteral("市区町村のみ"));
+
+    // Unchanged, the list is saved as the command line writes it.
+    const std::filesystem::path list = scratch.path() / "名簿.csv";
+    const std::string byCommandLine = commandLineList(list, scratch);
+    ASSERT_FALSE(byCommandLine.empty());
+    ASSERT_TRUE(window.saveTo(listPath("unchanged.csv")));
+    EXPECT_EQ(readBytes(scratch.path() / "unchanged.csv"), byCommandLine);
+
+    auto* tabs = window.findChild<QTabBar*>(QStringLiteral("filterTabs"));
+    EXPECT_EQ(tabs->tabText(2), QStringLiteral("複数候補 (1)"));
+    tabs->setCurrentIndex(2);
+    ASSERT_EQ(table(window)->model()->rowCount(), 1);
+
+    // The second candidate, chosen in the row.
+    const QModelIndex code = indexOf(window, 0, QStringLiteral("郵便番号"));
+    table(window)->setCurrentIndex(code);
+    table(window)->edit(code);
+    auto* chooser = table(window)->viewport()->findChild<QComboBox*>();
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_EQ(chooser->count(), 2);
+    EXPECT_TRUE(chooser->itemText(1).contains(QStringLiteral("河原町通御池下る")));
+    QTest::keyClick(chooser, Qt::Key_Down);
+    tabs->setCurrentIndex(0);
+    EXPECT_EQ(cell(window, 1, QStringLiteral("郵便番号")), QStringLiteral("604-8006"));
+    EXPECT_EQ(cell(window, 1, QStringLiteral("状態")), QStringLiteral("手動選択"));
+    EXPECT_EQ(tabs->tabText(6), QStringLiteral("手動で変更 (1)"));
+    EXPECT_TRUE(window.isWindowModified());
+
+    // An address corrected in place is matched again.
+    const QModelIndex address = indexOf(window, 2, QStringLiteral("住所"));
+    table(window)->setCurrentIndex(address);
+    table(window)->edit(address);
+    auto* editor = table(window)->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("東京都千代田区丸の内1-1"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return cell(window, 2, QStringLiteral("状態")) == QStringLiteral("決定"); }, 5000));
+    EXPECT_EQ(cell(window, 2, QStringLiteral("郵便番号")), QStringLiteral("100-0005"));
+
+    // Undone and redone from the keyboard.
+    QTest::keyClick(table(window), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(cell(window, 2, QStringLiteral("状態")), QStringLiteral("市区町村のみ"));
+    EXPECT_EQ(cell(window, 2, QStringLiteral("住所")), QStringLiteral("東京都千代田区丸の打1-1"));
+    QTest::keyClick(table(window), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(cell(window, 2, QStringLiteral("状態")), QStringLiteral("決定"));
+
+    ASSERT_TRUE(window.saveTo(listPath("changed.csv")));
+    EXPECT_EQ(readBytes(scratch.path() / "changed.csv"),
+              toCp932("氏名,住所,電話,郵便番号,候補数,状態\r\n"
+                      "山田,長野県長野市箱清水1-2,026,380-0801,1,決定\r\n"
+                      "鈴木,京都府京都市中京区下丸屋町,075,604-8006,2,手動選択\r\n"
+                      "佐藤,東京都千代田区丸の内1-1,03,100-0005,1,決定\r\n"));
+    EXPECT_FALSE(window.isWindowModified());
+}
+
+// Ctrl+S offers NAME-郵便番号.csv beside the list and Enter takes it;
+// saving over the open list asks first; a failing write (a full disk)
+// says so and leaves the list, its changes and the old file as they were;
+// closing with unsaved changes asks.
+TEST_F(ListWindowTest, SavingAsksWhereItMustAndLosesNothingWhenItFails) {
+    scratch.writeBytes("名簿.csv", toCp932(kList));
+    ListWindow window(data);
+    window.show();
+    ASSERT_TRUE(matched(window, listPath("名簿.csv")));
+    EXPECT_EQ(window.suggestedSavePath(), listPath("名簿-郵便番号.csv"));
+
+    QTimer::singleShot(100, [] {
+        QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Return);
+    });
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(readBytes(scratch.path() / "名簿-郵便番号.csv"),
+              commandLineList(scratch.path() / "名簿.csv", scratch));
+
+    // Over the open list: asked, and No leaves it alone.
+    {
+        MessageBoxAnswer no(QMessageBox::No);
+        QTimer::singleShot(100, [this] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+                ->setText(QStringLiteral("名簿.csv"));
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        // The offscreen platform gives activation back only when asked.
+        QApplication::setActiveWindow(&window);
+        QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(no.text.contains(QStringLiteral("元の一覧は残りません"))) << no.text.toStdString();
+        EXPECT_EQ(readBytes(scratch.path() / "名簿.csv"), toCp932(kList));
+    }
+
+    window.findChild<QLineEdit*>(QStringLiteral("lineEdit"))->setFocus();
+    const QModelIndex code = indexOf(window, 1, QStringLiteral("郵便番号"));
+    table(window)->model()->setData(code, QStringLiteral("604-8006"));
+    ASSERT_TRUE(window.isWindowModified());
+    {
+        MessageBoxAnswer ok(QMessageBox::Ok);
+        EXPECT_FALSE(window.saveTo(QStringLiteral("/dev/full")));
+        EXPECT_TRUE(ok.text.contains(QStringLiteral("/dev/full に保存できませんでした")));
+        EXPECT_TRUE(ok.text.contains(QStringLiteral("変更はこのウィンドウに残っています")));
+    }
+    EXPECT_TRUE(window.isWindowModified());
+    EXPECT_EQ(cell(window, 1, QStringLiteral("郵便番号")), QStringLiteral("604-8006"));
+
+    // A file that cannot grow past a few bytes: the old file stays whole.
+    scratch.writeBytes("old.csv", "old contents\r\n");
+    {
+        rlimit before{};
+        getrlimit(RLIMIT_FSIZE, &before);
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = before;
+        small.rlim_cur = 64;
+        setrlimit(RLIMIT_FSIZE, &small);
+        MessageBoxAnswer ok(QMessageBox::Ok);
+        const bool saved = window.saveTo(listPath("old.csv"));
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, previous);
+        EXPECT_FALSE(saved);
+        EXPECT_FALSE(ok.text.isEmpty());
+    }
+    EXPECT_EQ(readBytes(scratch.path() / "old.csv"), "old contents\r\n");
+
+    {
+        MessageBoxAnswer cancel(QMessageBox::Cancel);
+        EXPECT_FALSE(window.close());
+        EXPECT_TRUE(cancel.text.contains(QStringLiteral("保存されていません")));
+        EXPECT_TRUE(window.isVisible());
+    }
+    {
+        MessageBoxAnswer discard(QMessageBox::Discard);
+        EXPECT_TRUE(window.close());
+    }
+}
+
+// Files that are not address lists are refused with a message that says
+// why, and the list already open stays.
+TEST_F(ListWindowTest, FilesThatAreNotListsAreRefusedWithAMessage) {
+    scratch.writeBytes("名簿.csv", kList);
+    scratch.writeBytes("picture.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    std::filesystem::create_directory(scratch.path() / "folder.csv");
+    ListWindow window(data);
+    ASSERT_TRUE(matched(window, listPath("名簿.csv")));
+    struct Case {
+        std::string name;
+        QString says;
+    };
+    for (const Case& c : {Case{"picture.png", QStringLiteral("CSV の一覧として読めません")},
+                          Case{"missing.csv", QStringLiteral("を開けません")},
+                          Case{"folder.csv", QStringLiteral("フォルダーです")}}) {
+        MessageBoxAnswer ok(QMessageBox::Ok);
+        EXPECT_FALSE(window.openList(listPath(c.name))) << c.name;
+        EXPECT_TRUE(ok.text.contains(c.says)) << ok.text.toStdString();
+        EXPECT_TRUE(window.windowTitle().startsWith(QStringLiteral("名簿.csv")));
+        EXPECT_EQ(table(window)->model()->rowCount(), 3);
+    }
+}
+
+// A long list is matched off the window's thread: the window answers
+// while it runs, and Esc stops it; matched again, it ends whole.
+TEST_F(ListWindowTest, MatchingALongListCanBeCancelled) {
+    std::string list = "住所\n";
+    for (int record = 0; record < 200000; ++record) {
+        list += record % 2 == 0 ? "長野県長野市箱清水1-2\n" : "京都府京都市中京区下丸屋町\n";
+    }
+    scratch.writeBytes("long.csv", list);
+    ListWindow window(data);
+    window.show();
+    ASSERT_TRUE(window.openList(listPath("long.csv")));
+    auto* progress = window.findChild<QProgressBar*>(QStringLiteral("progress"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return progress->value() > 0; }, kMatchTimeoutMs));
+    EXPECT_TRUE(progress->isVisible());
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_FALSE(progress->isVisible());
+    EXPECT_TRUE(window.statusBar()->currentMessage().contains(QStringLiteral("中止")));
+    EXPECT_LT(progress->value(), 200001);
+
+    QSignalSpy matchedSpy(&window, &ListWindow::listMatched);
+    QTest::keyClick(&window, Qt::Key_F5);
+    ASSERT_TRUE(matchedSpy.wait(kMatchTimeoutMs));
+    auto* tabs = window.findChild<QTabBar*>(QStringLiteral("filterTabs"));
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("すべて (200000)"));
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("決定 (100000)"));
+}
+
+// The address over several columns and a code column of the list's own,
+// chosen by the user, are remembered for the file; the code column is
+// filled and checked instead of a code being added.
+TEST_F(ListWindowTest, ChoicesAreRememberedPerFile) {
+    scratch.writeBytes("split.csv",
+                       "山田,長野県,長野市,箱清水1-2,\n"
+                       "鈴木,東京都,千代田区,丸の内1-1,100-0001\n");
+    {
+        ListWindow window(data);
+        ASSERT_TRUE(matched(window, listPath("split.csv")));
+        EXPECT_FALSE(window.findChild<QCheckBox*>(QStringLiteral("headerBox"))->isChecked());
+        EXPECT_TRUE(window.findChild<QToolButton*>(QStringLiteral("addressColumnsButton"))
+                        ->text()
+                        .startsWith(QStringLiteral("2列目（長野県） + 3列目")));
+        auto* codeColumn = window.findChild<QComboBox*>(QStringLiteral("codeColumnBox"));
+        QSignalSpy matchedSpy(&window, &ListWindow::listMatched);
+        codeColumn->setCurrentIndex(5);
+        emit codeColumn->activated(5);
+        ASSERT_TRUE(matchedSpy.wait(kMatchTimeoutMs));
+        ASSERT_TRUE(window.saveTo(listPath("split-out.csv")));
+    }
+    EXPECT_EQ(readBytes(scratch.path() / "split-out.csv"),
+              "山田,長野県,長野市,箱清水1-2,380-0801,1,決定\n"
+              "鈴木,東京都,千代田区,丸の内1-1,100-0001,1,郵便番号相違\n");
+
+    ListWindow again(data);
+    ASSERT_TRUE(matched(again, listPath("split.csv")));
+    EXPECT_EQ(again.findChild<QComboBox*>(QStringLiteral("codeColumnBox"))->currentIndex(), 5);
+    EXPECT_EQ(cell(again, 0, QStringLiteral("5列目")), QStringLiteral("380-0801"));
+}
+
+// A line typed shows its candidates without a button; Enter copies the
+// first code.
+TEST_F(ListWindowTest, ALineShowsItsCandidatesAsItIsTyped) {
+    ListWindow window(data);
+    window.show();
+    auto* line = window.findChild<QLineEdit*>(QStringLiteral("lineEdit"));
+    auto* candidates = window.findChild<QTreeWidget*>(QStringLiteral("lineCandidates"));
+    line->setFocus();
+    QSignalSpy answered(&window, &ListWindow::lineAnswered);
+    // Typed as an input method commits text, a character at a time.
+    for (const QChar character : QStringLiteral("長野市箱清水1-2")) {
+        QInputMethodEvent typed;
+        typed.setCommitString(character);
+        QApplication::sendEvent(line, &typed);
+    }
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return candidates->topLevelItemCount() == 1 &&
+                   candidates->topLevelItem(0)->text(0) == QStringLiteral("380-0801");
+        },
+        kMatchTimeoutMs));
+    EXPECT_EQ(candidates->topLevelItem(0)->text(1), QStringLiteral("長野県長野市箱清水"));
+    EXPECT_EQ(candidates->topLevelItem(0)->text(2), QStringLiteral("決定"));
+    EXPECT_EQ(candidates->topLevelItem(0)->text(3), QStringLiteral("1-2"));
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("380-0801"));
+}
+
+// A list dropped on the window opens.
+TEST_F(ListWindowTest, AListDroppedOnTheWindowOpens) {
+    scratch.writeBytes("名簿.csv", kList);
+    ListWindow window(data);
+    window.show();
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(listPath("名簿.csv"))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QSignalSpy matchedSpy(&window, &ListWindow::listMatched);
+    QApplication::sendEvent(&window, &drop);
+    ASSERT_TRUE(matchedSpy.wait(kMatchTimeoutMs));
+    EXPECT_EQ(table(window)->model()->rowCount(), 3);
+}
+
+// The picture of the window the README shows: a list with its codes.
+TEST_F(ListWindowTest, Screenshot) {
+    scratch.writeBytes("顧客一覧.csv",
+                       toCp932("氏名,住所,電話\r\n"
+                               "山田 太郎,長野県長野市箱清水1-2-3,026-000-0001\r\n"
+                               "鈴木 花子,京都府京都市中京区下丸屋町,075-000-0002\r\n"
+                               "佐藤 一郎,〒100-0005 東京都千代田区丸の内1-1,03-0000-0003\r\n"
+                               "田中 次郎,港区港明1-1,052-000-0004\r\n"
+                               "高橋 三郎,東京都千代田区丸の打1-1,03-0000-0005\r\n"
+                               "伊藤 四郎,長野市篠ノ井布施高田826,026-000-0006\r\n"
+                               "渡辺 五郎,東京都府中市本町1-1,042-000-0007\r\n"));
+    ListWindow window(data);
+    window.resize(1100, 620);
+    window.show();
+    ASSERT_TRUE(matched(window, listPath("顧客一覧.csv")));
+    auto* line = window.findChild<QLineEdit*>(QStringLiteral("lineEdit"));
+    line->setText(QStringLiteral("長野市箱清水1-2-3"));
+    auto* candidates = window.findChild<QTreeWidget*>(QStringLiteral("lineCandidates"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return candidates->topLevelItemCount() > 0; }, 10000));
+    table(window)->resizeColumnsToContents();
+    const QString shot = QStringLiteral(ZIPSEARCH_SCREENSHOT_DIR "/list-window.png");
+    EXPECT_TRUE(window.grab().save(shot)) << shot.toStdString();
+}
+
+}  // namespace
