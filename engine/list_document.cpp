@@ -1,6 +1,7 @@
 #include "engine/list_document.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace zipsearch::engine {
 namespace {
@@ -40,7 +41,8 @@ const std::optional<std::string> kNoCode;
 
 }  // namespace
 
-ListRecords::ListRecords(std::string bytes) : bytes_(std::move(bytes)) {
+ListRecords::ListRecords(std::string bytes)
+    : bytes_(std::move(bytes)), detected_(listEncoding(bytes_, Encoding::kDetect)) {
     std::string_view list = bytes_;
     list.remove_prefix(byteOrderMarkOf(list).size());
     CsvReader reader(list);
@@ -97,9 +99,8 @@ ListDocument::ListDocument(std::shared_ptr<const ListRecords> records, const Lis
 
 void ListDocument::setLayout(const ListLayout& layout) {
     layout_ = layout;
-    encoding_ = listEncoding(records_->bytes(), layout.encoding);
-    matches_.assign(size(), std::nullopt);
-    unmatched_ = size();
+    encoding_ = records_->encodingFor(layout.encoding);
+    matches_.clear();
 }
 
 bool ListDocument::isBlank(std::size_t record) const {
@@ -124,12 +125,17 @@ std::optional<std::string> ListDocument::field(std::size_t record, std::size_t c
 }
 
 const RecordMatch* ListDocument::match(std::size_t record) const {
-    return matches_[record] ? &*matches_[record] : nullptr;
+    return record < matches_.size() ? &matches_[record] : nullptr;
 }
 
 void ListDocument::setMatch(std::size_t record, RecordMatch match) {
-    unmatched_ -= !matches_[record].has_value();
-    matches_[record] = std::move(match);
+    if (record < matches_.size()) {
+        matches_[record] = std::move(match);
+    } else if (record == matches_.size()) {
+        matches_.push_back(std::move(match));
+    } else {
+        throw std::logic_error("a list's records are matched first in order");
+    }
 }
 
 const FieldValues& ListDocument::changedFields(std::size_t record) const {
@@ -207,7 +213,7 @@ std::string ListDocument::written() const {
     std::string written(records_->byteOrderMark());
     for (std::size_t record = 0; record < size(); ++record) {
         const CsvRecord& csv = records_->records()[record];
-        const RecordMatch& matched = *matches_[record];
+        const RecordMatch& matched = matches_[record];
         ListedRecord listed{csv, matched.kind, matched.code, matched.codes, matched.status};
         if (const std::optional<std::string>& chosen = chosenCode(record)) {
             listed.code = *chosen;

@@ -30,11 +30,18 @@ public:
     const std::vector<CsvRecord>& records() const { return records_; }
     // The most fields a record has.
     std::size_t widest() const { return widest_; }
+    // The encoding the bytes show (see listEncoding).
+    Encoding detectedEncoding() const { return detected_; }
+    // The encoding the list is read in with a layout's choice.
+    Encoding encodingFor(Encoding given) const {
+        return given == Encoding::kDetect ? detected_ : given;
+    }
 
 private:
     std::string bytes_;  // its records are views into it
     std::vector<CsvRecord> records_;
     std::size_t widest_ = 0;
+    Encoding detected_;
 };
 
 // One of an address's candidates, as a list window offers it.
@@ -99,10 +106,11 @@ public:
     // when it is not text in the list's encoding.
     std::optional<std::string> field(std::size_t record, std::size_t column) const;
 
-    // Null until the record is matched.
+    // Null until the record is matched. Records are matched first in the
+    // list's order, then again in any.
     const RecordMatch* match(std::size_t record) const;
     void setMatch(std::size_t record, RecordMatch match);
-    bool matchedWhole() const { return unmatched_ == 0; }
+    bool matchedWhole() const { return matches_.size() == size(); }
 
     const FieldValues& changedFields(std::size_t record) const;
     // The user's value of a field; nothing gives it back its own.
@@ -126,8 +134,7 @@ private:
     std::shared_ptr<const ListRecords> records_;
     ListLayout layout_;
     Encoding encoding_;
-    std::vector<std::optional<RecordMatch>> matches_;
-    std::size_t unmatched_ = 0;
+    std::vector<RecordMatch> matches_;  // of the records from the first on
     std::unordered_map<std::size_t, Changes> changes_;
 };
 

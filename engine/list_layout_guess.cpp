@@ -88,7 +88,7 @@ int score(Engine& engine, const ListRecords& records, std::size_t first, const L
 ListLayout guessListLayout(Engine& engine, const ListRecords& records) {
     ListLayout layout;
     layout.encoding = Encoding::kDetect;
-    const Encoding encoding = listEncoding(records.bytes(), Encoding::kDetect);
+    const Encoding encoding = records.detectedEncoding();
     if (records.records().empty()) {
         return layout;
     }

@@ -82,6 +82,7 @@ ListWindow::ListWindow(std::string dataDirectory, QWidget* parent)
       model_(new ListModel(this)),
       filter_(new StatusFilter(this)),
       undoStack_(new QUndoStack(this)),
+      countsTimer_(new QTimer(this)),
       listThread_(std::make_unique<EngineThread>(dataDirectory_)),
       lineThread_(std::make_unique<EngineThread>(dataDirectory_)) {
     filter_->setSourceModel(model_);
@@ -92,6 +93,7 @@ ListWindow::ListWindow(std::string dataDirectory, QWidget* parent)
     splitter->addWidget(createLineBox());
     splitter->addWidget(createListBox());
     splitter->setStretchFactor(1, 3);
+    splitter->setSizes({150, 550});
     setCentralWidget(splitter);
     createStatusBar();
     describeForScreenReaders();
@@ -102,7 +104,18 @@ ListWindow::ListWindow(std::string dataDirectory, QWidget* parent)
 
     connect(model_, &ListModel::fieldEdited, this, &ListWindow::fieldEdited);
     connect(model_, &ListModel::codeChosen, this, &ListWindow::codeChosen);
-    connect(model_, &ListModel::countsChanged, this, &ListWindow::showCounts);
+    // While a list is matched, its counts are shown a few times a second,
+    // not after every batch.
+    countsTimer_->setSingleShot(true);
+    countsTimer_->setInterval(200);
+    connect(countsTimer_, &QTimer::timeout, this, &ListWindow::showCounts);
+    connect(model_, &ListModel::countsChanged, this, [this] {
+        if (!model_->matching()) {
+            showCounts();
+        } else if (!countsTimer_->isActive()) {
+            countsTimer_->start();
+        }
+    });
     connect(undoStack_, &QUndoStack::indexChanged, this, &ListWindow::markModified);
 }
 
@@ -262,6 +275,8 @@ QWidget* ListWindow::createListBox() {
                             QAbstractItemView::AnyKeyPressed);
     table_->setAlternatingRowColors(true);
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+    // Rows of one height: a list of a million records costs the header nothing.
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table_->horizontalHeader()->setDefaultSectionSize(140);
 
     auto* layout = new QVBoxLayout(box);
@@ -325,22 +340,69 @@ bool ListWindow::openList(const QString& path) {
     if (!maybeSave()) {
         return false;
     }
-    std::variant<std::string, ReadFailure> read = readListFile(path);
-    if (const ReadFailure* failure = std::get_if<ReadFailure>(&read)) {
-        QMessageBox::warning(this, kProgramName, failure->message);
+    const QFileInfo file(path);
+    if (file.isDir()) {
+        QMessageBox::warning(this, kProgramName, QStringLiteral("%1 はフォルダーです。").arg(path));
         return false;
     }
-    auto records = std::make_shared<const ListRecords>(std::move(std::get<std::string>(read)));
-    const std::optional<ListLayout> remembered = rememberedLayout(path);
-    path_ = QFileInfo(path).absoluteFilePath();
+    if (QFile probe(path); !probe.open(QIODevice::ReadOnly)) {
+        QMessageBox::warning(this, kProgramName,
+                             QStringLiteral("%1 を開けません: %2").arg(path, probe.errorString()));
+        return false;
+    }
+    // Read, checked and split into records on the list's thread: a long
+    // list never holds up the window. The list open until then stays.
+    const std::uint64_t generation = ++listGeneration_;
+    listThread_->cancel();
+    progress_->setRange(0, 0);
+    setMatchingShown(true);
+    statusBar()->showMessage(QStringLiteral("%1 を読んでいます...").arg(file.fileName()));
+    const QString absolutePath = file.absoluteFilePath();
+    const std::optional<ListLayout> remembered = rememberedLayout(absolutePath);
+    listThread_->post([this, generation, absolutePath, remembered](
+                          zipsearch::engine::Engine& engine, std::stop_token stop) {
+        std::variant<std::string, ReadFailure> read = readListFile(absolutePath);
+        if (const ReadFailure* failure = std::get_if<ReadFailure>(&read)) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, generation, message = failure->message] {
+                    matchingFailed(generation, message);
+                },
+                Qt::QueuedConnection);
+            return;
+        }
+        auto records = std::make_shared<const ListRecords>(std::move(std::get<std::string>(read)));
+        if (stop.stop_requested()) {
+            return;
+        }
+        const ListLayout layout =
+            remembered ? *remembered : zipsearch::engine::guessListLayout(engine, *records);
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, absolutePath, records, layout] {
+                listOpened(generation, absolutePath, records, layout);
+            },
+            Qt::QueuedConnection);
+        matchRecords(engine, stop, generation, records, layout, {});
+    });
+    return true;
+}
+
+void ListWindow::listOpened(std::uint64_t generation, const QString& path,
+                            const std::shared_ptr<const ListRecords>& records,
+                            const ListLayout& layout) {
+    if (generation != listGeneration_) {
+        return;
+    }
+    path_ = path;
     undoStack_->clear();
     modified_ = false;
-    model_->setDocument(std::make_unique<ListDocument>(std::move(records),
-                                                       remembered.value_or(ListLayout{})));
+    model_->setDocument(std::make_unique<ListDocument>(records, layout));
+    progress_->setRange(0, static_cast<int>(records->records().size()));
+    progress_->setValue(0);
     showLayout();
     updateTitle();
-    startMatching(!remembered);
-    return true;
+    statusBar()->showMessage(QStringLiteral("照合しています..."));
 }
 
 void ListWindow::open() {
@@ -485,8 +547,7 @@ void ListWindow::showLayout() {
     }
     const ListLayout& layout = document->layout();
     encodingBox_->setItemText(0, QStringLiteral("自動（%1）").arg(encodingName(
-                                     zipsearch::engine::listEncoding(document->records()->bytes(),
-                                                                     Encoding::kDetect))));
+                                     document->records()->detectedEncoding())));
     encodingBox_->setCurrentIndex(encodingBox_->findData(static_cast<int>(layout.encoding)));
     headerBox_->setChecked(layout.header);
 
@@ -544,15 +605,14 @@ void ListWindow::layoutChosen() {
     undoStack_->clear();
     model_->setLayout(layout);
     showLayout();
-    startMatching(false);
+    startMatching();
 }
 
-void ListWindow::startMatching(bool guessLayout) {
+void ListWindow::startMatching() {
     const std::uint64_t generation = ++listGeneration_;
     listThread_->cancel();
     const ListDocument& document = *model_->document();
-    std::shared_ptr<const ListRecords> records = document.records();
-    std::unordered_map<std::size_t, zipsearch::engine::FieldValues> changed;
+    ChangedFields changed;
     for (std::size_t record = 0; record < document.size(); ++record) {
         if (!document.changedFields(record).empty()) {
             changed.emplace(record, document.changedFields(record));
@@ -561,70 +621,57 @@ void ListWindow::startMatching(bool guessLayout) {
     progress_->setRange(0, static_cast<int>(document.size()));
     progress_->setValue(0);
     setMatchingShown(true);
-    statusBar()->showMessage(guessLayout ? QStringLiteral("住所の列を調べています...")
-                                         : QStringLiteral("照合しています..."));
-
-    ListLayout layout = document.layout();
-    listThread_->post([this, generation, records, changed = std::move(changed), layout,
-                       guessLayout](zipsearch::engine::Engine& engine,
-                                    std::stop_token stop) mutable {
-        FailureText failure;
-        if (guessLayout) {
-            layout = zipsearch::engine::guessListLayout(engine, *records);
-            QMetaObject::invokeMethod(
-                this, [this, generation, layout] { layoutGuessed(generation, layout); },
-                Qt::QueuedConnection);
-        }
-        const Encoding encoding = zipsearch::engine::listEncoding(records->bytes(), layout.encoding);
-        const zipsearch::engine::FieldValues none;
-        auto matches = std::make_shared<std::vector<RecordMatch>>();
-        std::size_t first = 0;
-        const std::size_t size = records->records().size();
-        for (std::size_t record = 0; record < size; ++record) {
-            if (stop.stop_requested()) {
-                return;
-            }
-            const auto values = changed.find(record);
-            std::optional<RecordMatch> match = zipsearch::engine::matchRecord(
-                engine, records->records()[record], layout.header && record == 0, layout,
-                encoding, values == changed.end() ? none : values->second, failure);
-            if (!match) {
-                QMetaObject::invokeMethod(
-                    this,
-                    [this, generation, message = failure.text] {
-                        matchingFailed(generation, message);
-                    },
-                    Qt::QueuedConnection);
-                return;
-            }
-            matches->push_back(std::move(*match));
-            const bool last = record + 1 == size;
-            if (matches->size() == kRecordsPerReport || last) {
-                QMetaObject::invokeMethod(
-                    this,
-                    [this, generation, first, matches, last] {
-                        matchesArrived(generation, first, std::move(*matches), last);
-                    },
-                    Qt::QueuedConnection);
-                matches = std::make_shared<std::vector<RecordMatch>>();
-                first = record + 1;
-            }
-        }
-        if (size == 0) {
-            QMetaObject::invokeMethod(
-                this, [this, generation] { matchesArrived(generation, 0, {}, true); },
-                Qt::QueuedConnection);
-        }
+    statusBar()->showMessage(QStringLiteral("照合しています..."));
+    listThread_->post([this, generation, records = document.records(), layout = document.layout(),
+                       changed = std::move(changed)](zipsearch::engine::Engine& engine,
+                                                     std::stop_token stop) {
+        matchRecords(engine, stop, generation, records, layout, changed);
     });
 }
 
-void ListWindow::layoutGuessed(std::uint64_t generation, const ListLayout& layout) {
-    if (generation != listGeneration_) {
-        return;
+void ListWindow::matchRecords(zipsearch::engine::Engine& engine, const std::stop_token& stop,
+                              std::uint64_t generation,
+                              const std::shared_ptr<const ListRecords>& records,
+                              const ListLayout& layout, const ChangedFields& changed) {
+    FailureText failure;
+    const Encoding encoding = records->encodingFor(layout.encoding);
+    const zipsearch::engine::FieldValues none;
+    auto matches = std::make_shared<std::vector<RecordMatch>>();
+    std::size_t first = 0;
+    const std::size_t size = records->records().size();
+    for (std::size_t record = 0; record < size; ++record) {
+        if (stop.stop_requested()) {
+            return;
+        }
+        const auto values = changed.find(record);
+        std::optional<RecordMatch> match = zipsearch::engine::matchRecord(
+            engine, records->records()[record], layout.header && record == 0, layout, encoding,
+            values == changed.end() ? none : values->second, failure);
+        if (!match) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, generation, message = failure.text] { matchingFailed(generation, message); },
+                Qt::QueuedConnection);
+            return;
+        }
+        matches->push_back(std::move(*match));
+        const bool last = record + 1 == size;
+        if (matches->size() == kRecordsPerReport || last) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, generation, first, matches, last] {
+                    matchesArrived(generation, first, std::move(*matches), last);
+                },
+                Qt::QueuedConnection);
+            matches = std::make_shared<std::vector<RecordMatch>>();
+            first = record + 1;
+        }
     }
-    model_->setLayout(layout);
-    showLayout();
-    statusBar()->showMessage(QStringLiteral("照合しています..."));
+    if (size == 0) {
+        QMetaObject::invokeMethod(
+            this, [this, generation] { matchesArrived(generation, 0, {}, true); },
+            Qt::QueuedConnection);
+    }
 }
 
 void ListWindow::matchesArrived(std::uint64_t generation, std::size_t firstRecord,
@@ -637,6 +684,7 @@ void ListWindow::matchesArrived(std::uint64_t generation, std::size_t firstRecor
     progress_->setValue(static_cast<int>(matched));
     if (last) {
         setMatchingShown(false);
+        showCounts();
         const zipsearch::engine::ListCounts counts = model_->document()->counts();
         statusBar()->showMessage(
             QStringLiteral("%1件を照合しました（%2で読みました）")
@@ -652,7 +700,7 @@ void ListWindow::matchingFailed(std::uint64_t generation, const QString& message
         return;
     }
     setMatchingShown(false);
-    statusBar()->showMessage(QStringLiteral("照合できませんでした"));
+    statusBar()->clearMessage();
     QMessageBox::warning(this, kProgramName, message);
 }
 
@@ -672,7 +720,7 @@ void ListWindow::cancelMatching() {
 void ListWindow::rematchList() {
     if (model_->document() != nullptr) {
         model_->setLayout(model_->document()->layout());
-        startMatching(false);
+        startMatching();
     }
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "engine/list_document.h"
 #include "list_window/engine_thread.h"
@@ -20,6 +21,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTabBar;
+class QTimer;
 class QTableView;
 class QToolButton;
 class QTreeWidget;
@@ -39,8 +41,10 @@ public:
     ~ListWindow() override;
 
     // Opens a list, after asking about unsaved changes, and matches it in
-    // the layout remembered for it or guessed; false when it was not opened
-    // (the user was told why).
+    // the layout remembered for it or guessed, off the window's thread;
+    // false when it cannot be opened (the user was told why). A list that
+    // turns out not to be one is said when it has been read, and the list
+    // open before stays.
     bool openList(const QString& path);
     // Writes the list with its codes to a file; false when it could not
     // (the user was told why, and nothing was lost).
@@ -80,8 +84,18 @@ private:
     void showCounts();
     void markModified();
 
-    void startMatching(bool guessLayout);
-    void layoutGuessed(std::uint64_t generation, const zipsearch::engine::ListLayout& layout);
+    // Values a user gave, by record, for a match of the list on its thread.
+    using ChangedFields = std::unordered_map<std::size_t, zipsearch::engine::FieldValues>;
+    void startMatching();
+    // On the list's thread: matches the records in order, reporting them
+    // to the window a batch at a time.
+    void matchRecords(zipsearch::engine::Engine& engine, const std::stop_token& stop,
+                      std::uint64_t generation,
+                      const std::shared_ptr<const zipsearch::engine::ListRecords>& records,
+                      const zipsearch::engine::ListLayout& layout, const ChangedFields& changed);
+    void listOpened(std::uint64_t generation, const QString& path,
+                    const std::shared_ptr<const zipsearch::engine::ListRecords>& records,
+                    const zipsearch::engine::ListLayout& layout);
     void matchesArrived(std::uint64_t generation, std::size_t firstRecord,
                         std::vector<zipsearch::engine::RecordMatch> matches, bool last);
     void matchingFailed(std::uint64_t generation, const QString& message);
@@ -102,6 +116,7 @@ private:
     ListModel* model_;
     StatusFilter* filter_;
     QUndoStack* undoStack_;
+    QTimer* countsTimer_;
 
     QLineEdit* lineEdit_;
     QTreeWidget* lineCandidates_;

@@ -50,14 +50,16 @@ trap 'rm -rf "$root"' EXIT
 dpkg -x "$deb" "$root"
 
 check lintian lintian --fail-on error,warning --allow-root "$deb"
-check desktop-file-validate desktop-file-validate \
-    "$root/usr/share/applications/jp.velkaro.zipsearch.desktop"
-check appstreamcli appstreamcli validate --no-net \
-    "$root/usr/share/metainfo/jp.velkaro.zipsearch.metainfo.xml"
+for id in jp.velkaro.zipsearch jp.velkaro.zipsearch.list; do
+    check "desktop-file-validate $id" desktop-file-validate \
+        "$root/usr/share/applications/$id.desktop"
+    check "appstreamcli $id" appstreamcli validate --no-net \
+        "$root/usr/share/metainfo/$id.metainfo.xml"
+done
 check search-from-the-package bash -c \
     '"$1/usr/bin/zipsearch-cli" 長野県 箱清水 | grep -q "^〒380-0801 住所 : 長野県長野市箱清水$"' \
     - "$root"
-check manual-pages bash -c 'for page in zipsearch zipsearch-cli zipdata; do
+check manual-pages bash -c 'for page in zipsearch zipsearch-list zipsearch-cli zipdata; do
         man -l "$1/usr/share/man/man1/$page.1.gz" >/dev/null || exit 1; done' - "$root"
 
 # The package's data are Japan Post's, and say how old they are.
@@ -106,5 +108,26 @@ refreshed_data() {
     return $status
 }
 check refreshed-data refreshed_data "$root" "$deb"
+
+# The installed list window, started on a virtual display with a list as
+# its argument, as the menu starts it: its window names the list.
+list_window_opens() (
+    local root=$1 scratch
+    scratch=$(mktemp -d)
+    source docs/display.sh
+    printf '住所\r\n長野県長野市箱清水1-2\r\n' | iconv -t CP932 >"$scratch/名簿.csv"
+    XDG_CONFIG_HOME=$scratch "$root/usr/bin/zipsearch-list" "$scratch/名簿.csv" 2>/dev/null &
+    started+=($!)
+    for _ in $(seq 100); do
+        if xwininfo -root -tree 2>/dev/null | grep -q '"名簿.csv — 郵便番号一覧"'; then
+            rm -rf "$scratch"
+            return 0
+        fi
+        sleep 0.2
+    done
+    rm -rf "$scratch"
+    return 1
+)
+check list-window-opens list_window_opens "$root"
 echo "built $deb"
 exit $status

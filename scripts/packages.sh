@@ -3,4 +3,5 @@ build_packages=(ca-certificates g++ cmake make pkg-config gettext qt6-base-dev f
     libcurl4-openssl-dev)
 test_packages=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev man-db python3)
 # Building the Debian package and checking it and its desktop files.
-package_packages=(debhelper dpkg-dev lintian desktop-file-utils appstream man-db git python3)
+package_packages=(debhelper dpkg-dev lintian desktop-file-utils appstream man-db git python3 xvfb
+    x11-utils)

@@ -299,7 +299,8 @@ TEST_F(ListWindowTest, FilesThatAreNotListsAreRefusedWithAMessage) {
                           Case{"missing.csv", QStringLiteral("を開けません")},
                           Case{"folder.csv", QStringLiteral("フォルダーです")}}) {
         MessageBoxAnswer ok(QMessageBox::Ok);
-        EXPECT_FALSE(window.openList(listPath(c.name))) << c.name;
+        window.openList(listPath(c.name));
+        EXPECT_TRUE(QTest::qWaitFor([&ok] { return !ok.text.isEmpty(); }, kMatchTimeoutMs));
         EXPECT_TRUE(ok.text.contains(c.says)) << ok.text.toStdString();
         EXPECT_TRUE(window.windowTitle().startsWith(QStringLiteral("名簿.csv")));
         EXPECT_EQ(table(window)->model()->rowCount(), 3);

@@ -9,7 +9,7 @@ set -euo pipefail
 build=$1
 export LC_ALL=C.UTF-8 MANWIDTH=80
 status=0
-for page in "$build/cli/zipsearch-cli.1" "$build/window/zipsearch.1" \
+for page in "$build/cli/zipsearch-cli.1" "$build/window/zipsearch.1" "$build/list_window/zipsearch-list.1" \
     "$build/tools/zipdata/zipdata.1"; do
     warnings=$(man --warnings -l "$page" 2>&1 >/dev/null || true)
     if [[ -n $warnings ]]; then
