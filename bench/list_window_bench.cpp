@@ -28,8 +28,8 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "list_window/list_window.h"
 #include "engine/engine.h"
+#include "list_window/list_window.h"
 #include "runtime/application_directory.h"
 #include "runtime/cp932_encoder.h"
 
@@ -69,8 +69,8 @@ const std::vector<std::string>& addresses() {
 
 // A customer list as offices keep them: ten columns, the address in one.
 std::filesystem::path listOf(std::size_t records) {
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("list_window_bench_" + std::to_string(records) + ".csv");
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("list_window_bench_" + std::to_string(records) + ".csv");
     if (std::filesystem::exists(path)) {
         return path;
     }
@@ -78,9 +78,9 @@ std::filesystem::path listOf(std::size_t records) {
     const std::vector<std::string>& lines = addresses();
     for (std::size_t record = 0; record < records; ++record) {
         const std::string number = std::to_string(record + 1);
-        list += number + ",山田 太郎,ヤマダ タロウ,," + lines[(record * 7919) % lines.size()] + "1-2-3," +
-                (record % 3 == 0 ? "サンプルビル101" : "") + ",03-0000-0000,taro" + number +
-                "@example.jp,株式会社サンプル,\r\n";
+        list += number + ",山田 太郎,ヤマダ タロウ,," + lines[(record * 7919) % lines.size()] +
+                "1-2-3," + (record % 3 == 0 ? "サンプルビル101" : "") + ",03-0000-0000,taro" +
+                number + "@example.jp,株式会社サンプル,\r\n";
     }
     std::ofstream(path, std::ios::binary) << *Cp932Encoder().fromUtf8Text(list);
     return path;
@@ -90,9 +90,8 @@ std::filesystem::path listOf(std::size_t records) {
 class StallWatch {
 public:
     StallWatch() {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            longest_ = std::max(longest_, since_.restart());
-        });
+        QObject::connect(&timer_, &QTimer::timeout,
+                         [this] { longest_ = std::max(longest_, since_.restart()); });
         since_.start();
         timer_.start(5);
     }
@@ -121,7 +120,8 @@ double peakMiB() {
 }
 
 void OpenMatchShow(benchmark::State& state) {
-    const QString path = QString::fromStdString(listOf(static_cast<std::size_t>(state.range(0))).string());
+    const QString path =
+        QString::fromStdString(listOf(static_cast<std::size_t>(state.range(0))).string());
     double stall = 0;
     for (auto _ : state) {
         ListWindow window(dataDirectory());

@@ -9,7 +9,8 @@ namespace {
 // An address's candidates as a list window offers them.
 class CandidateList : public AnswerSink {
 public:
-    CandidateList(RecordMatch& match, bool keepDecided) : match_(match), keepDecided_(keepDecided) {}
+    CandidateList(RecordMatch& match, bool keepDecided)
+        : match_(match), keepDecided_(keepDecided) {}
 
     void found(const ZipRecord& record, const AddressDetail* detail) override {
         ListCandidate candidate;

@@ -11,7 +11,9 @@ QStringList candidatesAt(const QModelIndex& index) {
 }
 
 // A candidate's code, the first eight characters of its line.
-QString codeOf(const QString& candidate) { return candidate.left(8); }
+QString codeOf(const QString& candidate) {
+    return candidate.left(8);
+}
 
 }  // namespace
 

@@ -6,14 +6,16 @@ EngineThread::EngineThread(std::string dataDirectory)
     : dataDirectory_(std::move(dataDirectory)),
       thread_([this](std::stop_token stop) { serve(stop); }) {}
 
-EngineThread::~EngineThread() { cancel(); }
+EngineThread::~EngineThread() {
+    cancel();
+}
 
 void EngineThread::post(Job job, Waiting waiting) {
     {
         const std::lock_guard lock(mutex_);
         if (waiting == Waiting::kLatestOnly) {
-            std::erase_if(jobs_,
-                          [](const Posted& posted) { return posted.waiting == Waiting::kLatestOnly; });
+            std::erase_if(
+                jobs_, [](const Posted& posted) { return posted.waiting == Waiting::kLatestOnly; });
         }
         jobs_.push_back({std::move(job), waiting});
     }

@@ -25,9 +25,13 @@ ChooseCodeCommand::ChooseCodeCommand(ListModel& model, std::size_t record,
       before_(model.document()->chosenCode(record)),
       after_(std::move(code)) {}
 
-void ChooseCodeCommand::undo() { model_.choose(record_, before_); }
+void ChooseCodeCommand::undo() {
+    model_.choose(record_, before_);
+}
 
-void ChooseCodeCommand::redo() { model_.choose(record_, after_); }
+void ChooseCodeCommand::redo() {
+    model_.choose(record_, after_);
+}
 
 EditFieldCommand::EditFieldCommand(ListModel& model, std::size_t record, std::size_t column,
                                    std::optional<std::string> value,
@@ -41,6 +45,10 @@ EditFieldCommand::EditFieldCommand(ListModel& model, std::size_t record, std::si
       afterValue_(std::move(value)),
       afterMatch_(std::move(match)) {}
 
-void EditFieldCommand::undo() { model_.setField(record_, column_, beforeValue_, beforeMatch_); }
+void EditFieldCommand::undo() {
+    model_.setField(record_, column_, beforeValue_, beforeMatch_);
+}
 
-void EditFieldCommand::redo() { model_.setField(record_, column_, afterValue_, afterMatch_); }
+void EditFieldCommand::redo() {
+    model_.setField(record_, column_, afterValue_, afterMatch_);
+}

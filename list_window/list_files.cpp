@@ -15,10 +15,24 @@
 namespace {
 
 // The bytes hold text a list can be in: no NUL (a spreadsheet's own file,
-// a picture), and UTF-8 or code page 932 throughout.
-bool readsAsText(const std::string& bytes) {
-    return bytes.find('\0') == std::string::npos &&
-           zipsearch::decodeText(bytes, zipsearch::Encoding::kDetect).has_value();
+// a picture), and UTF-8 or code page 932 throughout. Checked a piece at a
+// time, cut after a line feed (never part of a character in either), so
+// that a long list is not held twice.
+bool readsAsText(std::string_view bytes) {
+    if (bytes.find('\0') != std::string_view::npos) {
+        return false;
+    }
+    const zipsearch::Encoding encoding = zipsearch::encodingOf(bytes, zipsearch::Encoding::kDetect);
+    constexpr std::size_t kPiece = 1 << 16;
+    while (!bytes.empty()) {
+        const std::size_t lineFeed = bytes.size() <= kPiece ? bytes.npos : bytes.find('\n', kPiece);
+        const std::size_t end = lineFeed == bytes.npos ? bytes.size() : lineFeed + 1;
+        if (!zipsearch::decodeText(bytes.substr(0, end), encoding)) {
+            return false;
+        }
+        bytes.remove_prefix(end);
+    }
+    return true;
 }
 
 // A file descriptor, closed once.
@@ -60,7 +74,9 @@ bool writeWhole(int fd, std::string_view bytes) {
     return true;
 }
 
-QString reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+QString reason(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 }  // namespace
 
@@ -72,15 +88,15 @@ std::variant<std::string, ReadFailure> readListFile(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) {
         return ReadFailure{QStringLiteral("%1 を開けません: %2").arg(path, file.errorString())};
     }
-    const QByteArray read = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    std::string bytes(static_cast<std::size_t>(file.size()), '\0');
+    if (file.read(bytes.data(), file.size()) != file.size()) {
         return ReadFailure{QStringLiteral("%1 を読めません: %2").arg(path, file.errorString())};
     }
-    std::string bytes(read.constData(), static_cast<std::size_t>(read.size()));
     if (!readsAsText(bytes)) {
         return ReadFailure{
-            QStringLiteral("%1 は CSV の一覧として読めません。UTF-8 か Shift_JIS "
-                           "のカンマ区切りの文書（Excel の「CSV」形式で保存したもの）を開いてください。")
+            QStringLiteral(
+                "%1 は CSV の一覧として読めません。UTF-8 か Shift_JIS "
+                "のカンマ区切りの文書（Excel の「CSV」形式で保存したもの）を開いてください。")
                 .arg(path)};
     }
     return bytes;

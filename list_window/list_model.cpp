@@ -200,7 +200,8 @@ QVariant ListModel::listData(std::size_t record, std::size_t column, int role) c
             }
             return value ? fromUtf8(*value) : QStringLiteral("（文字コードが違います）");
         case Qt::FontRole:
-            if (filled || (isAddressColumn(column) && document_->changedFields(record).size() > 0)) {
+            if (filled ||
+                (isAddressColumn(column) && document_->changedFields(record).size() > 0)) {
                 QFont font;
                 font.setItalic(true);
                 return font;

@@ -137,8 +137,8 @@ void ListWindow::createActions() {
     undoAction_ = undoStack_->createUndoAction(this, QStringLiteral("元に戻す"));
     undoAction_->setShortcut(QKeySequence::Undo);
     redoAction_ = undoStack_->createRedoAction(this, QStringLiteral("やり直す"));
-    redoAction_->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
-                               QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    redoAction_->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
 
     copyCodeAction_ = new QAction(QStringLiteral("1行の郵便番号をコピー(&C)"), this);
     copyCodeAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
@@ -182,14 +182,15 @@ void ListWindow::createMenus() {
     view->addAction(focusLineAction_);
     view->addAction(focusTableAction_);
     view->addSeparator();
-    const QStringList shown = {QStringLiteral("すべて"),       QStringLiteral("決定"),
-                               QStringLiteral("複数候補"),     QStringLiteral("市区町村のみ"),
-                               QStringLiteral("該当なし"),     QStringLiteral("郵便番号相違"),
+    const QStringList shown = {QStringLiteral("すべて"),    QStringLiteral("決定"),
+                               QStringLiteral("複数候補"),  QStringLiteral("市区町村のみ"),
+                               QStringLiteral("該当なし"),  QStringLiteral("郵便番号相違"),
                                QStringLiteral("手動で変更")};
     for (int tab = 0; tab < shown.size(); ++tab) {
         QAction* action = view->addAction(shown[tab] + QStringLiteral("を表示"));
         action->setShortcut(QKeySequence(Qt::CTRL | (Qt::Key_1 + tab)));
-        connect(action, &QAction::triggered, this, [this, tab] { filterTabs_->setCurrentIndex(tab); });
+        connect(action, &QAction::triggered, this,
+                [this, tab] { filterTabs_->setCurrentIndex(tab); });
     }
 }
 
@@ -197,7 +198,8 @@ QWidget* ListWindow::createLineBox() {
     auto* box = new QWidget(this);
     lineEdit_ = new QLineEdit(box);
     lineEdit_->setObjectName(QStringLiteral("lineEdit"));
-    lineEdit_->setPlaceholderText(QStringLiteral("住所を1行で入力または貼り付け（例: 長野市箱清水1-2-3）"));
+    lineEdit_->setPlaceholderText(
+        QStringLiteral("住所を1行で入力または貼り付け（例: 長野市箱清水1-2-3）"));
     lineEdit_->setClearButtonEnabled(true);
     copyButton_ = new QPushButton(QStringLiteral("郵便番号をコピー"), box);
     copyButton_->setObjectName(QStringLiteral("copyButton"));
@@ -328,8 +330,9 @@ QString ListWindow::dataDescription() const {
         if (origin.isEmpty()) {
             origin = fromUtf8(source.origin);
         }
-        sources << (source.date.empty() ? origin
-                                        : QStringLiteral("%1 %2").arg(origin, fromUtf8(source.date)));
+        sources << (source.date.empty()
+                        ? origin
+                        : QStringLiteral("%1 %2").arg(origin, fromUtf8(source.date)));
     }
     const QString folder = QDir::toNativeSeparators(fromUtf8(dataDirectory_));
     return sources.isEmpty() ? QStringLiteral("データ: %1").arg(folder)
@@ -434,14 +437,14 @@ void ListWindow::save() {
     }
     const QString path = QFileInfo(dialog.selectedFiles().front()).absoluteFilePath();
     if (QFileInfo::exists(path)) {
-        const QString question =
-            path == path_ ? QStringLiteral("開いている一覧 %1 を郵便番号付きの一覧で置き換えます。"
+        const QString question = path == path_
+                                     ? QStringLiteral(
+                                           "開いている一覧 %1 を郵便番号付きの一覧で置き換えます。"
                                            "元の一覧は残りません。よろしいですか?")
-                                .arg(QFileInfo(path).fileName())
-                          : QStringLiteral("%1 はすでにあります。置き換えますか?")
-                                .arg(QFileInfo(path).fileName());
-        if (QMessageBox::question(this, kProgramName, question,
-                                  QMessageBox::Yes | QMessageBox::No,
+                                           .arg(QFileInfo(path).fileName())
+                                     : QStringLiteral("%1 はすでにあります。置き換えますか?")
+                                           .arg(QFileInfo(path).fileName());
+        if (QMessageBox::question(this, kProgramName, question, QMessageBox::Yes | QMessageBox::No,
                                   QMessageBox::No) != QMessageBox::Yes) {
             return;
         }
@@ -453,7 +456,8 @@ bool ListWindow::saveTo(const QString& path) {
     if (const std::optional<QString> failure = writeListFile(path, model_->document()->written())) {
         QMessageBox::warning(
             this, kProgramName,
-            QStringLiteral("%1 に保存できませんでした: %2\n一覧と変更はこのウィンドウに残っています。")
+            QStringLiteral(
+                "%1 に保存できませんでした: %2\n一覧と変更はこのウィンドウに残っています。")
                 .arg(path, *failure));
         return false;
     }
@@ -507,9 +511,10 @@ void ListWindow::dropEvent(QDropEvent* event) {
 }
 
 void ListWindow::updateTitle() {
-    setWindowTitle(path_.isEmpty()
-                       ? kProgramName
-                       : QStringLiteral("%1[*] — %2").arg(QFileInfo(path_).fileName(), kProgramName));
+    setWindowTitle(
+        path_.isEmpty()
+            ? kProgramName
+            : QStringLiteral("%1[*] — %2").arg(QFileInfo(path_).fileName(), kProgramName));
     setWindowModified(modified_);
 }
 
@@ -546,8 +551,8 @@ void ListWindow::showLayout() {
         return;
     }
     const ListLayout& layout = document->layout();
-    encodingBox_->setItemText(0, QStringLiteral("自動（%1）").arg(encodingName(
-                                     document->records()->detectedEncoding())));
+    encodingBox_->setItemText(
+        0, QStringLiteral("自動（%1）").arg(encodingName(document->records()->detectedEncoding())));
     encodingBox_->setCurrentIndex(encodingBox_->findData(static_cast<int>(layout.encoding)));
     headerBox_->setChecked(layout.header);
 
@@ -557,8 +562,8 @@ void ListWindow::showLayout() {
     for (std::size_t column = 1; column <= document->records()->widest(); ++column) {
         QAction* action = menu->addAction(columnName(column));
         action->setCheckable(true);
-        const bool isAddress = std::find(layout.columns.begin(), layout.columns.end(), column) !=
-                               layout.columns.end();
+        const bool isAddress =
+            std::find(layout.columns.begin(), layout.columns.end(), column) != layout.columns.end();
         action->setChecked(isAddress);
         if (isAddress) {
             chosen << columnName(column);
@@ -622,11 +627,11 @@ void ListWindow::startMatching() {
     progress_->setValue(0);
     setMatchingShown(true);
     statusBar()->showMessage(QStringLiteral("照合しています..."));
-    listThread_->post([this, generation, records = document.records(), layout = document.layout(),
-                       changed = std::move(changed)](zipsearch::engine::Engine& engine,
-                                                     std::stop_token stop) {
-        matchRecords(engine, stop, generation, records, layout, changed);
-    });
+    listThread_->post(
+        [this, generation, records = document.records(), layout = document.layout(),
+         changed = std::move(changed)](zipsearch::engine::Engine& engine, std::stop_token stop) {
+            matchRecords(engine, stop, generation, records, layout, changed);
+        });
 }
 
 void ListWindow::matchRecords(zipsearch::engine::Engine& engine, const std::stop_token& stop,
@@ -686,11 +691,10 @@ void ListWindow::matchesArrived(std::uint64_t generation, std::size_t firstRecor
         setMatchingShown(false);
         showCounts();
         const zipsearch::engine::ListCounts counts = model_->document()->counts();
-        statusBar()->showMessage(
-            QStringLiteral("%1件を照合しました（%2で読みました）")
-                .arg(counts.records)
-                .arg(encodingName(model_->document()->encoding())),
-            10000);
+        statusBar()->showMessage(QStringLiteral("%1件を照合しました（%2で読みました）")
+                                     .arg(counts.records)
+                                     .arg(encodingName(model_->document()->encoding())),
+                                 10000);
         emit listMatched();
     }
 }
@@ -733,12 +737,14 @@ void ListWindow::setMatchingShown(bool matching) {
     saveAction_->setEnabled(open && !matching && model_->document()->matchedWhole());
     rematchAction_->setEnabled(open && !matching);
     for (QWidget* choice : std::initializer_list<QWidget*>{encodingBox_, headerBox_,
-                                                          addressColumnsButton_, codeColumnBox_}) {
+                                                           addressColumnsButton_, codeColumnBox_}) {
         choice->setEnabled(open);
     }
 }
 
-void ListWindow::filterChosen(int tab) { filter_->setShown(static_cast<StatusFilter::Shown>(tab)); }
+void ListWindow::filterChosen(int tab) {
+    filter_->setShown(static_cast<StatusFilter::Shown>(tab));
+}
 
 void ListWindow::showCounts() {
     zipsearch::engine::ListCounts counts;
@@ -755,7 +761,8 @@ void ListWindow::showCounts() {
         {QStringLiteral("手動で変更"), counts.changedByHand},
     };
     for (int tab = 0; tab < filterTabs_->count(); ++tab) {
-        filterTabs_->setTabText(tab, QStringLiteral("%1 (%2)").arg(tabs[tab].first).arg(tabs[tab].second));
+        filterTabs_->setTabText(
+            tab, QStringLiteral("%1 (%2)").arg(tabs[tab].first).arg(tabs[tab].second));
     }
 }
 
@@ -846,13 +853,13 @@ void ListWindow::lineMatched(std::uint64_t serial, const std::optional<RecordMat
     if (match) {
         const QString status = fromUtf8(zipsearch::engine::listStatusName(match->status));
         for (const zipsearch::engine::ListCandidate& candidate : match->candidates) {
-            lineCandidates_->addTopLevelItem(new QTreeWidgetItem(
-                {fromUtf8(candidate.code), fromUtf8(candidate.address), status,
-                 fromUtf8(match->remainder)}));
+            lineCandidates_->addTopLevelItem(
+                new QTreeWidgetItem({fromUtf8(candidate.code), fromUtf8(candidate.address), status,
+                                     fromUtf8(match->remainder)}));
         }
         if (match->candidates.empty() && !lineEdit_->text().isEmpty()) {
-            lineCandidates_->addTopLevelItem(
-                new QTreeWidgetItem({QString(), QStringLiteral("（該当する住所がありません）"), status}));
+            lineCandidates_->addTopLevelItem(new QTreeWidgetItem(
+                {QString(), QStringLiteral("（該当する住所がありません）"), status}));
         }
         lineCandidates_->resizeColumnToContents(0);
     }

@@ -99,7 +99,8 @@ private:
     void matchesArrived(std::uint64_t generation, std::size_t firstRecord,
                         std::vector<zipsearch::engine::RecordMatch> matches, bool last);
     void matchingFailed(std::uint64_t generation, const QString& message);
-    void lineMatched(std::uint64_t serial, const std::optional<zipsearch::engine::RecordMatch>& match);
+    void lineMatched(std::uint64_t serial,
+                     const std::optional<zipsearch::engine::RecordMatch>& match);
     void showLayout();
     void setMatchingShown(bool matching);
     bool maybeSave();

@@ -54,9 +54,8 @@ void rememberLayout(const QString& path, const ListLayout& layout) {
     }
     settings.setValue(QStringLiteral("columns"), columns.join(u','));
     settings.setValue(QStringLiteral("header"), layout.header);
-    settings.setValue(QStringLiteral("encoding"), layout.encoding == Encoding::kCp932 ? "cp932"
-                                                  : layout.encoding == Encoding::kUtf8
-                                                      ? "utf8"
-                                                      : "detect");
+    settings.setValue(QStringLiteral("encoding"), layout.encoding == Encoding::kCp932  ? "cp932"
+                                                  : layout.encoding == Encoding::kUtf8 ? "utf8"
+                                                                                       : "detect");
     settings.setValue(QStringLiteral("codeColumn"), static_cast<uint>(layout.codeColumn));
 }

@@ -12,11 +12,22 @@ void StatusFilter::setShown(Shown shown) {
     invalidateRowsFilter();
 }
 
+void StatusFilter::setSourceModel(QAbstractItemModel* model) {
+    list_ = qobject_cast<ListModel*>(model);
+    QSortFilterProxyModel::setSourceModel(model);
+}
+
 bool StatusFilter::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
-    const QModelIndex record = sourceModel()->index(sourceRow, 0, sourceParent);
-    if (record.data(ListModel::kBlankRole).toBool()) {
+    // Asked of every row of a list (a million, for a long one): the
+    // document is read directly.
+    const std::size_t listed = list_->recordAt(sourceRow);
+    if (list_->document()->isBlank(listed)) {
         return false;
     }
+    if (shown_ == Shown::kAll) {
+        return true;
+    }
+    const QModelIndex record = sourceModel()->index(sourceRow, 0, sourceParent);
     const QVariant status = record.data(ListModel::kStatusRole);
     const auto is = [&status](AddressStatus wanted) {
         return status.isValid() && status.toInt() == static_cast<int>(wanted);

@@ -45,7 +45,9 @@ using zipsearch::testing::toCp932;
 
 constexpr int kMatchTimeoutMs = 60000;
 
-QString qs(const std::string& text) { return QString::fromStdString(text); }
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 // The text of the next message box the window shows, answered with the
 // button given; empty when none came.
@@ -79,7 +81,8 @@ protected:
 
     static bool matched(ListWindow& window, const QString& path) {
         QSignalSpy matchedSpy(&window, &ListWindow::listMatched);
-        return window.openList(path) && (matchedSpy.count() > 0 || matchedSpy.wait(kMatchTimeoutMs));
+        return window.openList(path) &&
+               (matchedSpy.count() > 0 || matchedSpy.wait(kMatchTimeoutMs));
     }
 
     static QTableView* table(ListWindow& window) {
@@ -121,8 +124,8 @@ const std::string kList =
 // The command line's answer for a list, its standard output.
 std::string commandLineList(const std::filesystem::path& list, const TempDir& scratch) {
     return zipsearch::testing::runProgram(
-               ZIPSEARCH_CLI, {"--batch", "--address", "--csv-column=2", "--csv-header", list.string()},
-               scratch)
+               ZIPSEARCH_CLI,
+               {"--batch", "--address", "--csv-column=2", "--csv-header", list.string()}, scratch)
         .out;
 }
 
@@ -217,9 +220,8 @@ TEST_F(ListWindowTest, SavingAsksWhereItMustAndLosesNothingWhenItFails) {
     ASSERT_TRUE(matched(window, listPath("名簿.csv")));
     EXPECT_EQ(window.suggestedSavePath(), listPath("名簿-郵便番号.csv"));
 
-    QTimer::singleShot(100, [] {
-        QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Return);
-    });
+    QTimer::singleShot(100,
+                       [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Return); });
     QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(readBytes(scratch.path() / "名簿-郵便番号.csv"),
               commandLineList(scratch.path() / "名簿.csv", scratch));
@@ -236,7 +238,8 @@ TEST_F(ListWindowTest, SavingAsksWhereItMustAndLosesNothingWhenItFails) {
         // The offscreen platform gives activation back only when asked.
         QApplication::setActiveWindow(&window);
         QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
-        EXPECT_TRUE(no.text.contains(QStringLiteral("元の一覧は残りません"))) << no.text.toStdString();
+        EXPECT_TRUE(no.text.contains(QStringLiteral("元の一覧は残りません")))
+            << no.text.toStdString();
         EXPECT_EQ(readBytes(scratch.path() / "名簿.csv"), toCp932(kList));
     }
 
