@@ -25,7 +25,6 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTimer>
-#include <QToolButton>
 #include <QTreeWidget>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -240,12 +239,15 @@ QWidget* ListWindow::createListBox() {
     encodingBox_->addItem(encodingName(Encoding::kUtf8), static_cast<int>(Encoding::kUtf8));
     headerBox_ = new QCheckBox(QStringLiteral("1行目は見出し(&H)"), box);
     headerBox_->setObjectName(QStringLiteral("headerBox"));
-    addressColumnsButton_ = new QToolButton(box);
+    addressColumnsButton_ = new QPushButton(box);
     addressColumnsButton_->setObjectName(QStringLiteral("addressColumnsButton"));
-    addressColumnsButton_->setPopupMode(QToolButton::InstantPopup);
     addressColumnsButton_->setMenu(new QMenu(addressColumnsButton_));
     codeColumnBox_ = new QComboBox(box);
     codeColumnBox_->setObjectName(QStringLiteral("codeColumnBox"));
+    // The boxes' texts name the list's own columns and encoding: each box
+    // is as wide as they need.
+    encodingBox_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    codeColumnBox_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 
     auto* encodingLabel = new QLabel(QStringLiteral("文字コード(&K):"), box);
     encodingLabel->setBuddy(encodingBox_);

@@ -23,7 +23,6 @@ class QPushButton;
 class QTabBar;
 class QTimer;
 class QTableView;
-class QToolButton;
 class QTreeWidget;
 class QUndoStack;
 class StatusFilter;
@@ -124,7 +123,7 @@ private:
     QPushButton* copyButton_;
     QComboBox* encodingBox_;
     QCheckBox* headerBox_;
-    QToolButton* addressColumnsButton_;
+    QPushButton* addressColumnsButton_;
     QComboBox* codeColumnBox_;
     QTabBar* filterTabs_;
     QTableView* table_;

@@ -27,7 +27,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
-#include <QToolButton>
+#include <QPushButton>
 #include <QTreeWidget>
 #include <QUrl>
 #include <csignal>
@@ -140,7 +140,7 @@ TEST_F(ListWindowTest, AListIsMatchedSortedOutByHandAndSaved) {
 
     EXPECT_TRUE(window.windowTitle().startsWith(QStringLiteral("名簿.csv")));
     EXPECT_TRUE(window.findChild<QCheckBox*>(QStringLiteral("headerBox"))->isChecked());
-    EXPECT_EQ(window.findChild<QToolButton*>(QStringLiteral("addressColumnsButton"))->text(),
+    EXPECT_EQ(window.findChild<QPushButton*>(QStringLiteral("addressColumnsButton"))->text(),
               QStringLiteral("2: 住所"));
     EXPECT_TRUE(window.findChild<QComboBox*>(QStringLiteral("encodingBox"))
                     ->itemText(0)
@@ -348,7 +348,7 @@ TEST_F(ListWindowTest, ChoicesAreRememberedPerFile) {
         ListWindow window(data);
         ASSERT_TRUE(matched(window, listPath("split.csv")));
         EXPECT_FALSE(window.findChild<QCheckBox*>(QStringLiteral("headerBox"))->isChecked());
-        EXPECT_TRUE(window.findChild<QToolButton*>(QStringLiteral("addressColumnsButton"))
+        EXPECT_TRUE(window.findChild<QPushButton*>(QStringLiteral("addressColumnsButton"))
                         ->text()
                         .startsWith(QStringLiteral("2列目（長野県） + 3列目")));
         auto* codeColumn = window.findChild<QComboBox*>(QStringLiteral("codeColumnBox"));
