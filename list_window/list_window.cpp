@@ -118,7 +118,13 @@ ListWindow::ListWindow(std::string dataDirectory, QWidget* parent)
     connect(undoStack_, &QUndoStack::indexChanged, this, &ListWindow::markModified);
 }
 
-ListWindow::~ListWindow() = default;
+ListWindow::~ListWindow() {
+    // The children outlive this window's own part: none of their last
+    // signals (a tab bar emptied, an undo stack cleared) may reach it.
+    for (QObject* child : findChildren<QObject*>()) {
+        disconnect(child, nullptr, this, nullptr);
+    }
+}
 
 void ListWindow::createActions() {
     openAction_ = new QAction(QStringLiteral("開く(&O)..."), this);
