@@ -69,6 +69,34 @@ private:
     QTimer timer_;
 };
 
+// Answers the next file dialog with a file name. The dialog fills its name
+// box itself once it has read its folder, which may come late: the name is
+// written until it has stayed for a few rounds, then the dialog accepted.
+class FileDialogAnswer {
+public:
+    explicit FileDialogAnswer(const QString& name) {
+        QObject::connect(&timer_, &QTimer::timeout, [this, name] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr) {
+                return;
+            }
+            auto* box = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (box->text() != name) {
+                box->setText(name);
+                steady_ = 0;
+            } else if (++steady_ == 5) {
+                timer_.stop();
+                QMetaObject::invokeMethod(dialog, "accept");
+            }
+        });
+        timer_.start(20);
+    }
+
+private:
+    QTimer timer_;
+    int steady_ = 0;
+};
+
 class ListWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -229,12 +257,7 @@ TEST_F(ListWindowTest, SavingAsksWhereItMustAndLosesNothingWhenItFails) {
     // Over the open list: asked, and No leaves it alone.
     {
         MessageBoxAnswer no(QMessageBox::No);
-        QTimer::singleShot(100, [this] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
-                ->setText(QStringLiteral("名簿.csv"));
-            QMetaObject::invokeMethod(dialog, "accept");
-        });
+        const FileDialogAnswer openList(QStringLiteral("名簿.csv"));
         // The offscreen platform gives activation back only when asked.
         QApplication::setActiveWindow(&window);
         QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
