@@ -71,7 +71,7 @@ private:
 
 // Answers the next file dialog with a file name. The dialog fills its name
 // box itself once it has read its folder, which may come late: the name is
-// written until it has stayed for a few rounds, then the dialog accepted.
+// written until it has stayed for a few rounds, then Enter pressed.
 class FileDialogAnswer {
 public:
     explicit FileDialogAnswer(const QString& name) {
@@ -86,7 +86,7 @@ public:
                 steady_ = 0;
             } else if (++steady_ == 5) {
                 timer_.stop();
-                QMetaObject::invokeMethod(dialog, "accept");
+                QTest::keyClick(box, Qt::Key_Return);
             }
         });
         timer_.start(20);
@@ -248,9 +248,11 @@ TEST_F(ListWindowTest, SavingAsksWhereItMustAndLosesNothingWhenItFails) {
     ASSERT_TRUE(matched(window, listPath("名簿.csv")));
     EXPECT_EQ(window.suggestedSavePath(), listPath("名簿-郵便番号.csv"));
 
-    QTimer::singleShot(100,
-                       [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Return); });
-    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    {
+        // The name the dialog offers, taken by Enter.
+        const FileDialogAnswer offered(QStringLiteral("名簿-郵便番号.csv"));
+        QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    }
     EXPECT_EQ(readBytes(scratch.path() / "名簿-郵便番号.csv"),
               commandLineList(scratch.path() / "名簿.csv", scratch));
 
