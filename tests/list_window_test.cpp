@@ -20,6 +20,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -27,7 +28,6 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
-#include <QPushButton>
 #include <QTreeWidget>
 #include <QUrl>
 #include <csignal>
