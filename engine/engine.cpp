@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 #include <set>
+#include <span>
 #include <type_traits>
 
 #include "address/folded_search.h"
@@ -114,26 +116,41 @@ std::size_t Engine::answerAddress(TextView given, AnswerSink& answers) {
     }
 
     AddressOutcome outcome{AddressStatus::kNotFound, 0, code ? code->digits : std::u16string()};
-    std::set<std::u16string> codes;
-    for (const address::Candidate& candidate : match.candidates) {
+    // Where the line's own code is one of several candidates' codes, it
+    // chooses among them: the address and the code agree on those.
+    std::span<const address::Candidate> candidates = match.candidates;
+    std::vector<address::Candidate> picked;
+    const auto zipOf = [&index](const address::Candidate& candidate) {
         address::AddressIndex::ZipText zip;
-        codes.emplace(index.record(candidate.record, zip).zip);
+        return std::u16string(index.record(candidate.record, zip).zip);
+    };
+    std::set<std::u16string> codes;
+    for (const address::Candidate& candidate : candidates) {
+        codes.emplace(zipOf(candidate));
+    }
+    if (code && codes.size() > 1 && codes.contains(code->digits)) {
+        std::copy_if(candidates.begin(), candidates.end(), std::back_inserter(picked),
+                     [&](const address::Candidate& candidate) {
+                         return zipOf(candidate) == code->digits;
+                     });
+        candidates = picked;
+        codes = {code->digits};
     }
     outcome.codes = codes.size();
     if (!codes.empty()) {
         outcome.status = code && !codes.contains(code->digits) ? AddressStatus::kCodeDiffers
-                         : match.candidates.front().level == address::MatchLevel::kMunicipality
+                         : candidates.front().level == address::MatchLevel::kMunicipality
                              ? AddressStatus::kMunicipality
                          : codes.size() > 1 ? AddressStatus::kAmbiguous
                                             : AddressStatus::kDecided;
     }
-    for (const address::Candidate& candidate : match.candidates) {
+    for (const address::Candidate& candidate : candidates) {
         address::AddressIndex::ZipText zip;
         const AddressDetail detail{candidate.level, rest, outcome.status};
         answers.found(index.record(candidate.record, zip), &detail);
     }
     answers.addressAnswered(outcome);
-    return match.candidates.size();
+    return candidates.size();
 }
 
 const address::AddressIndex& Engine::indexFor(TextView line) {

@@ -143,10 +143,9 @@ TEST_F(EngineTest, AnAddressLinesStatus) {
         {U"3800801長野県長野市箱清水1-2", "decided", {"3800801 town 1-2"}, "3800801"},
         {U"長野県長野市箱清水1-2 〒３８０－０８０１", "decided", {"3800801 town 1-2"}, "3800801"},
         {U"長野県長野市箱清水1-2　380ー0801", "decided", {"3800801 town 1-2"}, "3800801"},
-        {U"長野市上松1-2 〒381-0002",
-         "ambiguous",
-         {"3810001 town 1-2", "3810002 town 1-2"},
-         "3810002"},
+        // The line's own code chooses among the candidates it agrees with.
+        {U"長野市上松1-2 〒381-0002", "decided", {"3810002 town 1-2"}, "3810002"},
+        {U"〒726-0000 府中市", "municipality", {"7260000 municipality "}, "7260000"},
         {U"〒100-0001 長野県長野市箱清水1-2", "code-differs", {"3800801 town 1-2"}, "1000001"},
         {U"長野県長野市箱清水380-0801", "decided", {"3800801 town 380-0801"}, ""},
         {U"長野県長野市\r\n箱清水1-2", "decided", {"3800801 town 1-2"}, ""},
