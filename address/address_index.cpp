@@ -31,6 +31,7 @@ bool sameName(std::basic_string_view<A> a, std::basic_string_view<B> b) {
 struct AddressIndex::PlacedOffices {
     std::once_flag placed;
     std::unordered_map<std::uint32_t, std::vector<Office>> byTown;
+    std::vector<Office> withoutTown;
 };
 
 AddressIndex::AddressIndex(DataSet& data, std::optional<std::size_t> onlySlot) {
@@ -137,10 +138,22 @@ const AddressIndex::PlacedOffices& AddressIndex::placeOffices(std::uint32_t muni
                     town = std::pair{found->first, kyoto + found->second};
                 }
             }
-            if (const std::optional<WithoutAza> without = withoutAza(address)) {
+            // 字蟹田高銅屋４４－２, 大字合子沢字山崎１５３－４: the address may
+            // begin with 大字 or 字, before or beside those inside it.
+            const std::size_t lead = address.starts_with(U"大字") ? 2
+                                     : address.starts_with(U"字") ? 1
+                                                                  : 0;
+            const TextView body = TextView(address).substr(lead);
+            if (lead > 0) {
+                if (const auto found = longestTown(municipality, body, body.size());
+                    found && (!town || lead + found->second > town->second)) {
+                    town = std::pair{found->first, lead + found->second};
+                }
+            }
+            if (const std::optional<WithoutAza> without = withoutAza(body)) {
                 if (const auto found =
                         longestTown(municipality, TextView(without->text), without->text.size())) {
-                    const std::size_t end = without->origin[found->second - 1] + 1;
+                    const std::size_t end = lead + without->origin[found->second - 1] + 1;
                     if (!town || end > town->second) {
                         town = std::pair{found->first, end};
                     }
@@ -150,10 +163,21 @@ const AddressIndex::PlacedOffices& AddressIndex::placeOffices(std::uint32_t muni
                 placed.byTown[town->first].push_back(
                     {std::move(name), record,
                      readHouseNumber(TextView(address).substr(town->second)).numbers});
+            } else {
+                const std::size_t digit = address.find_first_of(U"0123456789");
+                placed.withoutTown.push_back(
+                    {std::move(name), record,
+                     digit == Text::npos
+                         ? std::vector<unsigned long>()
+                         : readHouseNumber(TextView(address).substr(digit)).numbers});
             }
         }
     });
     return placed;
+}
+
+std::span<const Office> AddressIndex::officesWithoutTown(std::uint32_t municipality) const {
+    return placeOffices(municipality).withoutTown;
 }
 
 ZipRecord AddressIndex::record(RecordId id, ZipText& zip) const {

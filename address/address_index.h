@@ -109,6 +109,9 @@ public:
 
     // The municipality's codes as a whole (records with no town area).
     std::span<const RecordId> ownCodes(std::uint32_t municipality) const;
+    // The municipality's offices whose address names none of its town areas
+    // (下諏訪町５７７３: the data list the town by its municipality alone).
+    std::span<const Office> officesWithoutTown(std::uint32_t municipality) const;
     // Whether its own code is that of every address in it, as Japan Post
     // writes with 一円 (山形村一円), not only a code for the municipality.
     bool isWholeArea(std::uint32_t municipality) const {

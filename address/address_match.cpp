@@ -167,6 +167,7 @@ std::vector<Candidate> matchOffices(const Town& town, TextView after, const Hous
                 withoutLegalForm(Text(named.substr(starts[first], starts[last] - starts[first]))));
         }
     }
+    std::size_t longest = 0;
     for (const Office& office : town.offices) {
         const bool whole = std::any_of(runs.begin(), runs.end(), [&](const Text& run) {
             return sameName(TextView(run), std::u16string_view(office.name));
@@ -174,7 +175,16 @@ std::vector<Candidate> matchOffices(const Town& town, TextView after, const Hous
         const std::size_t common = std::min(number.numbers.size(), office.houseNumbers.size());
         const bool agrees = std::equal(number.numbers.begin(), number.numbers.begin() + common,
                                        office.houseNumbers.begin());
-        if (whole && agrees) {
+        if (!whole || !agrees) {
+            continue;
+        }
+        // The longest name the line holds wins: 名古屋大学 医学部 附属病院 is
+        // the hospital, not the faculty beside it.
+        if (office.name.size() > longest) {
+            found.clear();
+            longest = office.name.size();
+        }
+        if (office.name.size() == longest) {
             found.push_back({office.record, MatchLevel::kOffice});
         }
     }
@@ -360,6 +370,17 @@ TownMatch matchTowns(const AddressIndex& index, std::uint32_t municipality, Text
             // The town area's name holds the 条 the short form leaves out.
             return {decide(index, *town, TextView(*longForm).substr(length), WordBreaks(), {}),
                     length - 1};
+        }
+    }
+    // An office whose address names no town area of the data, by its name
+    // after the municipality (雨竜町字フシコウリウ１０４番地 雨竜町役場).
+    if (const std::span<const Office> offices = index.officesWithoutTown(municipality);
+        !offices.empty()) {
+        const Town withoutTown{{}, {}, offices};
+        if (std::vector<Candidate> found =
+                matchOffices(withoutTown, text, readHouseNumber(text), breaks);
+            !found.empty()) {
+            return {std::move(found), 0};
         }
     }
     TownMatch own;

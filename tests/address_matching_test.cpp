@@ -748,7 +748,7 @@ TEST_F(NationalData, EveryHighRiseFloorAndOffice) {
     }
     EXPECT_GE(static_cast<double>(floorsFound), 0.99 * static_cast<double>(floors));
     EXPECT_EQ(wrongFloor, 0u);
-    EXPECT_GE(static_cast<double>(officesFound), 0.9 * static_cast<double>(offices));
+    EXPECT_GE(static_cast<double>(officesFound), 0.99 * static_cast<double>(offices));
     EXPECT_EQ(inside, 0u);
 }
 
