@@ -250,6 +250,8 @@ protected:
                     "城東（１～１９番地「５番地」を除く、２１番地）") +
                 row("3900012", "長野県", "松本市", "城東（５番地）") +
                 row("3900021", "長野県", "松本市", "元町（丁目）") +
+                row("3900022", "長野県", "松本市", "大手（番地）") +
+                row("3900023", "長野県", "松本市", "島内（無番地）") +
                 row("3900031", "長野県", "松本市", "中山（１～５番地）") +
                 row("3900032", "長野県", "松本市", "中山（内田、寿）") +
                 row("0295523", "岩手県", "和賀郡西和賀町", "越中畑６４地割～越中畑６６地割") +
@@ -297,6 +299,9 @@ TEST_F(KenAllNotesTest, TheHouseNumberDecidesWhereANoteDoes) {
             {"東京都千代田区霞が関1-1", {"1000013"}, "town", "1-1"},
             {"長野県松本市", {"3900000"}, "municipality", ""},
             {"長野県松本市城山1", {"3900000"}, "municipality", "城山1"},
+            {"長野県松本市元町2丁目1", {"3900021"}, "town", "2丁目1"},
+            {"長野県松本市大手4-1", {"3900022"}, "town", "4-1"},
+            {"長野県松本市島内", {"3900023"}, "town", ""},
         });
 }
 
@@ -505,7 +510,8 @@ TEST_F(NationalData, OnePrefecturesIndexAnswersAsTheCountrysDoes) {
 // a municipality whose every address has one code (Japan Post's 一円), and
 // 字 or 大字 inside a town area's name, in the line or in an office's address
 // (never taken out of a name that holds it: 万字, 十文字), and Sapporo's
-// N-M after a town area the data hold only as N条 town areas. Where several
+// N-M after a town area the data hold only as N条 town areas; a town area
+// the data do not have leaves the municipality alone. Where several
 // municipalities answer, the longer town area name wins, and a town area a
 // note decides is no better than one without a note.
 TEST_F(NationalData, WaysPeopleWriteAddresses) {
@@ -528,6 +534,19 @@ TEST_F(NationalData, WaysPeopleWriteAddresses) {
             {"伊達市保原町字舟橋180番地 伊達市役所", {"9600692"}, "office", "180番地 伊達市役所"},
             {"岩見沢市栗沢町万字曙町1", {"0683154"}, "town", "1"},
             {"横手市十文字町曙町1", {"0190525"}, "town", "1"},
+            {"札幌市豊平区月寒東3-18-1", {"0620053"}, "town", "18-1"},
+            {"東京都千代田区丸の打1-1", {"1000000"}, "municipality", "丸の打1-1"},
+            // Offices whose address begins with 字, names no town area of the
+            // data, or holds another office's name.
+            {"外ヶ浜町字蟹田高銅屋44-2 外ヶ浜町役場",
+             {"0301393"},
+             "office",
+             "高銅屋44-2 外ヶ浜町役場"},
+            {"長野県下諏訪町5773 山王閣", {"3938502"}, "office", "5773 山王閣"},
+            {"名古屋市昭和区鶴舞町65 名古屋大学 医学部 附属病院",
+             {"4668560"},
+             "office",
+             "65 名古屋大学 医学部 附属病院"},
         });
 }
 
