@@ -190,6 +190,14 @@ private:
     std::vector<RecordText> records_;
     std::vector<RecordId> own_;
     std::vector<TownEntry> towns_;
+    // A bit for each municipality and town name hash there is (and a few
+    // there are not): most prefixes of a line name no town area, and are
+    // turned away by one bit instead of a search.
+    static constexpr unsigned kTownFilterBits = 21;
+    static std::size_t townFilterBit(std::uint32_t municipality, std::uint32_t hash) {
+        return ((hash ^ (municipality * 0x9E3779B1u)) * 0x85EBCA6Bu) >> (32 - kTownFilterBits);
+    }
+    std::vector<std::uint64_t> townFilter_;
     std::vector<TownCode> codes_;
     std::vector<TownNote> notes_;
     std::unordered_map<std::uint32_t, std::vector<Building>> buildings_;  // by town

@@ -270,6 +270,7 @@ void AddressIndex::Builder::buildTowns() {
     }
 
     index_.towns_.clear();
+    index_.townFilter_.assign((std::size_t{1} << kTownFilterBits) / 64, 0);
     index_.codes_.clear();
     index_.towns_.reserve(pending.size());
     prepareToWrite(index_.towns_.data(), pending.size() * sizeof(TownEntry));
@@ -295,6 +296,8 @@ void AddressIndex::Builder::buildTowns() {
                 std::max(municipality.longestTownName, entry.name.length);
             index_.towns_.push_back(
                 {entry.name, entry.hash, static_cast<std::uint32_t>(index_.codes_.size()), 0});
+            const std::size_t bit = townFilterBit(entry.municipality, entry.hash);
+            index_.townFilter_[bit / 64] |= std::uint64_t{1} << (bit % 64);
         }
         if (entry.code.record != kNoRecord) {
             index_.codes_.push_back(entry.code);
