@@ -62,6 +62,6 @@ print(f"--csv-column, 100,000 records of 10 columns: {listed:.2f} s")
 given = open(f"{scratch}/list.csv", "rb").read()
 back = subprocess.run([cli, "--batch", "--address", "--csv-column=4", "--csv-header",
                        f"{scratch}/list.csv"], capture_output=True).stdout
-restored = re.sub(rb",(\d{3}-\d{4})?,\d+\r\n", b"\r\n",
-                  back.replace(",郵便番号,候補数".encode("cp932"), b"", 1))
+restored = re.sub(rb",(\d{3}-\d{4})?,\d+,[^,\r\n]+\r\n", b"\r\n",
+                  back.replace(",郵便番号,候補数,状態".encode("cp932"), b"", 1))
 print("every input byte in place:", "yes" if restored == given else "NO")
