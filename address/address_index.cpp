@@ -198,12 +198,14 @@ ZipRecord AddressIndex::record(RecordId id, ZipText& zip) const {
 Town AddressIndex::town(std::uint32_t municipality, std::uint32_t id) const {
     const TownEntry& entry = towns_[id];
     Town town{std::span<const TownCode>(codes_).subspan(entry.firstCode, entry.codeCount), {}, {}};
-    if (const auto found = buildings_.find(id); found != buildings_.end()) {
-        town.buildings = found->second;
+    if (entry.hasBuildings) {
+        town.buildings = buildings_.find(id)->second;
     }
-    const PlacedOffices& offices = placeOffices(municipality);
-    if (const auto found = offices.byTown.find(id); found != offices.byTown.end()) {
-        town.offices = found->second;
+    if (municipalities_[municipality].officeCount > 0) {
+        const PlacedOffices& offices = placeOffices(municipality);
+        if (const auto found = offices.byTown.find(id); found != offices.byTown.end()) {
+            town.offices = found->second;
+        }
     }
     return town;
 }

@@ -144,6 +144,7 @@ private:
         std::uint32_t hash;
         std::uint32_t firstCode;
         std::uint32_t codeCount;
+        bool hasBuildings;  // high-rises in buildings_: most town areas have none
     };
     // A record's own text: its code, as a number, and its town area as the
     // data write it.

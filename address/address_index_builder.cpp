@@ -294,8 +294,8 @@ void AddressIndex::Builder::buildTowns() {
             ++municipality.townCount;
             municipality.longestTownName =
                 std::max(municipality.longestTownName, entry.name.length);
-            index_.towns_.push_back(
-                {entry.name, entry.hash, static_cast<std::uint32_t>(index_.codes_.size()), 0});
+            index_.towns_.push_back({entry.name, entry.hash,
+                                     static_cast<std::uint32_t>(index_.codes_.size()), 0, false});
             const std::size_t bit = townFilterBit(entry.municipality, entry.hash);
             index_.townFilter_[bit / 64] |= std::uint64_t{1} << (bit % 64);
         }
@@ -310,6 +310,7 @@ void AddressIndex::Builder::buildTowns() {
 void AddressIndex::Builder::addFloor(const Floor& floor) {
     const auto addTo = [this, &floor](std::uint32_t town, std::u16string_view building) {
         std::vector<Building>& buildings = index_.buildings_[town];
+        index_.towns_[town].hasBuildings = true;
         auto entry = std::find_if(buildings.begin(), buildings.end(),
                                   [&](const Building& b) { return b.name == building; });
         if (entry == buildings.end()) {
