@@ -32,18 +32,10 @@ public:
     AddressOutcome outcome{AddressStatus::kNotFound, 0, {}};
 };
 
-// A value a user changed, where there is one.
-const std::string* changedValue(const std::vector<std::pair<std::size_t, std::string>>& changed,
-                                std::size_t column) {
-    const auto found = std::find_if(changed.begin(), changed.end(),
-                                    [column](const auto& value) { return value.first == column; });
-    return found == changed.end() ? nullptr : &found->second;
-}
-
 // A field's value as text: the user's where changed, else the record's.
 std::optional<Text> fieldText(const CsvRecord& record, std::size_t column, Encoding encoding,
-                              const std::vector<std::pair<std::size_t, std::string>>& changed) {
-    if (const std::string* value = changedValue(changed, column)) {
+                              const FieldValues& changed) {
+    if (const std::string* value = valueOf(changed, column)) {
         return fromUtf8(*value);
     }
     if (column > record.fields.size()) {
@@ -94,6 +86,20 @@ std::string fields(std::initializer_list<std::string_view> values) {
 
 }  // namespace
 
+const std::string* valueOf(const FieldValues& values, std::size_t column) {
+    const auto found = std::find_if(values.begin(), values.end(),
+                                    [column](const auto& value) { return value.first == column; });
+    return found == values.end() ? nullptr : &found->second;
+}
+
+FieldValues withValue(FieldValues values, std::size_t column, std::optional<std::string> value) {
+    std::erase_if(values, [column](const auto& field) { return field.first == column; });
+    if (value) {
+        values.emplace_back(column, std::move(*value));
+    }
+    return values;
+}
+
 std::string_view listStatusName(AddressStatus status) {
     switch (status) {
         case AddressStatus::kDecided:
@@ -111,7 +117,7 @@ std::string_view listStatusName(AddressStatus status) {
 }
 
 ListedAddress listedAddress(const CsvRecord& record, const ListLayout& layout, Encoding encoding,
-                            const std::vector<std::pair<std::size_t, std::string>>& changed) {
+                            const FieldValues& changed) {
     ListedAddress address;
     if (layout.columns.empty() || record.fields.size() < layout.columns.back()) {
         address.outcome = ListedAddress::Outcome::kTooShort;
@@ -243,7 +249,7 @@ bool encodable(std::string_view utf8, Encoding encoding) {
 }
 
 std::string writtenRecord(const ListedRecord& listed, const ListLayout& layout, Encoding encoding,
-                          const std::vector<std::pair<std::size_t, std::string>>& changed) {
+                          const FieldValues& changed) {
     const bool codeAdded = layout.codeColumn == 0;
     const CsvRecord& record = listed.record;
     const bool fillsCode = !codeAdded && listed.kind != ListedRecord::Kind::kHeader &&
@@ -259,7 +265,7 @@ std::string writtenRecord(const ListedRecord& listed, const ListLayout& layout, 
             written += ',';
         }
         const bool quoted = field.starts_with('"');
-        if (const std::string* value = changedValue(changed, column)) {
+        if (const std::string* value = valueOf(changed, column)) {
             // Only text the encoding can hold is ever changed (see encodable).
             std::string bytes = encoding == Encoding::kCp932
                                     ? Cp932Encoder().fromUtf8Text(*value).value_or(std::string())

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/answers.h"
@@ -59,6 +60,15 @@ struct ListSummary {
     bool guessed = false;                 // chosen by the program, not given
 };
 
+// Values a user gave a record's fields, by column from 1, in UTF-8.
+using FieldValues = std::vector<std::pair<std::size_t, std::string>>;
+
+// The value given to a column; null when none was.
+const std::string* valueOf(const FieldValues& values, std::size_t column);
+
+// The values with the column's replaced by value, or taken out for nothing.
+FieldValues withValue(FieldValues values, std::size_t column, std::optional<std::string> value);
+
 // The byte-order mark a list begins with, or nothing.
 std::string_view byteOrderMarkOf(std::string_view list);
 
@@ -91,7 +101,7 @@ std::string_view listStatusName(AddressStatus status);
 // cell replaced by a code chosen by hand), then the added fields. Every
 // changed value must be text in the encoding (see encodable).
 std::string writtenRecord(const ListedRecord& listed, const ListLayout& layout, Encoding encoding,
-                          const std::vector<std::pair<std::size_t, std::string>>& changed = {});
+                          const FieldValues& changed = {});
 
 // Whether UTF-8 text can be written in the encoding.
 bool encodable(std::string_view utf8, Encoding encoding);
@@ -105,6 +115,6 @@ struct ListedAddress {
     Text line;
 };
 ListedAddress listedAddress(const CsvRecord& record, const ListLayout& layout, Encoding encoding,
-                            const std::vector<std::pair<std::size_t, std::string>>& changed = {});
+                            const FieldValues& changed = {});
 
 }  // namespace zipsearch::engine

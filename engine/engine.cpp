@@ -129,10 +129,9 @@ std::size_t Engine::answerAddress(TextView given, AnswerSink& answers) {
         codes.emplace(zipOf(candidate));
     }
     if (code && codes.size() > 1 && codes.contains(code->digits)) {
-        std::copy_if(candidates.begin(), candidates.end(), std::back_inserter(picked),
-                     [&](const address::Candidate& candidate) {
-                         return zipOf(candidate) == code->digits;
-                     });
+        std::copy_if(
+            candidates.begin(), candidates.end(), std::back_inserter(picked),
+            [&](const address::Candidate& candidate) { return zipOf(candidate) == code->digits; });
         candidates = picked;
         codes = {code->digits};
     }

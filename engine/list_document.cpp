@@ -109,11 +109,13 @@ bool ListDocument::isBlank(std::size_t record) const {
 }
 
 std::optional<std::string> ListDocument::field(std::size_t record, std::size_t column) const {
-    for (const auto& [changedColumn, value] : changedFields(record)) {
-        if (changedColumn == column) {
-            return value;
-        }
+    if (const std::string* value = valueOf(changedFields(record), column)) {
+        return *value;
     }
+    return ownField(record, column);
+}
+
+std::optional<std::string> ListDocument::ownField(std::size_t record, std::size_t column) const {
     const CsvRecord& csv = records_->records()[record];
     if (column > csv.fields.size()) {
         return std::string();
@@ -158,10 +160,7 @@ void ListDocument::forgetIfUnchanged(std::size_t record) {
 void ListDocument::setField(std::size_t record, std::size_t column,
                             std::optional<std::string> value) {
     FieldValues& fields = changesOf(record).fields;
-    std::erase_if(fields, [column](const auto& field) { return field.first == column; });
-    if (value) {
-        fields.emplace_back(column, std::move(*value));
-    }
+    fields = withValue(std::move(fields), column, std::move(value));
     forgetIfUnchanged(record);
 }
 

@@ -14,9 +14,6 @@
 
 namespace zipsearch::engine {
 
-// Values a user gave a record's fields, by column from 1, in UTF-8.
-using FieldValues = std::vector<std::pair<std::size_t, std::string>>;
-
 // The records of a list as read, never changed, so that the thread that
 // matches them and the one that shows them may share them.
 class ListRecords {
@@ -105,6 +102,8 @@ public:
     // A field's value as the user sees it (the user's, where changed); nothing
     // when it is not text in the list's encoding.
     std::optional<std::string> field(std::size_t record, std::size_t column) const;
+    // The same, as the list holds it, whatever the user gave.
+    std::optional<std::string> ownField(std::size_t record, std::size_t column) const;
 
     // Null until the record is matched. Records are matched first in the
     // list's order, then again in any.

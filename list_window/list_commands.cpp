@@ -5,14 +5,10 @@
 namespace {
 
 // The value a user gave a field, if any.
-std::optional<std::string> changedValue(const zipsearch::engine::ListDocument& document,
-                                        std::size_t record, std::size_t column) {
-    for (const auto& [changed, value] : document.changedFields(record)) {
-        if (changed == column) {
-            return value;
-        }
-    }
-    return std::nullopt;
+std::optional<std::string> givenValue(const zipsearch::engine::ListDocument& document,
+                                      std::size_t record, std::size_t column) {
+    const std::string* value = zipsearch::engine::valueOf(document.changedFields(record), column);
+    return value == nullptr ? std::nullopt : std::optional(*value);
 }
 
 }  // namespace
@@ -40,7 +36,7 @@ EditFieldCommand::EditFieldCommand(ListModel& model, std::size_t record, std::si
       model_(model),
       record_(record),
       column_(column),
-      beforeValue_(changedValue(*model.document(), record, column)),
+      beforeValue_(givenValue(*model.document(), record, column)),
       beforeMatch_(*model.document()->match(record)),
       afterValue_(std::move(value)),
       afterMatch_(std::move(match)) {}

@@ -787,21 +787,13 @@ void ListWindow::fieldEdited(std::size_t record, std::size_t column, const QStri
         return;
     }
     // The record's own value, written again, is no change.
-    ListLayout layout = document.layout();
-    const auto& csv = document.records()->records()[record];
-    std::optional<std::string> changedValue = utf8;
-    if (column <= csv.fields.size()) {
-        const std::optional<zipsearch::Text> own = zipsearch::decodeText(
-            zipsearch::csvFieldValue(csv.fields[column - 1]), document.encoding());
-        if (own && zipsearch::toUtf8(*own) == utf8) {
-            changedValue.reset();
-        }
+    const ListLayout layout = document.layout();
+    std::optional<std::string> changedValue;
+    if (document.ownField(record, column) != utf8) {
+        changedValue = utf8;
     }
-    zipsearch::engine::FieldValues values = document.changedFields(record);
-    std::erase_if(values, [column](const auto& field) { return field.first == column; });
-    if (changedValue) {
-        values.emplace_back(column, *changedValue);
-    }
+    zipsearch::engine::FieldValues values =
+        zipsearch::engine::withValue(document.changedFields(record), column, changedValue);
     const std::uint64_t generation = listGeneration_;
     const Encoding encoding = document.encoding();
     const bool header = document.isHeader(record);
