@@ -100,6 +100,27 @@ FieldValues withValue(FieldValues values, std::size_t column, std::optional<std:
     return values;
 }
 
+void StatusCounts::count(AddressStatus status) {
+    ++records;
+    switch (status) {
+        case AddressStatus::kDecided:
+            ++decided;
+            break;
+        case AddressStatus::kAmbiguous:
+            ++ambiguous;
+            break;
+        case AddressStatus::kMunicipality:
+            ++municipality;
+            break;
+        case AddressStatus::kNotFound:
+            ++notFound;
+            break;
+        case AddressStatus::kCodeDiffers:
+            ++codeDiffers;
+            break;
+    }
+}
+
 std::string_view listStatusName(AddressStatus status) {
     switch (status) {
         case AddressStatus::kDecided:
@@ -178,7 +199,6 @@ std::optional<ListSummary> matchAddressList(Engine& engine, std::string_view lis
             take({record, ListedRecord::Kind::kBlank, {}, 0});
             continue;
         }
-        ++summary.records;
         ListedRecord listed{record, ListedRecord::Kind::kAddress, {}, 0};
         ListedAddress address = listedAddress(record, layout, summary.encoding);
         switch (address.outcome) {
@@ -201,23 +221,7 @@ std::optional<ListSummary> matchAddressList(Engine& engine, std::string_view lis
                 break;
             }
         }
-        switch (listed.status) {
-            case AddressStatus::kDecided:
-                ++summary.decided;
-                break;
-            case AddressStatus::kAmbiguous:
-                ++summary.ambiguous;
-                break;
-            case AddressStatus::kMunicipality:
-                ++summary.municipality;
-                break;
-            case AddressStatus::kNotFound:
-                ++summary.notFound;
-                break;
-            case AddressStatus::kCodeDiffers:
-                ++summary.codeDiffers;
-                break;
-        }
+        summary.count(listed.status);
         take(listed);
     }
     return summary;

@@ -48,14 +48,20 @@ struct ListedRecord {
     bool chosenByHand = false;  // the code is the one a user chose among the candidates
 };
 
-struct ListSummary {
-    std::size_t records = 0;  // blank lines and the header not counted
-    // Each status's records.
+// How many of a list's records there are, and of each status (blank lines
+// and the header not counted).
+struct StatusCounts {
+    std::size_t records = 0;
     std::size_t decided = 0;
     std::size_t ambiguous = 0;
     std::size_t municipality = 0;
     std::size_t notFound = 0;
     std::size_t codeDiffers = 0;
+
+    void count(AddressStatus status);
+};
+
+struct ListSummary : StatusCounts {
     Encoding encoding = Encoding::kUtf8;  // the one the list was read in
     bool guessed = false;                 // chosen by the program, not given
 };

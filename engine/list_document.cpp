@@ -186,25 +186,8 @@ ListCounts ListDocument::counts() const {
             matched->kind == ListedRecord::Kind::kBlank) {
             continue;
         }
-        ++counts.records;
+        counts.count(matched->status);
         counts.changedByHand += changedByHand(record);
-        switch (matched->status) {
-            case AddressStatus::kDecided:
-                ++counts.decided;
-                break;
-            case AddressStatus::kAmbiguous:
-                ++counts.ambiguous;
-                break;
-            case AddressStatus::kMunicipality:
-                ++counts.municipality;
-                break;
-            case AddressStatus::kNotFound:
-                ++counts.notFound;
-                break;
-            case AddressStatus::kCodeDiffers:
-                ++counts.codeDiffers;
-                break;
-        }
     }
     return counts;
 }

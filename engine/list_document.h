@@ -71,13 +71,7 @@ std::optional<RecordMatch> matchLine(Engine& engine, TextView line, FailureSink&
 
 // How many of a list's records have each status; those a user changed (a
 // value or a chosen code) are counted once more, as changed by hand.
-struct ListCounts {
-    std::size_t records = 0;
-    std::size_t decided = 0;
-    std::size_t ambiguous = 0;
-    std::size_t municipality = 0;
-    std::size_t notFound = 0;
-    std::size_t codeDiffers = 0;
+struct ListCounts : StatusCounts {
     std::size_t changedByHand = 0;
 };
 
