@@ -125,9 +125,9 @@ int ListModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid() || !document_) {
         return 0;
     }
-    return static_cast<int>(document_->size()) - (document_->layout().header ? 1 : 0) < 0
-               ? 0
-               : static_cast<int>(document_->size()) - (document_->layout().header ? 1 : 0);
+    // The header is no row; an empty list has none to leave out.
+    const std::size_t header = document_->layout().header && document_->size() > 0 ? 1 : 0;
+    return static_cast<int>(document_->size() - header);
 }
 
 int ListModel::columnCount(const QModelIndex& parent) const {
