@@ -12,10 +12,6 @@ using zipsearch::engine::RecordMatch;
 
 namespace {
 
-QString fromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 constexpr std::array kAddedWithCode = {ListModel::Added::kCode, ListModel::Added::kCount,
                                        ListModel::Added::kStatus, ListModel::Added::kUnread};
 
@@ -151,7 +147,7 @@ QString ListModel::statusText(std::size_t record) const {
     if (match == nullptr) {
         return {};
     }
-    return fromUtf8(zipsearch::engine::listStatusName(match->status));
+    return QString::fromUtf8(zipsearch::engine::listStatusName(match->status));
 }
 
 QVariant ListModel::data(const QModelIndex& index, int role) const {
@@ -171,8 +167,8 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
             QStringList candidates;
             if (match != nullptr) {
                 for (const zipsearch::engine::ListCandidate& candidate : match->candidates) {
-                    candidates << fromUtf8(candidate.code) + QStringLiteral("　") +
-                                      fromUtf8(candidate.address);
+                    candidates << QString::fromUtf8(candidate.code) + QStringLiteral("　") +
+                                      QString::fromUtf8(candidate.address);
                 }
             }
             return candidates;
@@ -196,9 +192,9 @@ QVariant ListModel::listData(std::size_t record, std::size_t column, int role) c
         case Qt::DisplayRole:
         case Qt::EditRole:
             if (filled) {
-                return fromUtf8(document_->chosenCode(record).value_or(match->code));
+                return QString::fromUtf8(document_->chosenCode(record).value_or(match->code));
             }
-            return value ? fromUtf8(*value) : QStringLiteral("（文字コードが違います）");
+            return value ? QString::fromUtf8(*value) : QStringLiteral("（文字コードが違います）");
         case Qt::FontRole:
             if (filled ||
                 (isAddressColumn(column) && document_->changedFields(record).size() > 0)) {
@@ -214,7 +210,8 @@ QVariant ListModel::listData(std::size_t record, std::size_t column, int role) c
                 return QStringLiteral("空欄に照合結果の郵便番号を入れて保存します");
             }
             if (codeColumn && match != nullptr && match->status == AddressStatus::kCodeDiffers) {
-                return QStringLiteral("住所の郵便番号 %1 と違います").arg(fromUtf8(match->code));
+                return QStringLiteral("住所の郵便番号 %1 と違います")
+                    .arg(QString::fromUtf8(match->code));
             }
             return {};
         default:
@@ -248,7 +245,7 @@ QVariant ListModel::addedData(std::size_t record, Added added, int role) const {
     }
     switch (added) {
         case Added::kCode:
-            return fromUtf8(document_->chosenCode(record).value_or(match->code));
+            return QString::fromUtf8(document_->chosenCode(record).value_or(match->code));
         case Added::kCount:
             return static_cast<qulonglong>(match->codes);
         case Added::kStatus:
@@ -256,7 +253,7 @@ QVariant ListModel::addedData(std::size_t record, Added added, int role) const {
         case Added::kUnread:
             break;
     }
-    return fromUtf8(match->remainder);
+    return QString::fromUtf8(match->remainder);
 }
 
 QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -270,7 +267,7 @@ QVariant ListModel::headerData(int section, Qt::Orientation orientation, int rol
     if (const std::size_t column = listColumnAt(section); column != 0) {
         if (document_->layout().header) {
             if (const std::optional<std::string> name = document_->field(0, column)) {
-                return fromUtf8(*name);
+                return QString::fromUtf8(*name);
             }
         }
         return QStringLiteral("%1列目").arg(column);

@@ -54,16 +54,12 @@ const QString kProgramName = QStringLiteral("郵便番号一覧");
 // table fills as it goes, many enough that reports cost nothing.
 constexpr std::size_t kRecordsPerReport = 4096;
 
-QString fromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // A failure under a query, kept as the window shows it.
 class FailureText : public zipsearch::engine::FailureSink {
 public:
     void failed(const zipsearch::Failure& failure) override {
         text = QStringLiteral("郵便番号データを読めません: ") +
-               fromUtf8(zipsearch::toUtf8(failure.description()));
+               QString::fromUtf8(zipsearch::toUtf8(failure.description()));
     }
     QString text;
 };
@@ -334,15 +330,15 @@ void ListWindow::describeForScreenReaders() {
 QString ListWindow::dataDescription() const {
     QStringList sources;
     for (const zipsearch::DataSource& source : zipsearch::readDataSources(dataDirectory_)) {
-        QString origin = QFileInfo(fromUtf8(source.origin)).fileName();
+        QString origin = QFileInfo(QString::fromUtf8(source.origin)).fileName();
         if (origin.isEmpty()) {
-            origin = fromUtf8(source.origin);
+            origin = QString::fromUtf8(source.origin);
         }
         sources << (source.date.empty()
                         ? origin
-                        : QStringLiteral("%1 %2").arg(origin, fromUtf8(source.date)));
+                        : QStringLiteral("%1 %2").arg(origin, QString::fromUtf8(source.date)));
     }
-    const QString folder = QDir::toNativeSeparators(fromUtf8(dataDirectory_));
+    const QString folder = QDir::toNativeSeparators(QString::fromUtf8(dataDirectory_));
     return sources.isEmpty() ? QStringLiteral("データ: %1").arg(folder)
                              : QStringLiteral("データ: %1（%2）").arg(folder, sources.join(u'、'));
 }
@@ -539,7 +535,7 @@ QString ListWindow::columnName(std::size_t column) const {
     if (document.layout().header) {
         if (const std::optional<std::string> name = document.field(0, column);
             name && !name->empty()) {
-            return QStringLiteral("%1: %2").arg(column).arg(fromUtf8(*name));
+            return QStringLiteral("%1: %2").arg(column).arg(QString::fromUtf8(*name));
         }
     }
     // Without names, the first record's value says what the column holds.
@@ -548,7 +544,7 @@ QString ListWindow::columnName(std::size_t column) const {
     if (first < document.size()) {
         value = document.field(first, column);
     }
-    QString shown = value ? fromUtf8(*value).left(12) : QString();
+    QString shown = value ? QString::fromUtf8(*value).left(12) : QString();
     return shown.isEmpty() ? QStringLiteral("%1列目").arg(column)
                            : QStringLiteral("%1列目（%2）").arg(column).arg(shown);
 }
@@ -851,11 +847,11 @@ void ListWindow::lineMatched(std::uint64_t serial, const std::optional<RecordMat
     }
     lineCandidates_->clear();
     if (match) {
-        const QString status = fromUtf8(zipsearch::engine::listStatusName(match->status));
+        const QString status = QString::fromUtf8(zipsearch::engine::listStatusName(match->status));
         for (const zipsearch::engine::ListCandidate& candidate : match->candidates) {
-            lineCandidates_->addTopLevelItem(
-                new QTreeWidgetItem({fromUtf8(candidate.code), fromUtf8(candidate.address), status,
-                                     fromUtf8(match->remainder)}));
+            lineCandidates_->addTopLevelItem(new QTreeWidgetItem(
+                {QString::fromUtf8(candidate.code), QString::fromUtf8(candidate.address), status,
+                 QString::fromUtf8(match->remainder)}));
         }
         if (match->candidates.empty() && !lineEdit_->text().isEmpty()) {
             lineCandidates_->addTopLevelItem(new QTreeWidgetItem(
