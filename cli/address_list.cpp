@@ -1,5 +1,7 @@
 #include "cli/address_list.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -30,6 +32,12 @@ std::optional<std::string> readAll(const std::string& path) {
     }
     std::string bytes;
     if (file != nullptr) {
+        // A file's room is taken once: grown as it is read, a list of some
+        // megabytes would be copied several times over into fresh memory.
+        if (struct stat status{};
+            ::fstat(::fileno(file), &status) == 0 && S_ISREG(status.st_mode)) {
+            bytes.reserve(static_cast<std::size_t>(status.st_size));
+        }
         char buffer[1 << 16];
         std::size_t n = 0;
         while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {

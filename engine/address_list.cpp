@@ -1,6 +1,7 @@
 #include "engine/address_list.h"
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 
 #include "runtime/cp932_encoder.h"
@@ -82,6 +83,32 @@ std::string fields(std::initializer_list<std::string_view> values) {
         added.append(1, ',').append(value);
     }
     return added;
+}
+
+constexpr std::string_view kChosenByHand = "手動選択";
+
+// A record's status as the list writes it, in the list's encoding. Every
+// record writes one of these few words: each is encoded once, not once a
+// record.
+const std::string& statusField(const ListedRecord& listed, Encoding encoding) {
+    constexpr std::array kStatuses{AddressStatus::kDecided, AddressStatus::kAmbiguous,
+                                   AddressStatus::kMunicipality, AddressStatus::kNotFound,
+                                   AddressStatus::kCodeDiffers};
+    using Words = std::array<std::string, kStatuses.size() + 1>;
+    static const std::array<Words, 2> kWords = [&] {
+        std::array<Words, 2> words;
+        for (const Encoding written : {Encoding::kUtf8, Encoding::kCp932}) {
+            Words& inEncoding = words[written == Encoding::kCp932];
+            for (const AddressStatus status : kStatuses) {
+                inEncoding[static_cast<std::size_t>(status)] =
+                    encodeText(listStatusName(status), written);
+            }
+            inEncoding.back() = encodeText(kChosenByHand, written);
+        }
+        return words;
+    }();
+    const Words& words = kWords[encoding == Encoding::kCp932];
+    return listed.chosenByHand ? words.back() : words[static_cast<std::size_t>(listed.status)];
 }
 
 }  // namespace
@@ -241,10 +268,7 @@ std::string addedFields(const ListedRecord& listed, Encoding encoding, bool code
         case ListedRecord::Kind::kAddress:
             break;
     }
-    const std::string status = encodeText(
-        listed.chosenByHand ? std::string_view("手動選択") : listStatusName(listed.status),
-        encoding);
-    const std::string added = fields({std::to_string(listed.codes), status});
+    const std::string added = fields({std::to_string(listed.codes), statusField(listed, encoding)});
     return codeAdded ? fields({listed.code}) + added : added;
 }
 
