@@ -242,7 +242,7 @@ std::pair<std::vector<std::uint32_t>, std::size_t> AddressIndex::municipalitiesA
             }
         }
         if (!ids.empty()) {
-            return {ids, length};
+            return {std::move(ids), length};
         }
     }
     return {{}, 0};

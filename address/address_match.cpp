@@ -159,18 +159,28 @@ std::vector<Candidate> matchOffices(const Town& town, TextView after, const Hous
         }
     }
     starts.push_back(named.size());
-    // Every run of whole words, without the legal form.
-    std::vector<Text> runs;
+    // Every run of whole words, without the legal form: where it holds none,
+    // as it stands in the line. (Room for every run is taken at once, so
+    // that the runs made anew stay where their views point.)
+    std::vector<TextView> runs;
+    std::vector<Text> withoutForms;
+    if (mayHoldLegalForm(named)) {
+        withoutForms.reserve(starts.size() * starts.size() / 2);
+    }
     for (std::size_t first = 0; first + 1 < starts.size(); ++first) {
         for (std::size_t last = first + 1; last < starts.size(); ++last) {
-            runs.push_back(
-                withoutLegalForm(Text(named.substr(starts[first], starts[last] - starts[first]))));
+            const TextView run = named.substr(starts[first], starts[last] - starts[first]);
+            if (mayHoldLegalForm(run)) {
+                runs.push_back(withoutForms.emplace_back(withoutLegalForm(Text(run))));
+            } else {
+                runs.push_back(run);
+            }
         }
     }
     std::size_t longest = 0;
     for (const Office& office : town.offices) {
-        const bool whole = std::any_of(runs.begin(), runs.end(), [&](const Text& run) {
-            return sameName(TextView(run), std::u16string_view(office.name));
+        const bool whole = std::any_of(runs.begin(), runs.end(), [&](TextView run) {
+            return sameName(run, std::u16string_view(office.name));
         });
         const std::size_t common = std::min(number.numbers.size(), office.houseNumbers.size());
         const bool agrees = std::equal(number.numbers.begin(), number.numbers.begin() + common,
@@ -494,10 +504,12 @@ AddressMatch matchReadable(const AddressIndex& index, TextView line) {
         match.candidates.insert(match.candidates.end(), town.candidates.begin(),
                                 town.candidates.end());
     }
-    std::stable_sort(match.candidates.begin(), match.candidates.end(),
-                     [](const Candidate& a, const Candidate& b) {
-                         return std::tie(a.level, a.record) < std::tie(b.level, b.record);
-                     });
+    // Ordered by the whole of a candidate: equal ones are one, so no stable
+    // sort (and its buffer) is needed.
+    std::sort(match.candidates.begin(), match.candidates.end(),
+              [](const Candidate& a, const Candidate& b) {
+                  return std::tie(a.level, a.record) < std::tie(b.level, b.record);
+              });
     match.candidates.erase(
         std::unique(match.candidates.begin(), match.candidates.end(),
                     [](const Candidate& a, const Candidate& b) { return a.record == b.record; }),

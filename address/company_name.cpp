@@ -11,16 +11,21 @@ namespace {
 constexpr std::u32string_view kLegalForms[] = {U"株式会社", U"有限会社", U"合同会社", U"(株)",
                                                U"(有)",     U"(同)",     U"㈱",       U"㈲"};
 
+// Every legal form begins with one of these.
+bool beginsLegalForm(char32_t c) {
+    return c == U'株' || c == U'有' || c == U'合' || c == U'(' || c == U'㈱' || c == U'㈲';
+}
+
 }  // namespace
+
+bool mayHoldLegalForm(TextView name) {
+    return std::any_of(name.begin(), name.end(), beginsLegalForm);
+}
 
 template <typename String>
 String withoutLegalForm(String name) {
-    // Every legal form begins with one of these: most names hold none.
-    const bool any = std::any_of(name.begin(), name.end(), [](auto c) {
-        const auto wide = static_cast<char32_t>(c);
-        return wide == U'株' || wide == U'有' || wide == U'合' || wide == U'(' || wide == U'㈱' ||
-               wide == U'㈲';
-    });
+    const bool any = std::any_of(name.begin(), name.end(),
+                                 [](auto c) { return beginsLegalForm(static_cast<char32_t>(c)); });
     if (!any) {
         return name;
     }

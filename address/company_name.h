@@ -11,4 +11,8 @@ namespace zipsearch::address {
 template <typename String>
 String withoutLegalForm(String name);
 
+// Whether a folded name holds a character that a legal form begins with:
+// most names hold none, and are compared as they are.
+bool mayHoldLegalForm(TextView name);
+
 }  // namespace zipsearch::address

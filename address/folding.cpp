@@ -35,9 +35,26 @@ bool isDigit(char32_t c) {
 
 constexpr std::u32string_view kKanjiDigits = U"〇一二三四五六七八九";
 
+// Asked of every character of a line: a switch, not a search of the list.
 bool isKanjiNumeral(char32_t c) {
-    return kKanjiDigits.find(c) != std::u32string_view::npos || c == U'十' || c == U'百' ||
-           c == U'千';
+    switch (c) {
+        case U'〇':
+        case U'一':
+        case U'二':
+        case U'三':
+        case U'四':
+        case U'五':
+        case U'六':
+        case U'七':
+        case U'八':
+        case U'九':
+        case U'十':
+        case U'百':
+        case U'千':
+            return true;
+        default:
+            return false;
+    }
 }
 
 // The counters after which kanji are a number.
@@ -90,6 +107,12 @@ bool isSemiVoicingMark(char32_t c) {
     return c == kHalfSemiVoiced || c == U'\u309A' || c == U'゜';
 }
 
+// Either mark, in one test: the combining and the spacing marks are U+3099
+// to U+309C, the half-width ones U+FF9E and U+FF9F.
+bool isAnyVoicingMark(char32_t c) {
+    return (c >= U'\u3099' && c <= U'゜') || c == kHalfVoiced || c == kHalfSemiVoiced;
+}
+
 // Folds text character by character into out, calling keep(i) for each
 // character it writes with its place i in text. Voicing marks join the
 // kana before them first, as the folded kana no longer tell how.
@@ -101,7 +124,7 @@ void foldCharacters(std::basic_string_view<Char> text, Out& out, Keep keep) {
         if (isSpace(c)) {
             continue;
         }
-        if (previousRaw != 0 && (isVoicingMark(c) || isSemiVoicingMark(c))) {
+        if (previousRaw != 0 && isAnyVoicingMark(c)) {
             const char32_t base = widthForm(previousRaw);
             char32_t joined = 0;
             if (isVoicingMark(c) && takesVoicing(base)) {

@@ -364,8 +364,8 @@ TEST_F(CliLookupsTest, AddressLinesAloneAndInABatch) {
 }
 
 // A list as a spreadsheet saves it comes back byte for byte, each record
-// with the code and the number of candidate codes added, in the list's own
-// encoding and line ends.
+// with the code, the number of candidate codes and the status added, in the
+// list's own encoding and line ends.
 TEST_F(CliLookupsTest, AddressListsComeBackWithTheirCodes) {
     const std::string list =
         "名前,住所,備考\r\n"
