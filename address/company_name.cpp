@@ -29,16 +29,16 @@ String withoutLegalForm(String name) {
     if (!any) {
         return name;
     }
+    using Char = typename String::value_type;  // every form's characters fit
     for (const std::u32string_view form : kLegalForms) {
-        for (std::size_t at = 0; at + form.size() <= name.size();) {
-            const bool here =
-                std::equal(form.begin(), form.end(), name.begin() + static_cast<std::ptrdiff_t>(at),
-                           [](char32_t a, auto b) { return a == static_cast<char32_t>(b); });
-            if (here) {
-                name.erase(at, form.size());
-            } else {
-                ++at;
-            }
+        const auto first = static_cast<Char>(form.front());
+        for (auto at = std::find(name.begin(), name.end(), first); at != name.end();
+             at = std::find(at, name.end(), first)) {
+            const bool here = static_cast<std::size_t>(name.end() - at) >= form.size() &&
+                              std::equal(form.begin(), form.end(), at, [](char32_t a, Char b) {
+                                  return a == static_cast<char32_t>(b);
+                              });
+            at = here ? name.erase(at, at + static_cast<std::ptrdiff_t>(form.size())) : at + 1;
         }
     }
     return name;
