@@ -116,17 +116,20 @@ std::basic_string<Char> csvFieldValue(std::basic_string_view<Char> field) {
         return std::basic_string<Char>(field);
     }
     std::basic_string<Char> value;
-    for (std::size_t i = 1; i < field.size(); ++i) {
-        if (field[i] == Char('"')) {
-            if (i + 1 < field.size() && field[i + 1] == Char('"')) {
-                value += Char('"');
-                ++i;
-                continue;
-            }
-            value.append(field.substr(i + 1));
-            break;
+    value.reserve(field.size());
+    for (std::size_t from = 1;;) {
+        const std::size_t quote = field.find(Char('"'), from);
+        value.append(field.substr(from, quote - from));
+        if (quote == std::basic_string_view<Char>::npos) {
+            break;  // no closing quote: the rest is the value
         }
-        value += field[i];
+        if (quote + 1 < field.size() && field[quote + 1] == Char('"')) {
+            value += Char('"');
+            from = quote + 2;
+            continue;
+        }
+        value.append(field.substr(quote + 1));
+        break;
     }
     return value;
 }
