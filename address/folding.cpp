@@ -115,9 +115,15 @@ bool isAnyVoicingMark(char32_t c) {
 
 // Folds text character by character into out, calling keep(i) for each
 // character it writes with its place i in text. Voicing marks join the
-// kana before them first, as the folded kana no longer tell how.
+// kana before them first, as the folded kana no longer tell how. Whether
+// the text holds what the rules on neighbours look at (see foldNeighbours):
+// most lines hold neither, and skip those rules.
 template <typename Char, typename Out, typename Keep>
-void foldCharacters(std::basic_string_view<Char> text, Out& out, Keep keep) {
+bool foldCharacters(std::basic_string_view<Char> text, Out& out, Keep keep) {
+    // Written in place: folding a character never makes more than one.
+    out.resize(text.size());
+    std::size_t written = 0;
+    bool neighbours = false;
     char32_t previousRaw = 0;  // the last character written, before folding
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char32_t c = text[i];
@@ -133,15 +139,19 @@ void foldCharacters(std::basic_string_view<Char> text, Out& out, Keep keep) {
                 joined = base + 2;
             }
             if (joined != 0) {
-                out.back() = static_cast<typename Out::value_type>(folded(joined));
+                out[written - 1] = static_cast<typename Out::value_type>(folded(joined));
                 previousRaw = joined;
                 continue;
             }
         }
-        out.push_back(static_cast<typename Out::value_type>(folded(c)));
+        const char32_t f = folded(c);
+        out[written++] = static_cast<typename Out::value_type>(f);
+        neighbours = neighbours || f == U'ー' || isKanjiNumeral(f);
         previousRaw = c;
         keep(i);
     }
+    out.resize(written);
+    return neighbours;
 }
 
 // The rules that look at a character's neighbours, on folded text from
@@ -199,18 +209,21 @@ void foldNeighbours(String& text, std::size_t start, std::vector<std::uint32_t>*
 
 FoldedText fold(TextView line) {
     FoldedText out;
-    out.text.reserve(line.size());
-    out.origin.reserve(line.size());
-    foldCharacters(line, out.text,
-                   [&](std::size_t i) { out.origin.push_back(static_cast<std::uint32_t>(i)); });
-    foldNeighbours(out.text, 0, &out.origin);
+    out.origin.resize(line.size());
+    std::uint32_t* origin = out.origin.data();
+    const bool neighbours = foldCharacters(
+        line, out.text, [&](std::size_t i) { *origin++ = static_cast<std::uint32_t>(i); });
+    out.origin.resize(out.text.size());
+    if (neighbours) {
+        foldNeighbours(out.text, 0, &out.origin);
+    }
     return out;
 }
 
 void foldName(FileTextView name, std::u16string& out) {
-    out.clear();
-    foldCharacters(name, out, [](std::size_t) {});
-    foldNeighbours(out, 0, nullptr);
+    if (foldCharacters(name, out, [](std::size_t) {})) {
+        foldNeighbours(out, 0, nullptr);
+    }
 }
 
 std::u16string foldName(FileTextView name) {

@@ -93,7 +93,8 @@ std::optional<LineCode> postalCodeIn(TextView line) {
 }
 
 bool readsAsItIs(TextView line, const std::optional<LineCode>& code) {
-    return !code && line.find_first_of(U"\r\n") == TextView::npos;
+    return !code && std::none_of(line.begin(), line.end(),
+                                 [](char32_t c) { return c == U'\r' || c == U'\n'; });
 }
 
 Text readableLine(TextView line, const std::optional<LineCode>& code) {

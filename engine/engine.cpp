@@ -102,12 +102,16 @@ const char* statusName(AddressStatus status) {
 }
 
 std::size_t Engine::answerAddress(TextView given, AnswerSink& answers) {
-    const Text line = address::readableLine(given, address::postalCodeIn(given));
+    // The line as the reader reads it: most lines are read as they are.
+    const std::optional<address::LineCode> lineCode = address::postalCodeIn(given);
+    const bool asItIs = address::readsAsItIs(given, lineCode);
+    const Text readable = asItIs ? Text() : address::readableLine(given, lineCode);
+    const TextView line = asItIs ? given : TextView(readable);
     const address::AddressIndex& index = indexFor(line);
     const address::AddressMatch match = address::matchAddress(index, given);
     const std::optional<address::LineCode>& code = match.code;
     // The part that named no place, without the blanks around it.
-    TextView rest = TextView(line).substr(std::min(match.remainder, line.size()));
+    TextView rest = line.substr(std::min(match.remainder, line.size()));
     while (!rest.empty() && isBlank(rest.front())) {
         rest.remove_prefix(1);
     }
