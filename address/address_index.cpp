@@ -213,11 +213,17 @@ Town AddressIndex::town(std::uint32_t municipality, std::uint32_t id) const {
 std::optional<AddressIndex::PrefectureAt> AddressIndex::prefectureAt(TextView folded,
                                                                      bool beforeCity) const {
     std::optional<PrefectureAt> best;
-    for (const auto& [name, slot] : prefectures_) {
-        // Most lines begin with no prefecture's first character.
-        if (folded.empty() || name.empty() || folded.front() != name.front()) {
-            continue;
-        }
+    if (folded.empty()) {
+        return best;
+    }
+    // Only the names that begin with the line's first character, which
+    // stand together in the sorted names.
+    const TextView first = folded.substr(0, 1);
+    for (auto named = std::lower_bound(
+             prefectures_.begin(), prefectures_.end(), first,
+             [](const auto&entry, TextView key) { return TextView(entry.first) < key; });
+         named != prefectures_.end() && TextView(named->first).starts_with(first); ++named) {
+        const auto& [name, slot] = *named;
         bool shortForm = false;
         const std::size_t length = prefectureNameLength(folded, name, shortForm, beforeCity);
         if (length > 0 && (!best || length > best->length)) {

@@ -182,7 +182,7 @@ private:
                                                                       bool proper) const;
 
     NamePool names_;  // names folded, and as the data write them to show
-    std::vector<std::pair<Text, std::uint16_t>> prefectures_;
+    std::vector<std::pair<Text, std::uint16_t>> prefectures_;  // folded names, sorted
     std::vector<NameRef> prefectureShown_;
     std::vector<Municipality> municipalities_;
     NameTable municipalityNames_;  // owner 0: name → municipalitiesNamed_ entry

@@ -77,6 +77,7 @@ void AddressIndex::Builder::build(DataSet& data, std::span<const std::size_t> sl
         readTable(static_cast<std::uint16_t>(slot), data.prefectures()[slot].name,
                   data.records(slot));
     }
+    std::sort(index_.prefectures_.begin(), index_.prefectures_.end());
 
     buildTowns();
     // A floor whose building stands in no town area of the data makes its
