@@ -172,7 +172,7 @@ const AddressIndex::PlacedOffices& AddressIndex::placeOffices(std::uint32_t muni
                 placed.withoutTown.push_back(
                     {std::move(name), record,
                      digit == Text::npos
-                         ? std::vector<unsigned long>()
+                         ? HouseNumbers()
                          : readHouseNumber(TextView(address).substr(digit)).numbers});
             }
         }

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "address/house_number.h"
 #include "address/name_table.h"
 #include "address/town_note.h"
 #include "lookup/data_format.h"
@@ -40,7 +41,7 @@ struct Building {
 struct Office {
     std::u16string name;
     RecordId record;
-    std::vector<unsigned long> houseNumbers;  // of its address, in the order written
+    HouseNumbers houseNumbers;  // of its address, in the order written
 };
 
 // A town area name of a municipality: its codes (a name may have several,

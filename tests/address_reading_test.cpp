@@ -71,10 +71,14 @@ TEST(HouseNumbers, TheFormsPeopleWrite) {
         {U"1-2-3ビル101", {1, 2, 3}, std::nullopt, 5},
         {U"12-", {12}, std::nullopt, 2},
         {U"ビル", {}, std::nullopt, 0},
+        // Numbers past the few an address has are read over, not kept.
+        {U"1-2-3-4-5-6-7-8-9-10ビル", {1, 2, 3, 4, 5, 6, 7, 8}, std::nullopt, 20},
     };
     for (const Case& c : cases) {
         const HouseNumber number = readHouseNumber(c.folded);
-        EXPECT_EQ(number.numbers, c.numbers) << toUtf8(c.folded);
+        EXPECT_EQ(std::vector<unsigned long>(number.numbers.begin(), number.numbers.end()),
+                  c.numbers)
+            << toUtf8(c.folded);
         EXPECT_EQ(number.chome, c.chome) << toUtf8(c.folded);
         EXPECT_EQ(number.length, c.length) << toUtf8(c.folded);
     }
