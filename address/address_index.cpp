@@ -55,11 +55,11 @@ AddressIndex::~AddressIndex() = default;
 template <typename Char>
 std::uint32_t AddressIndex::townNamed(std::uint32_t municipality, std::basic_string_view<Char> name,
                                       std::uint32_t hash) const {
-    if (const std::size_t bit = townFilterBit(municipality, hash);
+    const Municipality& m = municipalities_[municipality];
+    if (const std::size_t bit = townFilterBit(m, hash);
         (townFilter_[bit / 64] >> (bit % 64) & 1) == 0) {
         return NameTable::kNone;
     }
-    const Municipality& m = municipalities_[municipality];
     const auto first = towns_.begin() + m.firstTown;
     const auto last = first + m.townCount;
     for (auto town = std::lower_bound(

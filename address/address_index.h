@@ -136,6 +136,8 @@ private:
         std::uint32_t firstTown = 0;
         std::uint32_t townCount = 0;
         std::uint32_t longestTownName = 0;
+        std::uint32_t firstFilterWord = 0;  // its town areas' bits in townFilter_
+        std::uint32_t filterShift = 32;     // 32 less the log2 of its bits
         std::uint32_t firstOffice = 0;
         std::uint32_t officeCount = 0;
         bool wholeArea = false;  // its own code is every address's (Japan Post's 一円)
@@ -192,12 +194,14 @@ private:
     std::vector<RecordText> records_;
     std::vector<RecordId> own_;
     std::vector<TownEntry> towns_;
-    // A bit for each municipality and town name hash there is (and a few
-    // there are not): most prefixes of a line name no town area, and are
-    // turned away by one bit instead of a search.
-    static constexpr unsigned kTownFilterBits = 21;
-    static std::size_t townFilterBit(std::uint32_t municipality, std::uint32_t hash) {
-        return ((hash ^ (municipality * 0x9E3779B1u)) * 0x85EBCA6Bu) >> (32 - kTownFilterBits);
+    // A bit for each town name hash there is (and a few there are not), in
+    // a run of bits of its municipality's own, 16 a town area and a cache
+    // line at least: most prefixes of a line name no town area, and are
+    // turned away by one bit instead of a search, and every prefix of a
+    // line asks the same few cache lines.
+    static std::size_t townFilterBit(const Municipality& municipality, std::uint32_t hash) {
+        return std::size_t{municipality.firstFilterWord} * 64 +
+               ((hash * 0x85EBCA6Bu) >> municipality.filterShift);
     }
     std::vector<std::uint64_t> townFilter_;
     std::vector<TownCode> codes_;

@@ -1,6 +1,7 @@
 #include "address/address_index_builder.h"
 
 #include <algorithm>
+#include <bit>
 #include <memory>
 #include <span>
 
@@ -271,7 +272,6 @@ void AddressIndex::Builder::buildTowns() {
     }
 
     index_.towns_.clear();
-    index_.townFilter_.assign((std::size_t{1} << kTownFilterBits) / 64, 0);
     index_.codes_.clear();
     index_.towns_.reserve(pending.size());
     prepareToWrite(index_.towns_.data(), pending.size() * sizeof(TownEntry));
@@ -297,14 +297,35 @@ void AddressIndex::Builder::buildTowns() {
                 std::max(municipality.longestTownName, entry.name.length);
             index_.towns_.push_back({entry.name, entry.hash,
                                      static_cast<std::uint32_t>(index_.codes_.size()), 0, false});
-            const std::size_t bit = townFilterBit(entry.municipality, entry.hash);
-            index_.townFilter_[bit / 64] |= std::uint64_t{1} << (bit % 64);
         }
         if (entry.code.record != kNoRecord) {
             index_.codes_.push_back(entry.code);
             ++index_.towns_.back().codeCount;
         }
         previous = &entry;
+    }
+    buildTownFilter();
+}
+
+void AddressIndex::Builder::buildTownFilter() {
+    std::size_t words = 0;
+    for (Municipality& municipality : index_.municipalities_) {
+        // A power of two of bits, so that a hash's top bits choose one.
+        std::uint32_t bits = 512;
+        while (bits < municipality.townCount * 16) {
+            bits *= 2;
+        }
+        municipality.firstFilterWord = static_cast<std::uint32_t>(words);
+        municipality.filterShift = 32 - static_cast<std::uint32_t>(std::countr_zero(bits));
+        words += bits / 64;
+    }
+    index_.townFilter_.assign(words, 0);
+    for (const Municipality& municipality : index_.municipalities_) {
+        for (std::uint32_t town = municipality.firstTown;
+             town < municipality.firstTown + municipality.townCount; ++town) {
+            const std::size_t bit = townFilterBit(municipality, index_.towns_[town].hash);
+            index_.townFilter_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+        }
     }
 }
 

@@ -48,6 +48,8 @@ private:
     void readTable(std::uint16_t slot, TextView prefecture, const ZipTable& table);
     std::uint32_t municipalityNamed(std::uint16_t slot, FileTextView name);
     void buildTowns();
+    // Each municipality's run of bits in the town filter, once its town areas are placed.
+    void buildTownFilter();
     void addFloor(const Floor& floor);
     void floorsFollowBuildingNames();
     std::uint32_t unknownFloorNote();
