@@ -35,26 +35,22 @@ bool isDigit(char32_t c) {
 
 constexpr std::u32string_view kKanjiDigits = U"〇一二三四五六七八九";
 
-// Asked of every character of a line: a switch, not a search of the list.
-bool isKanjiNumeral(char32_t c) {
-    switch (c) {
-        case U'〇':
-        case U'一':
-        case U'二':
-        case U'三':
-        case U'四':
-        case U'五':
-        case U'六':
-        case U'七':
-        case U'八':
-        case U'九':
-        case U'十':
-        case U'百':
-        case U'千':
-            return true;
-        default:
-            return false;
+// The kanji numerals but 〇 lie between 一 (U+4E00) and 百 (U+767E): one bit
+// each of that range, as every character of a line is asked.
+constexpr char32_t kFirstNumeral = U'一';
+constexpr std::size_t kNumeralRange = U'百' - kFirstNumeral + 1;
+constexpr std::array<std::uint64_t, (kNumeralRange + 63) / 64> kNumeralBits = [] {
+    std::array<std::uint64_t, (kNumeralRange + 63) / 64> bits{};
+    for (const char32_t c : std::u32string_view(U"一二三四五六七八九十百千")) {
+        const std::size_t at = c - kFirstNumeral;
+        bits[at / 64] |= std::uint64_t{1} << (at % 64);
     }
+    return bits;
+}();
+
+bool isKanjiNumeral(char32_t c) {
+    const std::size_t at = c - kFirstNumeral;  // wraps below the range
+    return at < kNumeralRange ? (kNumeralBits[at / 64] >> (at % 64) & 1) != 0 : c == U'〇';
 }
 
 // The counters after which kanji are a number.
@@ -107,10 +103,11 @@ bool isSemiVoicingMark(char32_t c) {
     return c == kHalfSemiVoiced || c == U'\u309A' || c == U'゜';
 }
 
-// Either mark, in one test: the combining and the spacing marks are U+3099
-// to U+309C, the half-width ones U+FF9E and U+FF9F.
+// Either mark: the combining and the spacing marks are U+3099 to U+309C,
+// the half-width ones U+FF9E and U+FF9F (a difference below a range's first
+// wraps to a large number).
 bool isAnyVoicingMark(char32_t c) {
-    return (c >= U'\u3099' && c <= U'゜') || c == kHalfVoiced || c == kHalfSemiVoiced;
+    return c - U'\u3099' <= U'゜' - U'\u3099' || c - kHalfVoiced <= 1;
 }
 
 // Folds text character by character into out, calling keep(i) for each
