@@ -235,9 +235,15 @@ std::optional<AddressIndex::PrefectureAt> AddressIndex::prefectureAt(TextView fo
 
 std::pair<std::vector<std::uint32_t>, std::size_t> AddressIndex::municipalitiesAt(
     TextView folded, std::optional<std::uint16_t> slot) const {
-    for (std::size_t length = std::min(longestMunicipalityName_, folded.size()); length > 0;
-         --length) {
-        const std::uint32_t named = municipalityNames_.find(0, folded.substr(0, length), names_);
+    // Municipality names run to a dozen characters; the prefixes of a line
+    // are looked up to far more than any.
+    constexpr std::size_t kLongestName = 255;
+    const std::size_t longest = std::min({longestMunicipalityName_, folded.size(), kLongestName});
+    std::array<std::uint32_t, kLongestName + 1> hashes;
+    NameTable::prefixHashes(0, folded, std::span(hashes).first(longest + 1));
+    for (std::size_t length = longest; length > 0; --length) {
+        const std::uint32_t named =
+            municipalityNames_.find(0, folded.substr(0, length), hashes[length], names_);
         if (named == NameTable::kNone) {
             continue;
         }

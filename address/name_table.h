@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,7 +54,27 @@ public:
     // The number of the owner's name; kNone when it has none such.
     template <typename Char>
     std::uint32_t find(std::uint32_t owner, std::basic_string_view<Char> name,
+                       const NamePool& pool) const {
+        return find(owner, name, hash(owner, name), pool);
+    }
+
+    // The same, for a name whose hash is known (see prefixHashes).
+    template <typename Char>
+    std::uint32_t find(std::uint32_t owner, std::basic_string_view<Char> name, std::uint32_t hash,
                        const NamePool& pool) const;
+
+    // The hash of each prefix of text under the owner, in one pass: out[n]
+    // for the first n characters, n from 1 to out.size() - 1 (out.size() - 1
+    // characters of text at most).
+    template <typename Char>
+    static void prefixHashes(std::uint32_t owner, std::basic_string_view<Char> text,
+                             std::span<std::uint32_t> out) {
+        std::uint64_t h = kHashStart ^ owner;
+        for (std::size_t n = 1; n < out.size(); ++n) {
+            h = step(h, text[n - 1]);
+            out[n] = folded(h);
+        }
+    }
 
     std::size_t size() const { return entries_.size(); }
 
@@ -63,13 +84,21 @@ private:
         NameRef name;
     };
 
+    static constexpr std::uint64_t kHashStart = 0xcbf29ce484222325u;
+    template <typename Char>
+    static std::uint64_t step(std::uint64_t h, Char c) {
+        return (h ^ static_cast<std::uint32_t>(c)) * 0x100000001b3u;
+    }
+    static std::uint32_t folded(std::uint64_t h) {
+        return static_cast<std::uint32_t>(h ^ (h >> 32));
+    }
     template <typename Char>
     static std::uint32_t hash(std::uint32_t owner, std::basic_string_view<Char> name) {
-        std::uint64_t h = 0xcbf29ce484222325u ^ owner;
+        std::uint64_t h = kHashStart ^ owner;
         for (const Char c : name) {
-            h = (h ^ static_cast<std::uint32_t>(c)) * 0x100000001b3u;
+            h = step(h, c);
         }
-        return static_cast<std::uint32_t>(h ^ (h >> 32));
+        return folded(h);
     }
     // A slot holds a name's hash and its number + 1; 0 is an empty slot.
     static std::uint64_t slotOf(std::uint32_t hash, std::uint32_t id) {
@@ -102,11 +131,10 @@ bool NameTable::holds(std::uint64_t slot, std::uint32_t hash, std::uint32_t owne
 
 template <typename Char>
 std::uint32_t NameTable::find(std::uint32_t owner, std::basic_string_view<Char> name,
-                              const NamePool& pool) const {
+                              std::uint32_t h, const NamePool& pool) const {
     if (slots_.empty()) {
         return kNone;
     }
-    const std::uint32_t h = hash(owner, name);
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t at = h & mask; slots_[at] != 0; at = (at + 1) & mask) {
         if (holds(slots_[at], h, owner, name, pool)) {
