@@ -28,9 +28,13 @@ bool sameName(std::basic_string_view<A> a, std::basic_string_view<B> b) {
 
 }  // namespace
 
+// A municipality's offices, in the order of the town areas they stand in
+// (each town area's in data order): a town area's are those from
+// firstOfTown[its number within the municipality] to the next town area's.
 struct AddressIndex::PlacedOffices {
     std::once_flag placed;
-    std::unordered_map<std::uint32_t, std::vector<Office>> byTown;
+    std::vector<Office> byTown;
+    std::vector<std::uint32_t> firstOfTown;
     std::vector<Office> withoutTown;
 };
 
@@ -113,6 +117,7 @@ const AddressIndex::PlacedOffices& AddressIndex::placeOffices(std::uint32_t muni
     PlacedOffices& placed = offices_[municipality];
     std::call_once(placed.placed, [&] {
         const Municipality& m = municipalities_[municipality];
+        std::vector<std::pair<std::uint32_t, Office>> inTowns;  // town area, office
         std::u16string folded;
         for (std::uint32_t i = 0; i < m.officeCount; ++i) {
             const RecordId record = officeRecords_[m.firstOffice + i];
@@ -164,9 +169,10 @@ const AddressIndex::PlacedOffices& AddressIndex::placeOffices(std::uint32_t muni
                 }
             }
             if (town) {
-                placed.byTown[town->first].push_back(
-                    {std::move(name), record,
-                     readHouseNumber(TextView(address).substr(town->second)).numbers});
+                inTowns.emplace_back(
+                    town->first,
+                    Office{std::move(name), record,
+                           readHouseNumber(TextView(address).substr(town->second)).numbers});
             } else {
                 const std::size_t digit = address.find_first_of(U"0123456789");
                 placed.withoutTown.push_back(
@@ -175,6 +181,19 @@ const AddressIndex::PlacedOffices& AddressIndex::placeOffices(std::uint32_t muni
                          ? HouseNumbers()
                          : readHouseNumber(TextView(address).substr(digit)).numbers});
             }
+        }
+        std::stable_sort(inTowns.begin(), inTowns.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        placed.firstOfTown.assign(m.townCount + 1, 0);
+        for (const auto& [town, office] : inTowns) {
+            ++placed.firstOfTown[town - m.firstTown + 1];
+        }
+        for (std::size_t i = 1; i < placed.firstOfTown.size(); ++i) {
+            placed.firstOfTown[i] += placed.firstOfTown[i - 1];
+        }
+        placed.byTown.reserve(inTowns.size());
+        for (auto& [town, office] : inTowns) {
+            placed.byTown.push_back(std::move(office));
         }
     });
     return placed;
@@ -203,9 +222,10 @@ Town AddressIndex::town(std::uint32_t municipality, std::uint32_t id) const {
     }
     if (municipalities_[municipality].officeCount > 0) {
         const PlacedOffices& offices = placeOffices(municipality);
-        if (const auto found = offices.byTown.find(id); found != offices.byTown.end()) {
-            town.offices = found->second;
-        }
+        const std::uint32_t within = id - municipalities_[municipality].firstTown;
+        town.offices = std::span<const Office>(offices.byTown)
+                           .subspan(offices.firstOfTown[within],
+                                    offices.firstOfTown[within + 1] - offices.firstOfTown[within]);
     }
     return town;
 }
