@@ -64,14 +64,12 @@ std::uint32_t AddressIndex::townNamed(std::uint32_t municipality, std::basic_str
         (townFilter_[bit / 64] >> (bit % 64) & 1) == 0) {
         return NameTable::kNone;
     }
-    const auto first = towns_.begin() + m.firstTown;
+    const auto first = townHashes_.begin() + m.firstTown;
     const auto last = first + m.townCount;
-    for (auto town = std::lower_bound(
-             first, last, hash,
-             [](const TownEntry&entry, std::uint32_t key) { return entry.hash < key; });
-         town != last && town->hash == hash; ++town) {
-        if (sameName(names_.view(town->name), name)) {
-            return static_cast<std::uint32_t>(town - towns_.begin());
+    for (auto town = std::lower_bound(first, last, hash); town != last && *town == hash; ++town) {
+        const auto id = static_cast<std::uint32_t>(town - townHashes_.begin());
+        if (sameName(names_.view(towns_[id].name), name)) {
+            return id;
         }
     }
     return NameTable::kNone;

@@ -144,7 +144,6 @@ private:
     };
     struct TownEntry {
         NameRef name;
-        std::uint32_t hash;
         std::uint32_t firstCode;
         std::uint32_t codeCount;
         bool hasBuildings;  // high-rises in buildings_: most town areas have none
@@ -194,6 +193,9 @@ private:
     std::vector<RecordText> records_;
     std::vector<RecordId> own_;
     std::vector<TownEntry> towns_;
+    // The hash of each town area's name, beside towns_: a binary search
+    // reads four bytes a town area, sixteen to a cache line.
+    std::vector<std::uint32_t> townHashes_;
     // A bit for each town name hash there is (and a few there are not), in
     // a run of bits of its municipality's own, 16 a town area and a cache
     // line at least: most prefixes of a line name no town area, and are

@@ -272,9 +272,12 @@ void AddressIndex::Builder::buildTowns() {
     }
 
     index_.towns_.clear();
+    index_.townHashes_.clear();
     index_.codes_.clear();
     index_.towns_.reserve(pending.size());
     prepareToWrite(index_.towns_.data(), pending.size() * sizeof(TownEntry));
+    index_.townHashes_.reserve(pending.size());
+    prepareToWrite(index_.townHashes_.data(), pending.size() * sizeof(std::uint32_t));
     index_.codes_.reserve(pending.size());
     prepareToWrite(index_.codes_.data(), pending.size() * sizeof(TownCode));
     for (Municipality& municipality : index_.municipalities_) {
@@ -295,8 +298,9 @@ void AddressIndex::Builder::buildTowns() {
             ++municipality.townCount;
             municipality.longestTownName =
                 std::max(municipality.longestTownName, entry.name.length);
-            index_.towns_.push_back({entry.name, entry.hash,
-                                     static_cast<std::uint32_t>(index_.codes_.size()), 0, false});
+            index_.towns_.push_back(
+                {entry.name, static_cast<std::uint32_t>(index_.codes_.size()), 0, false});
+            index_.townHashes_.push_back(entry.hash);
         }
         if (entry.code.record != kNoRecord) {
             index_.codes_.push_back(entry.code);
@@ -323,7 +327,7 @@ void AddressIndex::Builder::buildTownFilter() {
     for (const Municipality& municipality : index_.municipalities_) {
         for (std::uint32_t town = municipality.firstTown;
              town < municipality.firstTown + municipality.townCount; ++town) {
-            const std::size_t bit = townFilterBit(municipality, index_.towns_[town].hash);
+            const std::size_t bit = townFilterBit(municipality, index_.townHashes_[town]);
             index_.townFilter_[bit / 64] |= std::uint64_t{1} << (bit % 64);
         }
     }
