@@ -74,10 +74,10 @@ LookupOutcome annotateAddressList(const std::string& directory, const AddressLis
         }
         switch (listed.kind) {
             case engine::ListedRecord::Kind::kTooShort:
-                report(format(
-                    tr("line {1}: {2} fields, where the address is field {3}"),
-                    {std::to_string(listed.record.line),
-                     std::to_string(listed.record.fields.size()), std::to_string(list.column)}));
+                report(format(tr("line {1}: {2} fields, where the address needs {3}"),
+                              {std::to_string(listed.record.line),
+                               std::to_string(listed.record.fields.size()),
+                               std::to_string(list.columns.back())}));
                 break;
             case engine::ListedRecord::Kind::kNotText:
                 report(format(tr("line {1}: the address is not text in the list's encoding"),
@@ -96,7 +96,7 @@ LookupOutcome annotateAddressList(const std::string& directory, const AddressLis
         }
     };
     const std::optional<engine::ListSummary> summary = engine::matchAddressList(
-        engine, *read, {{list.column}, list.header, list.encoding}, write, failure);
+        engine, *read, {list.columns, list.header, list.encoding}, write, failure);
     if (!summary) {
         return LookupOutcome::kFailed;
     }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "cli/standard_output.h"
 #include "lookup/presenter.h"
@@ -13,9 +14,9 @@ namespace zipsearch::cli {
 // fields in double quotes with "" inside, commas and line ends inside
 // quotes, CR LF or LF.
 struct AddressList {
-    std::string path;        // "-" for standard input
-    std::size_t column = 1;  // of the address, from 1
-    bool header = false;     // the first record names the columns
+    std::string path;                     // "-" for standard input
+    std::vector<std::size_t> columns{1};  // of the address, from 1, ascending: joined
+    bool header = false;                  // the first record names the columns
     Encoding encoding = Encoding::kDetect;
     bool flushEachRecord = false;  // for a program that waits for each record
 };
@@ -25,7 +26,7 @@ struct AddressList {
 // first candidate's code as NNN-NNNN (empty when there is none), the number
 // of distinct codes among the candidates and the answer's status; a header
 // gets 郵便番号, 候補数 and 状態. A record with fewer fields than the
-// address's column gets a message naming its line. Nothing is dropped,
+// address's last column gets a message naming its line. Nothing is dropped,
 // reordered or quoted anew. Ends with a summary on standard error counting
 // each status. kFound when every address was decided, kNotFound when one was
 // not, kFailed when the list or the data could not be read.

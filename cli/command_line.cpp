@@ -56,10 +56,10 @@ std::string usage() {
            "                      typed\n"
            "  --fold              keyword searches read the keyword and the addresses as\n"
            "                      --address does (width, kana and kanji variants, dashes)\n"
-           "  --csv-column=N      with --batch --address, the input is a CSV list with the\n"
-           "                      address in field N; it is written back with the code,\n"
-           "                      the number of candidate codes and the status added to\n"
-           "                      each record\n"
+           "  --csv-column=N[,M]...  with --batch --address, the input is a CSV list with\n"
+           "                      the address in field N (or in fields N, M... joined);\n"
+           "                      it is written back with the code, the number of\n"
+           "                      candidate codes and the status added to each record\n"
            "  --csv-header        the list's first record names its columns\n"
            "  --encoding=utf-8|cp932  the encoding of a batch's input (by default UTF-8\n"
            "                      where it is valid UTF-8, else CP932)\n"
@@ -89,6 +89,29 @@ Format formatNamed(std::string_view name) {
         return Format::kTsv;
     }
     throw UsageError(format(tr("unknown format \"{1}\": use lines or tsv"), {name}));
+}
+
+// The fields of a list's address: 4, or 2,3,4 for an address a list keeps
+// in several fields (prefecture, municipality, the rest), joined in the
+// order they stand.
+std::vector<std::size_t> csvColumns(const std::string& value) {
+    std::vector<std::size_t> columns;
+    for (std::size_t from = 0;;) {
+        const std::size_t comma = std::min(value.find(',', from), value.size());
+        const std::optional<std::int32_t> number =
+            toInt32(fromUtf8(std::string_view(value).substr(from, comma - from)));
+        if (!number || *number < 1 ||
+            (!columns.empty() && static_cast<std::size_t>(*number) <= columns.back())) {
+            throw UsageError(
+                format(tr("--csv-column needs field numbers from 1, in order (4, or 2,3,4): {1}"),
+                       {value}));
+        }
+        columns.push_back(static_cast<std::size_t>(*number));
+        if (comma == value.size()) {
+            return columns;
+        }
+        from = comma + 1;
+    }
 }
 
 // The arguments one at a time, options with their values.
@@ -283,14 +306,9 @@ Request parseCommandLine(std::span<char* const> argumentList) {
             given.push_back(Option::kFold);
             request.fold = true;
         } else if (name == "--csv-column") {
-            const std::string column = arguments.valueOf(name, attached);
-            const std::optional<std::int32_t> number = toInt32(fromUtf8(column));
-            if (!number || *number < 1) {
-                throw UsageError(
-                    format(tr("--csv-column needs a field number from 1: {1}"), {column}));
-            }
+            const std::string columns = arguments.valueOf(name, attached);
+            request.csvColumns = csvColumns(columns);
             modeOptions.csvColumn = true;
-            request.csvColumn = static_cast<std::size_t>(*number);
         } else if (name == "--csv-header") {
             noValue();
             given.push_back(Option::kCsvHeader);

@@ -30,7 +30,7 @@ struct Request {
     Format format = Format::kLines;
     bool lineBuffered = false;              // a batch writes each query's lines when it is answered
     Encoding encoding = Encoding::kDetect;  // of a batch's input
-    std::size_t csvColumn = 0;              // of an address list: the field of the address
+    std::vector<std::size_t> csvColumns;    // of an address list: the address's fields, in order
     bool csvHeader = false;                 // --csv-header: its first record names the columns
     bool fold = false;  // --fold: keyword searches fold the keyword and the records
     std::vector<std::string> operands;

@@ -194,7 +194,7 @@ LookupOutcome run(const cli::Request& request, StandardOutput& out) {
             cli::noteStaleData(directory);
             const std::string path = request.operands.empty() ? "-" : request.operands[0];
             return cli::annotateAddressList(directory,
-                                            {path, request.csvColumn, request.csvHeader,
+                                            {path, request.csvColumns, request.csvHeader,
                                              request.encoding, flushEachAnswer(request)},
                                             out);
         }

@@ -418,7 +418,7 @@ TEST_F(CliLookupsTest, AddressListsComeBackWithTheirCodes) {
         lookup({"--batch", "--address", "--csv-column", "2", "--csv-header", file.string()});
     EXPECT_EQ(
         r.err,
-        "zipsearch-cli: line 5: 1 fields, where the address is field 2\n"
+        "zipsearch-cli: line 5: 1 fields, where the address needs 2\n"
         "zipsearch-cli: 5 records: 3 decided, 0 ambiguous, 0 municipality only, 2 not found, 0 "
         "code differs; read as UTF-8, as its bytes showed (--encoding to choose)\n");
     // Told, the encoding is not said; guessed from bytes of code page 932,
@@ -435,6 +435,35 @@ TEST_F(CliLookupsTest, AddressListsComeBackWithTheirCodes) {
                   .status,
               2);
     EXPECT_TRUE(isUsageError(lookup({"--batch", "--csv-column=2", file.string()}).err));
+}
+
+// A list that keeps the address in several fields (prefecture,
+// municipality, the rest) names them in order, and they are read joined.
+TEST_F(CliLookupsTest, AnAddressKeptInSeveralFields) {
+    const std::filesystem::path file = scratch.path() / "split.csv";
+    std::ofstream(file, std::ios::binary) << "名前,都道府県,市区町村,番地,電話\r\n"
+                                             "山田,長野県,長野市,箱清水1-2-3,026\r\n"
+                                             "鈴木,岐阜県,中津川市\r\n";
+    const CliRun r =
+        lookup({"--batch", "--address", "--csv-column=2,3,4", "--csv-header", file.string()});
+    EXPECT_EQ(r.out,
+              "名前,都道府県,市区町村,番地,電話,郵便番号,候補数,状態\r\n"
+              "山田,長野県,長野市,箱清水1-2-3,026,380-0801,1,決定\r\n"
+              "鈴木,岐阜県,中津川市,,0,該当なし\r\n");
+    EXPECT_TRUE(r.err.starts_with("zipsearch-cli: line 3: 3 fields, where the address needs 4\n"))
+        << r.err;
+    EXPECT_EQ(r.status, 1);
+    // Fields out of order, repeated, none or not numbers are refused.
+    for (const char* columns : {"3,2", "2,2", "0", "2,", ",2", "a", ""}) {
+        const CliRun refused =
+            lookup({"--batch", "--address", std::string("--csv-column=") + columns, file.string()});
+        EXPECT_EQ(refused.status, 2) << columns;
+        EXPECT_NE(refused.err.find("--csv-column needs field numbers from 1, in order (4, or "
+                                   "2,3,4): " +
+                                   std::string(columns)),
+                  std::string::npos)
+            << refused.err;
+    }
 }
 
 // --fold reads the keyword and the addresses as --address does; without it
