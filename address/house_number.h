@@ -8,10 +8,6 @@
 
 namespace zipsearch::address {
 
-// The numbers that follow a place, as people write a house number (in the
-// folded form): 1-2-3, 1丁目2番3号, 1丁目2-3, 2番地3, 2番地ノ3, 123番地,
-// 第5地割. What each number counts is known where a counter follows it;
-// otherwise a town's notes decide how to read them.
 // The numbers of a house number, in the order written. A line's are read
 // for every town area it may name, so they are held in place, not in
 // memory of their own: no address has more than a few, and numbers past
@@ -36,6 +32,10 @@ private:
     std::size_t size_ = 0;
 };
 
+// The numbers that follow a place, as people write a house number (in the
+// folded form): 1-2-3, 1丁目2番3号, 1丁目2-3, 2番地3, 2番地ノ3, 123番地,
+// 第5地割. What each number counts is known where a counter follows it;
+// otherwise a town's notes decide how to read them.
 struct HouseNumber {
     HouseNumbers numbers;                  // in the order written
     std::optional<unsigned long> chome;    // the number before 丁目
