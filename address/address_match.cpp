@@ -425,10 +425,12 @@ AddressMatch matchReadable(const AddressIndex& index, TextView line);
 }  // namespace
 
 AddressMatch matchAddress(const AddressIndex& index, TextView given) {
-    std::optional<LineCode> code = postalCodeIn(given);
-    AddressMatch match = readsAsItIs(given, code) ? matchReadable(index, given)
-                                                  : matchReadable(index, readableLine(given, code));
-    match.code = std::move(code);
+    return matchAddress(index, ReadableLine(given));
+}
+
+AddressMatch matchAddress(const AddressIndex& index, const ReadableLine& line) {
+    AddressMatch match = matchReadable(index, line.text());
+    match.code = line.code();
     return match;
 }
 

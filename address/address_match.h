@@ -46,4 +46,7 @@ struct AddressMatch {
 // is a blank.
 AddressMatch matchAddress(const AddressIndex& index, TextView line);
 
+// The same, for a line already read (see ReadableLine).
+AddressMatch matchAddress(const AddressIndex& index, const ReadableLine& line);
+
 }  // namespace zipsearch::address

@@ -92,23 +92,24 @@ std::optional<LineCode> postalCodeIn(TextView line) {
     return codeAfter(line);
 }
 
-bool readsAsItIs(TextView line, const std::optional<LineCode>& code) {
-    return !code && std::none_of(line.begin(), line.end(),
-                                 [](char32_t c) { return c == U'\r' || c == U'\n'; });
-}
-
-Text readableLine(TextView line, const std::optional<LineCode>& code) {
-    Text readable(line);
-    for (char32_t& c : readable) {
+ReadableLine::ReadableLine(TextView given)
+    : given_(given),
+      code_(postalCodeIn(given)),
+      asGiven_(!code_ && std::none_of(given.begin(), given.end(),
+                                      [](char32_t c) { return c == U'\r' || c == U'\n'; })) {
+    if (asGiven_) {
+        return;
+    }
+    changed_ = Text(given);
+    for (char32_t& c : changed_) {
         if (c == U'\r' || c == U'\n') {
             c = U' ';
         }
     }
-    if (code) {
-        std::fill(readable.begin() + static_cast<std::ptrdiff_t>(code->begin),
-                  readable.begin() + static_cast<std::ptrdiff_t>(code->end), U' ');
+    if (code_) {
+        std::fill(changed_.begin() + static_cast<std::ptrdiff_t>(code_->begin),
+                  changed_.begin() + static_cast<std::ptrdiff_t>(code_->end), U' ');
     }
-    return readable;
 }
 
 }  // namespace zipsearch::address

@@ -21,13 +21,23 @@ struct LineCode {
 
 std::optional<LineCode> postalCodeIn(TextView line);
 
-// The line as the address reader reads it: a line end inside it (a
-// spreadsheet's cell of two lines) as a blank, and its postal code blanked
-// out, so that places in it stay those of the line as given.
-Text readableLine(TextView line, const std::optional<LineCode>& code);
+// A line as the address reader reads it, with the postal code it carries:
+// a line end inside it (a spreadsheet's cell of two lines) as a blank, and
+// its postal code blanked out, so that places in it stay those of the line
+// as given. Most lines read as they are, and are not copied; the line given
+// must outlive the object.
+class ReadableLine {
+public:
+    explicit ReadableLine(TextView given);
 
-// Whether the line reads as it is (no line end inside, no postal code):
-// readableLine would give it back unchanged.
-bool readsAsItIs(TextView line, const std::optional<LineCode>& code);
+    TextView text() const { return asGiven_ ? given_ : TextView(changed_); }
+    const std::optional<LineCode>& code() const { return code_; }
+
+private:
+    TextView given_;
+    std::optional<LineCode> code_;
+    bool asGiven_;
+    Text changed_;  // where the line does not read as it is
+};
 
 }  // namespace zipsearch::address

@@ -102,13 +102,10 @@ const char* statusName(AddressStatus status) {
 }
 
 std::size_t Engine::answerAddress(TextView given, AnswerSink& answers) {
-    // The line as the reader reads it: most lines are read as they are.
-    const std::optional<address::LineCode> lineCode = address::postalCodeIn(given);
-    const bool asItIs = address::readsAsItIs(given, lineCode);
-    const Text readable = asItIs ? Text() : address::readableLine(given, lineCode);
-    const TextView line = asItIs ? given : TextView(readable);
+    const address::ReadableLine readable(given);
+    const TextView line = readable.text();
     const address::AddressIndex& index = indexFor(line);
-    const address::AddressMatch match = address::matchAddress(index, given);
+    const address::AddressMatch match = address::matchAddress(index, readable);
     const std::optional<address::LineCode>& code = match.code;
     // The part that named no place, without the blanks around it.
     TextView rest = line.substr(std::min(match.remainder, line.size()));
