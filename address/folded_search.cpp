@@ -13,9 +13,10 @@ FoundRecords findFolded(const ZipTable& table, TextView keyword) {
     std::vector<std::uint32_t> found;
     std::u16string text;
     std::u16string searched;  // room reused for each record
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        const FileTextView addr2 = table.addr2(i);
-        const FileTextView addr3 = table.addr3(i);
+    const FoundRecords records = table.decodeAll();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const FileTextView addr2 = records[i].addr2;
+        const FileTextView addr3 = records[i].addr3;
         if (addr2.empty() && addr3.empty()) {
             continue;
         }

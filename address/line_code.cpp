@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "lookup/code_query.h"
 #include "runtime/dashes.h"
+#include "runtime/postal_code.h"
 
 namespace zipsearch::address {
 namespace {

@@ -68,7 +68,7 @@ std::vector<Text> sampleLines(DataSet& data) {
     std::vector<Text> lines;
     std::size_t n = 0;
     for (std::size_t slot = 0; slot < data.prefectures().size(); ++slot) {
-        const ZipTable& table = data.records(slot);
+        const FoundRecords table = data.records(slot).decodeAll();
         for (std::size_t i = 0; i < table.size(); i += 10, ++n) {
             const ZipRecord record = table[i];
             Text line = n % 4 == 0 ? Text() : widen(record.addr1);

@@ -31,7 +31,6 @@
 
 #include "bench/bench_support.h"
 #include "lookup/data_files.h"
-#include "lookup/lookup_run.h"
 #include "lookup/matching.h"
 #include "runtime/application_directory.h"
 #include "runtime/file_bytes.h"
@@ -39,6 +38,7 @@
 #include "runtime/input_file.h"
 #include "runtime/text_decoder.h"
 #include "window/frm_zip.h"
+#include "window/lookup_run.h"
 
 namespace {
 
@@ -145,8 +145,8 @@ void LookupRunHokkaido(benchmark::State& state, const char32_t* keyword) {
         readFloor(appDir);
         const Clock::time_point searchStart = Clock::now();
         FixedSource source(U"北海道", keyword);
-        DataSet data(dataDirectory());
-        if (LookupRun(data, source, sinks, sinks) == LookupOutcome::kFailed) {
+        engine::Engine engine(dataDirectory());
+        if (LookupRun(engine, source, sinks, sinks) == LookupOutcome::kFailed) {
             state.SkipWithError("the search failed: is the national data beside the program?");
             break;
         }

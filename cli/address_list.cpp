@@ -54,11 +54,11 @@ std::optional<std::string> readAll(const std::string& path) {
 
 }  // namespace
 
-LookupOutcome annotateAddressList(const std::string& directory, const AddressList& list,
-                                  StandardOutput& out) {
+Outcome annotateAddressList(const std::string& directory, const AddressList& list,
+                            StandardOutput& out) {
     const std::optional<std::string> read = readAll(list.path);
     if (!read) {
-        return LookupOutcome::kFailed;
+        return Outcome::kFailed;
     }
     engine::Engine engine(directory, engine::Engine::Queries::kManyAddressLines);
     // The data failing under a list stops it, with the failure's message.
@@ -98,7 +98,7 @@ LookupOutcome annotateAddressList(const std::string& directory, const AddressLis
     const std::optional<engine::ListSummary> summary = engine::matchAddressList(
         engine, *read, {list.columns, list.header, list.encoding}, write, failure);
     if (!summary) {
-        return LookupOutcome::kFailed;
+        return Outcome::kFailed;
     }
     std::string said = format(
         tr("{1} records: {2} decided, {3} ambiguous, {4} municipality only, {5} not found, {6} "
@@ -115,7 +115,7 @@ LookupOutcome annotateAddressList(const std::string& directory, const AddressLis
                                                          : std::string_view("Shift_JIS (CP932)")});
     }
     report(said);
-    return summary->decided == summary->records ? LookupOutcome::kFound : LookupOutcome::kNotFound;
+    return summary->decided == summary->records ? Outcome::kFound : Outcome::kNotFound;
 }
 
 }  // namespace zipsearch::cli

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/outcome.h"
 #include "cli/standard_output.h"
-#include "lookup/presenter.h"
 #include "runtime/input_encoding.h"
 
 namespace zipsearch::cli {
@@ -30,7 +30,7 @@ struct AddressList {
 // reordered or quoted anew. Ends with a summary on standard error counting
 // each status. kFound when every address was decided, kNotFound when one was
 // not, kFailed when the list or the data could not be read.
-LookupOutcome annotateAddressList(const std::string& directory, const AddressList& list,
-                                  StandardOutput& out);
+Outcome annotateAddressList(const std::string& directory, const AddressList& list,
+                            StandardOutput& out);
 
 }  // namespace zipsearch::cli

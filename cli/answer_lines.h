@@ -8,7 +8,6 @@
 
 #include "cli/record_writer.h"
 #include "engine/answers.h"
-#include "lookup/presenter.h"
 
 namespace zipsearch::cli {
 
@@ -57,16 +56,6 @@ private:
     std::u16string text_;
     Text remainders_;
     std::optional<engine::AddressOutcome> outcome_;
-};
-
-// A failure of a single query, as the window's search shows it.
-class FailureMessages : public engine::FailureSink {
-public:
-    explicit FailureMessages(MessageSink& messages) : messages_(messages) {}
-    void failed(const Failure& failure) override { messages_.showFailure(failure); }
-
-private:
-    MessageSink& messages_;
 };
 
 }  // namespace zipsearch::cli

@@ -5,8 +5,8 @@
 
 #include "cli/answer_lines.h"
 #include "cli/command_line.h"
-#include "lookup/code_query.h"
 #include "messages/messages.h"
+#include "runtime/postal_code.h"
 
 namespace zipsearch::cli {
 namespace {
@@ -101,11 +101,11 @@ std::optional<Text> lineText(std::int64_t number, const std::string& line, Encod
     return text;
 }
 
-LookupOutcome runBatch(engine::Engine& engine, InputLines& input, RecordWriter& writer,
-                       const BatchOptions& options) {
+Outcome runBatch(engine::Engine& engine, InputLines& input, RecordWriter& writer,
+                 const BatchOptions& options) {
     ReportedFailures dataFailures;
     if (!engine.open(dataFailures)) {
-        return LookupOutcome::kFailed;
+        return Outcome::kFailed;
     }
     HeldAnswers answers;  // one room for every query's records
     return answerLines(input, writer, options,
@@ -133,8 +133,8 @@ LookupOutcome runBatch(engine::Engine& engine, InputLines& input, RecordWriter& 
                        });
 }
 
-LookupOutcome answerLines(InputLines& input, RecordWriter& writer, const BatchOptions& options,
-                          const LineAnswer& answer) {
+Outcome answerLines(InputLines& input, RecordWriter& writer, const BatchOptions& options,
+                    const LineAnswer& answer) {
     bool anyFailed = false;
     bool anyNotFound = false;
     std::int64_t number = 0;
@@ -163,12 +163,12 @@ LookupOutcome answerLines(InputLines& input, RecordWriter& writer, const BatchOp
         }
     } catch (const InputLines::ReadError& error) {
         report(error.message);
-        return LookupOutcome::kFailed;
+        return Outcome::kFailed;
     }
     if (anyFailed) {
-        return LookupOutcome::kFailed;
+        return Outcome::kFailed;
     }
-    return anyNotFound ? LookupOutcome::kNotFound : LookupOutcome::kFound;
+    return anyNotFound ? Outcome::kNotFound : Outcome::kFound;
 }
 
 }  // namespace zipsearch::cli

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "cli/input_lines.h"
+#include "cli/outcome.h"
 #include "cli/record_writer.h"
 #include "engine/engine.h"
-#include "lookup/presenter.h"
 #include "runtime/input_encoding.h"
 
 namespace zipsearch::cli {
@@ -36,8 +36,8 @@ struct BatchOptions {
     bool addresses = false;  // every line an address line
 };
 
-LookupOutcome runBatch(engine::Engine& engine, InputLines& input, RecordWriter& writer,
-                       const BatchOptions& options);
+Outcome runBatch(engine::Engine& engine, InputLines& input, RecordWriter& writer,
+                 const BatchOptions& options);
 
 // What every batch shares: each line that is not blank goes to answer with
 // its number and the input's encoding; answer writes what it found and says
@@ -46,8 +46,8 @@ LookupOutcome runBatch(engine::Engine& engine, InputLines& input, RecordWriter& 
 // else kNotFound when a line found nothing.
 using LineAnswer = std::function<std::optional<bool>(std::int64_t number, const std::string& line,
                                                      Encoding encoding)>;
-LookupOutcome answerLines(InputLines& input, RecordWriter& writer, const BatchOptions& options,
-                          const LineAnswer& answer);
+Outcome answerLines(InputLines& input, RecordWriter& writer, const BatchOptions& options,
+                    const LineAnswer& answer);
 
 // A line's text in the batch's encoding; nothing, after a message naming
 // the line, when it is not text in it.

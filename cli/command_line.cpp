@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "lookup/code_query.h"
 #include "messages/messages.h"
 #include "runtime/conversions.h"
+#include "runtime/postal_code.h"
 #include "runtime/text.h"
 
 namespace zipsearch::cli {

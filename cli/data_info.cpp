@@ -2,13 +2,11 @@
 
 #include <unistd.h>
 
-#include <exception>
 #include <optional>
 
 #include "cli/batch.h"
-#include "lookup/data_location.h"
-#include "lookup/data_set.h"
-#include "lookup/data_sources.h"
+#include "engine/data_folder.h"
+#include "engine/engine.h"
 #include "messages/messages.h"
 #include "runtime/application_directory.h"
 #include "runtime/conversions.h"
@@ -35,31 +33,22 @@ std::string describeSource(const DataSource& source, std::chrono::sys_days today
 
 }  // namespace
 
-LookupOutcome showDataInfo(const std::string& directory, const std::string& why,
-                           StandardOutput& out, MessageSink& messages) {
-    std::int64_t records = 0;
-    std::size_t prefectures = 0;
-    try {
-        // Every file is read and checked as a search would, so that a set a
-        // search would fail on is never reported as whole.
-        DataSet data(directory);
-        for (std::size_t slot = 0; slot < data.prefectures().size(); ++slot) {
-            records += static_cast<std::int64_t>(data.records(slot).size());
-            ++prefectures;
-        }
-    } catch (const std::exception& error) {
-        messages.showFailure(failures::caught(error));
-        return LookupOutcome::kFailed;
+Outcome showDataInfo(const std::string& directory, const std::string& why, StandardOutput& out) {
+    engine::Engine engine(directory);
+    FailureMessages failures;
+    const std::optional<engine::DataTotals> totals = engine.totals(failures);
+    if (!totals) {
+        return Outcome::kFailed;
     }
     out.put(format(tr("data folder: {1} ({2})"), {directory, why}) + "\n");
     out.put(format(tr("{1} prefectures, {2} records"),
-                   {std::to_string(prefectures), std::to_string(records)}) +
+                   {std::to_string(totals->prefectures), std::to_string(totals->records)}) +
             "\n");
     const std::chrono::sys_days now = today();
     for (const DataSource& source : readDataSources(directory)) {
         out.put(describeSource(source, now) + "\n");
     }
-    return LookupOutcome::kFound;
+    return Outcome::kFound;
 }
 
 void noteStaleData(const std::string& directory) {

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "cli/outcome.h"
 #include "cli/standard_output.h"
-#include "lookup/presenter.h"
 
 namespace zipsearch::cli {
 
@@ -11,8 +11,7 @@ namespace zipsearch::cli {
 // one in use, the prefectures and records its index counts, and the sources
 // zipdata built it from (where it says). A data set that cannot be read is
 // a failure, shown as the search's.
-LookupOutcome showDataInfo(const std::string& directory, const std::string& why,
-                           StandardOutput& out, MessageSink& messages);
+Outcome showDataInfo(const std::string& directory, const std::string& why, StandardOutput& out);
 
 // For a search on a terminal over data that Japan Post has long replaced:
 // once, on standard error, how old they are and the command that makes

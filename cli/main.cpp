@@ -16,23 +16,21 @@
 #include <string>
 #include <utility>
 
-#include "address/folded_search.h"
 #include "cli/address_list.h"
 #include "cli/answer_lines.h"
 #include "cli/batch.h"
 #include "cli/command_line.h"
 #include "cli/data_info.h"
 #include "cli/input_lines.h"
+#include "cli/outcome.h"
 #include "cli/record_writer.h"
 #include "cli/standard_output.h"
+#include "engine/data_folder.h"
 #include "engine/engine.h"
-#include "lookup/data_location.h"
-#include "lookup/lookup_run.h"
-#include "lookup/matching.h"
-#include "lookup/version.h"
 #include "messages/messages.h"
 #include "runtime/application_directory.h"
 #include "runtime/text.h"
+#include "runtime/version.h"
 
 namespace {
 
@@ -44,29 +42,6 @@ constexpr int kFound = 0;
 constexpr int kNotFound = 1;
 constexpr int kFailedOrUsage = 2;
 
-class ResultLines : public ResultSink {
-public:
-    explicit ResultLines(cli::RecordWriter& writer) : writer_(writer) {}
-
-    void showResult(std::span<const ZipRecord> records) override {
-        for (const ZipRecord& record : records) {
-            writer_.write(record);
-        }
-    }
-
-private:
-    cli::RecordWriter& writer_;
-};
-
-// Each message as "title: prompt", a failure as its error report.
-class StandardErrorMessages : public MessageSink {
-public:
-    void showMessage(const Text& prompt, const Text& title) override {
-        const std::string line = toUtf8(title + U": " + withUnixLineEnds(prompt)) + "\n";
-        std::fwrite(line.data(), 1, line.size(), stderr);
-    }
-};
-
 // What is wrong, and where to read more, as Unix tools say it.
 int usageError(const std::string& what) {
     cli::report(what);
@@ -74,13 +49,13 @@ int usageError(const std::string& what) {
     return kFailedOrUsage;
 }
 
-int exitStatus(LookupOutcome outcome) {
+int exitStatus(cli::Outcome outcome) {
     switch (outcome) {
-        case LookupOutcome::kFound:
+        case cli::Outcome::kFound:
             return kFound;
-        case LookupOutcome::kNotFound:
+        case cli::Outcome::kNotFound:
             return kNotFound;
-        case LookupOutcome::kFailed:
+        case cli::Outcome::kFailed:
             break;
     }
     return kFailedOrUsage;
@@ -109,8 +84,8 @@ bool flushEachAnswer(const cli::Request& request) {
     return request.lineBuffered || ::isatty(STDOUT_FILENO) == 1;
 }
 
-LookupOutcome runBatch(const cli::Request& request, const std::string& directory,
-                       cli::RecordWriter& writer) {
+cli::Outcome runBatch(const cli::Request& request, const std::string& directory,
+                      cli::RecordWriter& writer) {
     const bool fromStandardInput = request.operands.empty() || request.operands[0] == "-";
     const cli::BatchOptions options{flushEachAnswer(request), request.encoding,
                                     request.mode == cli::Mode::kAddressBatch};
@@ -127,7 +102,7 @@ LookupOutcome runBatch(const cli::Request& request, const std::string& directory
     if (file == nullptr) {
         const int error = errno;
         cli::report(format(tr("cannot read {1}: {2}"), {path, messages::reason(error)}));
-        return LookupOutcome::kFailed;
+        return cli::Outcome::kFailed;
     }
     cli::InputLines input(file.get(), path);
     return cli::runBatch(engine, input, writer, options);
@@ -135,25 +110,13 @@ LookupOutcome runBatch(const cli::Request& request, const std::string& directory
 
 // One query, its records written as they are found, then the search's
 // count and not-found messages.
-LookupOutcome runQuery(const cli::Request& request, const std::string& directory,
-                       const engine::Query& query, cli::RecordWriter& writer) {
-    StandardErrorMessages messages;
+cli::Outcome runQuery(const cli::Request& request, const std::string& directory,
+                      const engine::Query& query, cli::RecordWriter& writer) {
     engine::Engine engine(directory, engine::Engine::Queries::kOne, keywordMatch(request));
     cli::AnswerLines answers(writer);
-    cli::FailureMessages failures(messages);
+    cli::FailureMessages failures;
     const std::optional<std::size_t> found = engine.run(query, answers, failures);
-    return found ? showCount(*found, messages) : LookupOutcome::kFailed;
-}
-
-// The window's search, with its messages.
-LookupOutcome runSearch(const cli::Request& request, const std::string& directory,
-                        cli::RecordWriter& writer) {
-    StandardErrorMessages messages;
-    FixedSource source(fromUtf8(request.operands[0]), fromUtf8(request.operands[1]));
-    ResultLines results(writer);
-    DataSet data(directory);
-    return LookupRun(data, source, results, messages,
-                     request.fold ? address::findFolded : findMatches);
+    return found ? cli::showCount(*found) : cli::Outcome::kFailed;
 }
 
 // The data folder asked for, and why it is the one: for --data-info.
@@ -167,14 +130,17 @@ std::pair<std::string, std::string> dataFolder(const cli::Request& request) {
     return {std::move(directory), std::move(why)};
 }
 
-LookupOutcome run(const cli::Request& request, StandardOutput& out) {
+cli::Outcome run(const cli::Request& request, StandardOutput& out) {
     const std::string directory =
         request.dataDirectory.empty() ? dataDirectory() : request.dataDirectory;
     cli::RecordWriter writer(out, request.format);
     switch (request.mode) {
         case cli::Mode::kSearch:
             cli::noteStaleData(directory);
-            return runSearch(request, directory, writer);
+            return runQuery(
+                request, directory,
+                engine::KeywordQuery{fromUtf8(request.operands[0]), fromUtf8(request.operands[1])},
+                writer);
         case cli::Mode::kCode:
             cli::noteStaleData(directory);
             return runQuery(request, directory, engine::CodeQuery{request.codeDigits}, writer);
@@ -199,18 +165,17 @@ LookupOutcome run(const cli::Request& request, StandardOutput& out) {
                                             out);
         }
         case cli::Mode::kDataInfo: {
-            StandardErrorMessages messages;
             const auto [folder, why] = dataFolder(request);
-            return cli::showDataInfo(folder, why, out, messages);
+            return cli::showDataInfo(folder, why, out);
         }
         case cli::Mode::kHelp:
             out.put(std::string_view(cli::usage()));
-            return LookupOutcome::kFound;
+            return cli::Outcome::kFound;
         case cli::Mode::kVersion:
             out.put(std::string("zipsearch-cli ") + kVersion + "\n");
-            return LookupOutcome::kFound;
+            return cli::Outcome::kFound;
     }
-    return LookupOutcome::kFailed;
+    return cli::Outcome::kFailed;
 }
 
 }  // namespace
@@ -225,7 +190,7 @@ int main(int argc, char** argv) {
     }
 
     StandardOutput out;
-    const LookupOutcome outcome = run(request, out);
+    const cli::Outcome outcome = run(request, out);
     if (const int error = out.finish(); error != 0) {
         cli::report(format(tr("cannot write to standard output: {1}"), {messages::reason(error)}));
         return kFailedOrUsage;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "lookup/result_line.h"
+#include "engine/result_line.h"
 
 namespace zipsearch::cli {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "cli/standard_output.h"
-#include "lookup/zip_record.h"
+#include "engine/answers.h"
 
 namespace zipsearch::cli {
 

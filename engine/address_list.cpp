@@ -4,19 +4,13 @@
 #include <array>
 #include <initializer_list>
 
+#include "engine/result_line.h"
 #include "runtime/cp932_encoder.h"
 
 namespace zipsearch::engine {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-// The code as people write it, NNN-NNNN.
-std::string shownCode(FileTextView zip) {
-    std::string code = toUtf8(zip);
-    code.insert(3, 1, '-');
-    return code;
-}
 
 // An address's candidates as a list shows them: the first one's code, and
 // how many distinct codes there are.

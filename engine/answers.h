@@ -4,6 +4,7 @@
 #include <string>
 
 #include "address/address_match.h"
+#include "lookup/found_records.h"
 #include "lookup/zip_record.h"
 #include "runtime/failure.h"
 #include "runtime/text.h"
@@ -46,6 +47,14 @@ public:
     virtual ~AnswerSink() = default;
     // detail is null for every query but an address line's.
     virtual void found(const ZipRecord& record, const AddressDetail* detail) = 0;
+    // The records one data file gave a keyword, code or country query, at
+    // once, for a sink that keeps them whole (the window shows them after
+    // its count message); by default each is given to found.
+    virtual void foundAll(FoundRecords records) {
+        for (const ZipRecord& record : records) {
+            found(record, nullptr);
+        }
+    }
     // After an address line's records (none, when nothing was found).
     virtual void addressAnswered(const AddressOutcome&) {}
 };

@@ -10,18 +10,27 @@
 #include "address/folded_search.h"
 #include "address/line_code.h"
 #include "lookup/matching.h"
-#include "lookup/presenter.h"
 
 namespace zipsearch::engine {
 namespace {
 
-// Gives each record of a search's answer, counting them.
-std::size_t give(const FoundRecords& records, AnswerSink& answers) {
-    for (const ZipRecord& record : records) {
-        answers.found(record, nullptr);
-    }
-    return records.size();
+// Gives a search's records, counting them.
+std::size_t give(FoundRecords records, AnswerSink& answers) {
+    const std::size_t count = records.size();
+    answers.foundAll(std::move(records));
+    return count;
 }
+
+// The two texts of a keyword query known beforehand.
+class GivenKeywords : public KeywordSource {
+public:
+    explicit GivenKeywords(const KeywordQuery& query) : query_(query) {}
+    Text prefectureText() override { return query_.prefecture; }
+    Text keyword() override { return query_.keyword; }
+
+private:
+    const KeywordQuery& query_;
+};
 
 }  // namespace
 
@@ -44,6 +53,20 @@ bool Engine::open(FailureSink& failures) {
     return false;
 }
 
+std::optional<DataTotals> Engine::totals(FailureSink& failures) {
+    try {
+        DataTotals totals;
+        for (std::size_t slot = 0; slot < data_.prefectures().size(); ++slot) {
+            totals.records += data_.records(slot).size();
+            ++totals.prefectures;
+        }
+        return totals;
+    } catch (const std::exception& error) {
+        failures.failed(failures::caught(error));
+    }
+    return std::nullopt;
+}
+
 std::optional<std::size_t> Engine::run(const Query& query, AnswerSink& answers,
                                        FailureSink& failures) {
     const KeywordSearch search =
@@ -54,8 +77,8 @@ std::optional<std::size_t> Engine::run(const Query& query, AnswerSink& answers,
                 using Q = std::decay_t<decltype(q)>;
                 std::size_t found = 0;
                 if constexpr (std::is_same_v<Q, KeywordQuery>) {
-                    found =
-                        give(search(data_.records(data_.choose(q.prefecture)), q.keyword), answers);
+                    GivenKeywords source(q);
+                    found = answerKeyword(source, answers);
                 } else if constexpr (std::is_same_v<Q, CodeQuery>) {
                     for (std::size_t slot = 0; slot < data_.prefectures().size(); ++slot) {
                         found += give(findByCode(data_.records(slot), q.digits), answers);
@@ -75,6 +98,25 @@ std::optional<std::size_t> Engine::run(const Query& query, AnswerSink& answers,
         failures.failed(failures::caught(error));
     }
     return std::nullopt;
+}
+
+std::optional<std::size_t> Engine::run(KeywordSource& source, AnswerSink& answers,
+                                       FailureSink& failures) {
+    try {
+        return answerKeyword(source, answers);
+    } catch (const std::exception& error) {
+        failures.failed(failures::caught(error));
+    }
+    return std::nullopt;
+}
+
+std::size_t Engine::answerKeyword(KeywordSource& source, AnswerSink& answers) {
+    const KeywordSearch search =
+        keywordMatch_ == KeywordMatch::kFolded ? address::findFolded : findMatches;
+    data_.index();
+    const Text prefectureText = source.prefectureText();
+    const ZipTable& table = data_.records(data_.choose(prefectureText));
+    return give(search(table, source.keyword()), answers);
 }
 
 namespace {

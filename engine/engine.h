@@ -27,6 +27,11 @@ namespace zipsearch::engine {
 // hold its municipality.
 //
 // An engine answers one query at a time; several threads use one each.
+struct DataTotals {
+    std::size_t prefectures = 0;
+    std::size_t records = 0;
+};
+
 class Engine {
 public:
     // What the engine is made for: one query; many; or many address lines,
@@ -44,12 +49,24 @@ public:
     // the data cannot be read. (A query does it too, when it is not done.)
     bool open(FailureSink& failures);
 
+    // How many prefectures and records the data set holds, every file read
+    // and checked as a search reads it (a set a search would fail on is
+    // never counted whole); nothing, after giving failures the failure,
+    // when one cannot be read.
+    std::optional<DataTotals> totals(FailureSink& failures);
+
     // Gives every record the query finds to answers, in order, and returns
     // how many; nothing, after giving failures the failure, when the query
     // failed.
     std::optional<std::size_t> run(const Query& query, AnswerSink& answers, FailureSink& failures);
 
+    // The same for a keyword query whose texts are taken from source at
+    // their steps (see KeywordSource): the window's search.
+    std::optional<std::size_t> run(KeywordSource& source, AnswerSink& answers,
+                                   FailureSink& failures);
+
 private:
+    std::size_t answerKeyword(KeywordSource& source, AnswerSink& answers);
     std::size_t answerAddress(TextView line, AnswerSink& answers);
     const address::AddressIndex& indexFor(TextView line);
 

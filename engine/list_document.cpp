@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/result_line.h"
+
 namespace zipsearch::engine {
 namespace {
 
@@ -14,8 +16,7 @@ public:
 
     void found(const ZipRecord& record, const AddressDetail* detail) override {
         ListCandidate candidate;
-        candidate.code = toUtf8(record.zip);
-        candidate.code.insert(3, 1, '-');
+        candidate.code = shownCode(record.zip);
         candidate.address = toUtf8(record.addr1) + toUtf8(record.addr2) + toUtf8(record.addr3);
         if (match_.candidates.empty() && detail != nullptr) {
             match_.code = candidate.code;

@@ -35,6 +35,16 @@ struct AddressQuery {
 
 using Query = std::variant<KeywordQuery, CodeQuery, CountryQuery, AddressQuery>;
 
+// Where a keyword query takes its two texts from, each at its step, as the
+// window's search takes them from its boxes: the prefecture text once the
+// index is read, the keyword once the chosen prefecture's data file is read.
+class KeywordSource {
+public:
+    virtual ~KeywordSource() = default;
+    virtual Text prefectureText() = 0;
+    virtual Text keyword() = 0;
+};
+
 // How keyword queries compare: exactly as the window does, or folding the
 // keyword and the records as the address reader folds them (width, kana
 // and kanji variants, dashes).

@@ -1,4 +1,4 @@
-// A whole search over a fuzzed data directory: the input holds, cut at 0xFF
+// A whole search of the window over a fuzzed data directory: the input holds, cut at 0xFF
 // bytes, pref.txt, the data file "a.txt", the prefecture text and the keyword.
 // Whatever they hold, the run ends one of three ways, each with its own
 // messages, and only a search that found something writes the result. The
@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "lookup/lookup_run.h"
+#include "lookup/data_set.h"
 #include "lookup/matching.h"
 #include "runtime/failure.h"
 #include "runtime/windows_forms.h"
+#include "window/lookup_run.h"
 
 namespace {
 
@@ -58,10 +59,10 @@ std::vector<std::u16string> foundInDecodedText(const ZipTable& table, TextView k
         wanted += static_cast<char16_t>(c);
     }
     std::vector<std::u16string> found;
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        const std::u16string text = std::u16string(table.addr2(i)) + std::u16string(table.addr3(i));
+    for (const ZipRecord& record : table.decodeAll()) {
+        const std::u16string text = std::u16string(record.addr2) + std::u16string(record.addr3);
         if (!text.empty() && text.find(wanted) != std::u16string::npos) {
-            found.push_back(std::u16string(table.zip(i)) + text);
+            found.push_back(std::u16string(record.zip) + text);
         }
     }
     return found;
@@ -94,8 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     compareWithDecodedText(directory.string(), fromUtf8(pieces[2]), fromUtf8(pieces[3]));
     Recorder recorder(fromUtf8(pieces[2]), fromUtf8(pieces[3]));
-    DataSet dataSet(directory.string());
-    switch (LookupRun(dataSet, recorder, recorder, recorder)) {
+    engine::Engine engine(directory.string());
+    switch (LookupRun(engine, recorder, recorder, recorder)) {
         case LookupOutcome::kFound:
             if (recorder.results != 1 || recorder.messages != 1) {
                 std::abort();

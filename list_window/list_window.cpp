@@ -31,6 +31,7 @@
 #include <unordered_map>
 #include <variant>
 
+#include "engine/data_folder.h"
 #include "engine/list_layout_guess.h"
 #include "list_window/candidate_delegate.h"
 #include "list_window/list_commands.h"
@@ -38,7 +39,6 @@
 #include "list_window/list_model.h"
 #include "list_window/remembered_layouts.h"
 #include "list_window/status_filter.h"
-#include "lookup/data_sources.h"
 
 using zipsearch::Encoding;
 using zipsearch::engine::ListDocument;

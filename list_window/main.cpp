@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QStringList>
 
+#include "engine/data_folder.h"
 #include "list_window/list_window.h"
-#include "lookup/data_location.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -120,13 +120,10 @@ FoundRecords ZipTable::decode(std::span<const std::uint32_t> places) const {
     return FoundRecords(std::move(text), std::move(records));
 }
 
-const FoundRecords& ZipTable::decoded() const {
-    if (!decoded_) {
-        std::vector<std::uint32_t> every(size_);
-        std::iota(every.begin(), every.end(), 0);
-        decoded_ = decode(every);
-    }
-    return *decoded_;
+FoundRecords ZipTable::decodeAll() const {
+    std::vector<std::uint32_t> every(size_);
+    std::iota(every.begin(), every.end(), 0);
+    return decode(every);
 }
 
 PrefTable loadPrefTable(InputChannel& channel, const std::string& path) {

@@ -143,12 +143,11 @@ public:
     // size.
     FoundRecords decode(std::span<const std::uint32_t> places) const;
 
-    // A record decoded, for a reader of every record. The first of these
-    // decodes the whole table, which then keeps it.
-    ZipRecord operator[](std::size_t i) const { return decoded()[i]; }
-    FileTextView zip(std::size_t i) const { return decoded()[i].zip; }
-    FileTextView addr2(std::size_t i) const { return decoded()[i].addr2; }
-    FileTextView addr3(std::size_t i) const { return decoded()[i].addr3; }
+    // Every record decoded, in order, for a reader of every record: the
+    // caller keeps them as long as it reads them (the table keeps no
+    // decoded copy, so that it stays what it was loaded as, for any number
+    // of threads).
+    FoundRecords decodeAll() const;
 
 private:
     // Where a record's fields lie in the file's bytes.
@@ -189,7 +188,6 @@ private:
                 addr2,        r.addr2Length, addr2 + r.addr2Length + r.gap,
                 r.addr3Length};
     }
-    const FoundRecords& decoded() const;
     [[noreturn]] static void tooLargeForPlaces();
 
     std::size_t capacity_;
@@ -197,7 +195,6 @@ private:
     FileBytes bytes_;
     std::unique_ptr<Places[]> records_;
     std::vector<Spread> spread_;
-    mutable std::optional<FoundRecords> decoded_;
 };
 
 // Both loaders read every record of the file in order and fail when it holds

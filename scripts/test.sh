@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing (Debian 12, as root), builds everything and runs
 # every test: once in the release build, once with AddressSanitizer and
-# UndefinedBehaviorSanitizer, then each fuzzer for 20 seconds, then the
+# UndefinedBehaviorSanitizer, the tests of data shared between threads with
+# ThreadSanitizer, then each fuzzer for 20 seconds, then the
 # Debian package's build and checks. The last line sums what ran: ctest's
 # own totals, one test for each fuzzer and one for each package check.
 set -euo pipefail
@@ -13,7 +14,7 @@ trap 'rm -rf "$logs"' EXIT
 
 passed=0
 failed=0
-for preset in release sanitize; do
+for preset in release sanitize thread; do
     cmake --preset "$preset"
     cmake --build --preset "$preset"
     ctest --preset "$preset" | tee "$logs/$preset.log" || true

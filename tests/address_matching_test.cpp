@@ -378,7 +378,7 @@ TEST_F(NationalData, EveryTownAreaGetsItsCode) {
     // (prefecture, municipality, town area's name) → its codes.
     std::map<std::tuple<std::string, std::string, std::string>, std::set<std::string>> towns;
     for (std::size_t slot = 0; slot < data.prefectures().size(); ++slot) {
-        const ZipTable& table = data.records(slot);
+        const FoundRecords table = data.records(slot).decodeAll();
         for (std::size_t i = 0; i < table.size(); ++i) {
             const ZipRecord record = table[i];
             if (record.addr3.empty() || record.addr3.find(u'【') != FileTextView::npos) {
@@ -462,7 +462,7 @@ TEST_F(NationalData, OnePrefecturesIndexAnswersAsTheCountrysDoes) {
     for (std::size_t slot = 0; slot < data.prefectures().size(); ++slot) {
         const Text prefecture(data.prefectures()[slot].name);
         const AddressIndex alone(data, slot);
-        const ZipTable& table = data.records(slot);
+        const FoundRecords table = data.records(slot).decodeAll();
         // Every seventh record's address, with a house number and as typed
         // with spaces, and the prefecture alone.
         std::vector<Text> sample{prefecture, prefecture + U"どこでもない町"};
@@ -489,7 +489,7 @@ TEST_F(NationalData, OnePrefecturesIndexAnswersAsTheCountrysDoes) {
     std::vector<Text> withoutPrefecture{U"府中市宮西町1-2", U"どこでもない市1", U"",
                                         U"上伊那郡箕輪町中箕輪", U"箕輪町中箕輪"};
     for (std::size_t slot = 0; slot < data.prefectures().size(); ++slot) {
-        const ZipTable& table = data.records(slot);
+        const FoundRecords table = data.records(slot).decodeAll();
         for (std::size_t i = slot; i < table.size(); i += 601) {
             withoutPrefecture.push_back(widen(table[i].addr2) + widen(table[i].addr3) + U"1-2");
         }
@@ -627,7 +627,7 @@ TEST_F(NationalData, EveryNoteDecidesByItsNumbers) {
     std::vector<std::string> misses;
     std::u16string name;
     for (std::size_t slot = 0; slot < data.prefectures().size(); ++slot) {
-        const ZipTable& table = data.records(slot);
+        const FoundRecords table = data.records(slot).decodeAll();
         for (std::size_t i = 0; i < table.size(); ++i) {
             const ZipRecord record = table[i];
             const TownNote note = readTownArea(record.addr3, name);
@@ -705,7 +705,7 @@ TEST_F(NationalData, EveryHighRiseFloorAndOffice) {
                                match.candidates.front().level);
     };
     for (std::size_t slot = 0; slot < data.prefectures().size(); ++slot) {
-        const ZipTable& table = data.records(slot);
+        const FoundRecords table = data.records(slot).decodeAll();
         for (std::size_t i = 0; i < table.size(); ++i) {
             const ZipRecord record = table[i];
             const std::string place = toUtf8(record.addr1) + toUtf8(record.addr2);
@@ -779,7 +779,7 @@ TEST_F(NationalData, BuiltAndReadOnSeveralThreadsAtOnce) {
     constexpr std::size_t kThreads = 4;
     std::vector<Text> lines;
     for (std::size_t slot = 0; slot < data.prefectures().size(); ++slot) {
-        const ZipTable& table = data.records(slot);
+        const FoundRecords table = data.records(slot).decodeAll();
         for (std::size_t i = slot; i < table.size(); i += 13) {
             const ZipRecord record = table[i];
             lines.push_back(widen(record.addr1) + widen(record.addr2) + widen(record.addr3) +

@@ -102,7 +102,7 @@ TEST(CsvRecords, ReadAsTheDataFilesAre) {
     dir.writeCp932("pref.txt", "長野県,20nagano,9\r\n");
     dir.writeCp932("20nagano.txt", lines);
     DataSet data(dir.string());
-    const ZipTable& table = data.records(0);
+    const FoundRecords table = data.records(0).decodeAll();
 
     CsvReader reader(lines);
     CsvRecord record;

@@ -1,4 +1,4 @@
-#include "lookup/lookup_run.h"
+#include "window/lookup_run.h"
 
 #include <gtest/gtest.h>
 

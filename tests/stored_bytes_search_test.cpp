@@ -125,6 +125,7 @@ TEST(StoredBytes, EveryLayoutReadsTheSame) {
     dir.writeCp932("20nagano.txt", lines);
     DataSet data(dir.string());
     const ZipTable& table = data.records(0);
+    const FoundRecords decoded = table.decodeAll();
     const std::vector<std::string> addr3s = {"箱清水", "上松",     "東町", "\"中\"町", "西町",
                                              "南,町",  "北\r\n町", "元町", "長い町"};
     for (std::size_t i = 0; i < addr3s.size(); ++i) {
@@ -137,7 +138,7 @@ TEST(StoredBytes, EveryLayoutReadsTheSame) {
         const FoundRecords byKeyword = findMatches(table, U"長野市" + fromUtf8(addr3s[i]));
         EXPECT_EQ(codesOf(byKeyword), std::vector<std::string>{code});
         // The table decoded whole reads the same.
-        EXPECT_EQ(toUtf8(table.addr3(i)), addr3s[i]) << code;
+        EXPECT_EQ(toUtf8(decoded[i].addr3), addr3s[i]) << code;
     }
     EXPECT_EQ(findByCode(table, u"38000").size(), addr3s.size());
 }

@@ -11,7 +11,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "lookup/result_line.h"
+#include "engine/result_line.h"
 #include "runtime/cp932_encoder.h"
 
 namespace zipsearch::testing {

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "lookup/lookup_run.h"
 #include "runtime/text.h"
+#include "window/lookup_run.h"
 
 namespace zipsearch::testing {
 
@@ -78,8 +78,8 @@ public:
     void showMessage(const Text& prompt, const Text& title) override;
 
     LookupOutcome run(const std::string& directory) {
-        DataSet data(directory);
-        return LookupRun(data, *this, *this, *this);
+        engine::Engine engine(directory);
+        return LookupRun(engine, *this, *this, *this);
     }
 
     std::vector<std::string> events;

@@ -16,9 +16,9 @@
 #include <thread>
 
 #include "lookup/data_set.h"
-#include "lookup/lookup_run.h"
 #include "tests/test_support.h"
 #include "tools/zipdata/data_set_writer.h"
+#include "window/lookup_run.h"
 
 namespace zipsearch::zipdata {
 namespace {

@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <functional>
 
-#include "lookup/lookup_run.h"
 #include "runtime/text_decoder.h"
 #include "tests/test_support.h"
 #include "tests/zipdata_support.h"
 #include "tools/zipdata/data_set_writer.h"
 #include "tools/zipdata/ken_all_source.h"
 #include "tools/zipdata/skk_source.h"
+#include "window/lookup_run.h"
 
 namespace zipsearch::zipdata {
 namespace {

@@ -11,9 +11,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "lookup/lookup_run.h"
-#include "lookup/result_line.h"
-#include "lookup/version.h"
+#include "engine/engine.h"
+#include "engine/result_line.h"
+#include "runtime/version.h"
 #include "window/modal_message_boxes.h"
 #include "window/zip_mark.xpm"
 
@@ -247,8 +247,8 @@ void frmZip::Text2_KeyDown(int key) {
 }
 
 void frmZip::Command1_Click() {
-    zipsearch::DataSet data(dataDirectory_);
-    zipsearch::LookupRun(data, *this, *this, *messages_);
+    zipsearch::engine::Engine engine(dataDirectory_);
+    zipsearch::LookupRun(engine, *this, *this, *messages_);
 }
 
 void frmZip::Command2_Click() {

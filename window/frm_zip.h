@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "lookup/presenter.h"
+#include "window/lookup_run.h"
 
 class QLabel;
 class QLineEdit;

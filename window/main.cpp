@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "lookup/data_location.h"
+#include "engine/data_folder.h"
 #include "window/frm_zip.h"
 
 int main(int argc, char** argv) {

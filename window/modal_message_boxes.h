@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lookup/presenter.h"
+#include "window/lookup_run.h"
 
 class QWidget;
 

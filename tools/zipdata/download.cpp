@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "lookup/version.h"
 #include "messages/messages.h"
+#include "runtime/version.h"
 #include "tools/zipdata/postal_record.h"
 
 namespace zipsearch::zipdata {

@@ -1,4 +1,4 @@
-#include "lookup/code_query.h"
+#include "runtime/postal_code.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,22 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "lookup/zip_record.h"
 #include "runtime/text.h"
 
 namespace zipsearch {
+
+// A record's code as people write it, NNN-NNNN, in UTF-8: the one form
+// every face shows and a list is written with.
+inline std::string shownCode(FileTextView zip) {
+    std::string code = toUtf8(zip);
+    if (code.size() > 3) {
+        code.insert(3, 1, '-');
+    }
+    return code;
+}
 
 // A found record as the user reads it: "〒", the code's first three
 // characters, "-", its last four (a code has seven), " 住所 : ", then Addr1,
