@@ -239,7 +239,7 @@ std::vector<Candidate> decide(const AddressIndex& index, const Town& town, TextV
         // number too: it stays a candidate, and the answer is not decided.
         if (!found.empty()) {
             for (const TownCode& code : town.codes) {
-                if (index.note(code).kind == Kind::kUnread) {
+                if (index.note(code).kind == Kind::kNotUnderstood) {
                     found.push_back({code.record, MatchLevel::kBlock});
                 }
             }
@@ -469,7 +469,7 @@ AddressMatch matchReadable(const AddressIndex& index, TextView line) {
     }
     AddressMatch match;
     if (municipalities.empty()) {
-        match.remainder = folded.originOf(at, line.size());
+        match.rest = folded.originOf(at, line.size());
         return match;
     }
     at += nameLength;
@@ -516,7 +516,7 @@ AddressMatch matchReadable(const AddressIndex& index, TextView line) {
         std::unique(match.candidates.begin(), match.candidates.end(),
                     [](const Candidate& a, const Candidate& b) { return a.record == b.record; }),
         match.candidates.end());
-    match.remainder = folded.originOf(at + consumed, line.size());
+    match.rest = folded.originOf(at + consumed, line.size());
     return match;
 }
 

@@ -33,7 +33,7 @@ struct AddressMatch {
     std::vector<Candidate> candidates;
     // Where, in the line as given, the part that named no place begins
     // (house number, building, room).
-    std::size_t remainder = 0;
+    std::size_t rest = 0;
     // The postal code the line carries, before or after the address (see
     // postalCodeIn); it is no part of the address.
     std::optional<LineCode> code;

@@ -227,7 +227,7 @@ TownNote readNote(TextView note) {
     if (!included.empty()) {
         const auto ranges = readRanges(included);
         if (!ranges) {
-            read.kind = Kind::kUnread;
+            read.kind = Kind::kNotUnderstood;
             return read;
         }
         read.ranges = *ranges;
@@ -237,7 +237,7 @@ TownNote readNote(TextView note) {
     if (!excluded.empty()) {
         const auto ranges = readRanges(excluded);
         if (!ranges) {
-            read.kind = Kind::kUnread;
+            read.kind = Kind::kNotUnderstood;
             read.ranges.clear();
             return read;
         }

@@ -16,15 +16,15 @@ namespace zipsearch::address {
 // （御池通河原町東入、河原町通御池下る）.
 struct TownNote {
     enum class Kind {
-        kNone,          // no note: the whole town area
-        kChome,         // 丁目 numbers
-        kBanchi,        // 番地 numbers
-        kChiwari,       // 地割 numbers
-        kOther,         // その他: what the town's other notes do not take
-        kFloor,         // one floor of a high-rise
-        kUnknownFloor,  // 地階・階層不明: the basement, or no floor given
-        kStreets,       // Kyoto's streets that lead to it (河原町通御池下る、…)
-        kUnread,        // a note of another kind: the whole town area
+        kNone,           // no note: the whole town area
+        kChome,          // 丁目 numbers
+        kBanchi,         // 番地 numbers
+        kChiwari,        // 地割 numbers
+        kOther,          // その他: what the town's other notes do not take
+        kFloor,          // one floor of a high-rise
+        kUnknownFloor,   // 地階・階層不明: the basement, or no floor given
+        kStreets,        // Kyoto's streets that lead to it (河原町通御池下る、…)
+        kNotUnderstood,  // a note of another kind: the whole town area
     };
     // From first (its sub-number firstSub on) to last (to its sub-number
     // lastSub): 88-2 is 88 from 2 to 2, 1~19 every sub-number of 1 to 19.

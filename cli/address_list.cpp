@@ -60,62 +60,76 @@ Outcome annotateAddressList(const std::string& directory, const AddressList& lis
     if (!read) {
         return Outcome::kFailed;
     }
+    if (!engine::holdsListText(*read)) {
+        const std::string name = list.path == "-" ? tr("standard input") : list.path;
+        report(format(tr("{1} is not a comma-separated list (it holds NUL bytes): save it as CSV"),
+                      {name}));
+        return Outcome::kFailed;
+    }
+    const engine::ListRecords records(std::move(*read));
     engine::Engine engine(directory, engine::Engine::Queries::kManyAddressLines);
     // The data failing under a list stops it, with the failure's message.
     ReportedFailures failure;
-    const std::string_view mark = engine::byteOrderMarkOf(*read);
-    // The encoding is the list's own, known before its first record.
-    const Encoding encoding = engine::listEncoding(*read, list.encoding);
+    const engine::ListLayout layout{list.columns, list.header, list.encoding};
+    const Encoding encoding = records.encodingFor(list.encoding);
+    engine::StatusCounts summary;
     bool first = true;
-    const auto write = [&](const engine::ListedRecord& listed) {
+    const auto write = [&](engine::MatchedBatch batch) {
         if (first) {
-            out.put(mark);
+            out.put(records.byteOrderMark());
             first = false;
         }
-        switch (listed.kind) {
-            case engine::ListedRecord::Kind::kTooShort:
-                report(format(tr("line {1}: {2} fields, where the address needs {3}"),
-                              {std::to_string(listed.record.line),
-                               std::to_string(listed.record.fields.size()),
-                               std::to_string(list.columns.back())}));
-                break;
-            case engine::ListedRecord::Kind::kNotText:
-                report(format(tr("line {1}: the address is not text in the list's encoding"),
-                              {std::to_string(listed.record.line)}));
-                break;
-            case engine::ListedRecord::Kind::kHeader:
-            case engine::ListedRecord::Kind::kBlank:
-            case engine::ListedRecord::Kind::kAddress:
-                break;
+        for (std::size_t i = 0; i < batch.matches.size(); ++i) {
+            const CsvRecord& record = records.records()[batch.first + i];
+            const engine::RecordMatch& match = batch.matches[i];
+            switch (match.kind) {
+                case engine::RecordMatch::Kind::kTooShort:
+                    report(
+                        format(tr("line {1}: {2} fields, where the address needs {3}"),
+                               {std::to_string(record.line), std::to_string(record.fields.size()),
+                                std::to_string(list.columns.back())}));
+                    break;
+                case engine::RecordMatch::Kind::kNotText:
+                    report(format(tr("line {1}: the address is not text in the list's encoding"),
+                                  {std::to_string(record.line)}));
+                    break;
+                case engine::RecordMatch::Kind::kHeader:
+                case engine::RecordMatch::Kind::kBlank:
+                case engine::RecordMatch::Kind::kAddress:
+                    break;
+            }
+            if (match.counts()) {
+                summary.count(match.status);
+            }
+            out.put(engine::writtenRecord(record, match, std::nullopt, layout, encoding));
+            out.put(record.lineEnd);
         }
-        out.put(listed.record.text);
-        out.put(engine::addedFields(listed, encoding));
-        out.put(listed.record.lineEnd);
         if (list.flushEachRecord) {
             out.flush();
         }
     };
-    const std::optional<engine::ListSummary> summary = engine::matchAddressList(
-        engine, *read, {list.columns, list.header, list.encoding}, write, failure);
-    if (!summary) {
+    // Records are written a few at a time, or each as it is matched for a
+    // program that waits for it.
+    constexpr std::size_t kRecordsPerWrite = 64;
+    if (!engine::matchList(engine, records, layout, {}, list.flushEachRecord ? 1 : kRecordsPerWrite,
+                           write, failure)) {
         return Outcome::kFailed;
     }
     std::string said = format(
         tr("{1} records: {2} decided, {3} ambiguous, {4} municipality only, {5} not found, {6} "
            "code differs"),
-        {std::to_string(summary->records), std::to_string(summary->decided),
-         std::to_string(summary->ambiguous), std::to_string(summary->municipality),
-         std::to_string(summary->notFound), std::to_string(summary->codeDiffers)});
+        {std::to_string(summary.records), std::to_string(summary.decided),
+         std::to_string(summary.ambiguous), std::to_string(summary.municipality),
+         std::to_string(summary.notFound), std::to_string(summary.codeDiffers)});
     // An encoding the program chose is said, so that a list read the wrong
     // way is seen for what it is.
-    if (summary->guessed) {
-        said +=
-            format(tr("; read as {1}, as its bytes showed (--encoding to choose)"),
-                   {summary->encoding == Encoding::kUtf8 ? std::string_view("UTF-8")
-                                                         : std::string_view("Shift_JIS (CP932)")});
+    if (list.encoding == Encoding::kDetect) {
+        said += format(tr("; read as {1}, as its bytes showed (--encoding to choose)"),
+                       {encoding == Encoding::kUtf8 ? std::string_view("UTF-8")
+                                                    : std::string_view("Shift_JIS (CP932)")});
     }
     report(said);
-    return summary->decided == summary->records ? Outcome::kFound : Outcome::kNotFound;
+    return summary.decided == summary.records ? Outcome::kFound : Outcome::kNotFound;
 }
 
 }  // namespace zipsearch::cli

@@ -9,8 +9,8 @@ void AnswerLines::found(const ZipRecord& record, const engine::AddressDetail* de
         writer_.write(record, queryLine_);
         return;
     }
-    const std::string remainder = toUtf8(detail->remainder);
-    const std::string_view extra[] = {address::levelName(detail->level), remainder,
+    const std::string rest = toUtf8(detail->rest);
+    const std::string_view extra[] = {address::levelName(detail->level), rest,
                                       engine::statusName(detail->status)};
     writer_.write(record, queryLine_, extra);
 }
@@ -23,8 +23,7 @@ void AnswerLines::addressAnswered(const engine::AddressOutcome& outcome) {
 }
 
 void HeldAnswers::found(const ZipRecord& record, const engine::AddressDetail* detail) {
-    Held held{text_.size(),       {}, std::nullopt, engine::AddressStatus::kNotFound,
-              remainders_.size(), 0};
+    Held held{text_.size(), {}, std::nullopt, engine::AddressStatus::kNotFound, rests_.size(), 0};
     const FileTextView fields[] = {record.zip, record.addr1, record.addr2, record.addr3};
     for (std::size_t i = 0; i < 4; ++i) {
         text_.append(fields[i]);
@@ -33,8 +32,8 @@ void HeldAnswers::found(const ZipRecord& record, const engine::AddressDetail* de
     if (detail != nullptr) {
         held.level = detail->level;
         held.status = detail->status;
-        remainders_.append(detail->remainder);
-        held.remainderLength = detail->remainder.size();
+        rests_.append(detail->rest);
+        held.restLength = detail->rest.size();
     }
     held_.push_back(held);
 }
@@ -43,7 +42,7 @@ void HeldAnswers::clear() {
     outcome_.reset();
     held_.clear();
     text_.clear();
-    remainders_.clear();
+    rests_.clear();
 }
 
 void HeldAnswers::writeTo(AnswerLines& lines) const {
@@ -61,8 +60,7 @@ void HeldAnswers::writeTo(AnswerLines& lines) const {
             continue;
         }
         const engine::AddressDetail detail{
-            *held.level, TextView(remainders_).substr(held.remainder, held.remainderLength),
-            held.status};
+            *held.level, TextView(rests_).substr(held.rest, held.restLength), held.status};
         lines.found(record, &detail);
     }
     if (outcome_) {

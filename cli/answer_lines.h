@@ -49,12 +49,12 @@ private:
         std::array<std::uint32_t, 4> lengths;  // zip, addr1, addr2, addr3
         std::optional<address::MatchLevel> level;
         engine::AddressStatus status;
-        std::size_t remainder;  // into remainders_
-        std::size_t remainderLength;
+        std::size_t rest;  // into rests_
+        std::size_t restLength;
     };
     std::vector<Held> held_;
     std::u16string text_;
-    Text remainders_;
+    Text rests_;
     std::optional<engine::AddressOutcome> outcome_;
 };
 

@@ -6,25 +6,43 @@
 
 #include "engine/result_line.h"
 #include "runtime/cp932_encoder.h"
+#include "runtime/postal_code.h"
 
 namespace zipsearch::engine {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// An address's candidates as a list shows them: the first one's code, and
-// how many distinct codes there are.
-class ListedCodes : public AnswerSink {
+// An address's candidates as a list shows them: the first one's code and
+// the rest of the line, then every candidate unless the answer is decided
+// and they are not asked for.
+class CandidateList : public AnswerSink {
 public:
-    void found(const ZipRecord& record, const AddressDetail*) override {
-        if (first.empty()) {
-            first = shownCode(record.zip);
+    CandidateList(RecordMatch& match, bool keepDecided)
+        : match_(match), keepDecided_(keepDecided) {}
+
+    void found(const ZipRecord& record, const AddressDetail* detail) override {
+        ListCandidate candidate;
+        candidate.code = shownCode(record.zip);
+        candidate.address = toUtf8(record.addr1) + toUtf8(record.addr2) + toUtf8(record.addr3);
+        if (match_.candidates.empty() && detail != nullptr) {
+            match_.code = candidate.code;
+            match_.rest = toUtf8(detail->rest);
+        }
+        match_.candidates.push_back(std::move(candidate));
+    }
+    void addressAnswered(const AddressOutcome& outcome) override {
+        match_.status = outcome.status;
+        match_.codes = outcome.codes;
+        if (outcome.status == AddressStatus::kDecided && !keepDecided_) {
+            match_.candidates.clear();
+            match_.candidates.shrink_to_fit();
         }
     }
-    void addressAnswered(const AddressOutcome& answered) override { outcome = answered; }
 
-    std::string first;
-    AddressOutcome outcome{AddressStatus::kNotFound, 0, {}};
+private:
+    RecordMatch& match_;
+    bool keepDecided_;
 };
 
 // A field's value as text: the user's where changed, else the record's.
@@ -39,19 +57,12 @@ std::optional<Text> fieldText(const CsvRecord& record, std::size_t column, Encod
     return decodeText(csvFieldValue(record.fields[column - 1]), encoding);
 }
 
-// A value that reads as a postal code: seven digits, with or without 〒,
-// a dash and blanks, in either width.
+// A value that reads as a whole postal code, as the line reader reads one:
+// seven digits of either width, with or without 〒 and any dash a keyboard
+// or an input method gives.
 bool looksLikeCode(TextView value) {
-    std::size_t digits = 0;
-    for (const char32_t c : value) {
-        if ((c >= U'0' && c <= U'9') || (c >= U'０' && c <= U'９')) {
-            ++digits;
-        } else if (c != U'〒' && c != U'-' && c != U'－' && c != U'ー' && c != U'‐' && c != U' ' &&
-                   c != U'　') {
-            return false;
-        }
-    }
-    return digits == 7;
+    const std::optional<std::u16string> digits = codeQuery(value);
+    return digits && digits->size() == 7;
 }
 
 // A field as written: quoted where its value holds a comma, a quote or a
@@ -84,7 +95,7 @@ constexpr std::string_view kChosenByHand = "手動選択";
 // A record's status as the list writes it, in the list's encoding. Every
 // record writes one of these few words: each is encoded once, not once a
 // record.
-const std::string& statusField(const ListedRecord& listed, Encoding encoding) {
+const std::string& statusField(const RecordMatch& match, bool chosenByHand, Encoding encoding) {
     constexpr std::array kStatuses{AddressStatus::kDecided, AddressStatus::kAmbiguous,
                                    AddressStatus::kMunicipality, AddressStatus::kNotFound,
                                    AddressStatus::kCodeDiffers};
@@ -102,7 +113,7 @@ const std::string& statusField(const ListedRecord& listed, Encoding encoding) {
         return words;
     }();
     const Words& words = kWords[encoding == Encoding::kCp932];
-    return listed.chosenByHand ? words.back() : words[static_cast<std::size_t>(listed.status)];
+    return chosenByHand ? words.back() : words[static_cast<std::size_t>(match.status)];
 }
 
 }  // namespace
@@ -197,88 +208,129 @@ Encoding listEncoding(std::string_view list, Encoding given) {
     return encodingOf(list, given);
 }
 
-std::optional<ListSummary> matchAddressList(Engine& engine, std::string_view list,
-                                            const ListLayout& layout,
-                                            const std::function<void(const ListedRecord&)>& take,
-                                            FailureSink& failures) {
-    if (!engine.open(failures)) {
-        return std::nullopt;
-    }
-    ListSummary summary;
-    summary.guessed = layout.encoding == Encoding::kDetect;
-    summary.encoding = listEncoding(list, layout.encoding);
+ListRecords::ListRecords(std::string bytes)
+    : bytes_(std::move(bytes)), detected_(listEncoding(bytes_, Encoding::kDetect)) {
+    std::string_view list = bytes_;
     list.remove_prefix(byteOrderMarkOf(list).size());
-
     CsvReader reader(list);
-    CsvRecord record;
-    for (bool first = true; reader.next(record); first = false) {
-        if (first && layout.header) {
-            take({record, ListedRecord::Kind::kHeader, {}, 0});
-            continue;
-        }
-        if (record.text.empty()) {
-            take({record, ListedRecord::Kind::kBlank, {}, 0});
-            continue;
-        }
-        ListedRecord listed{record, ListedRecord::Kind::kAddress, {}, 0};
-        ListedAddress address = listedAddress(record, layout, summary.encoding);
-        switch (address.outcome) {
-            case ListedAddress::Outcome::kTooShort:
-                listed.kind = ListedRecord::Kind::kTooShort;
-                break;
-            case ListedAddress::Outcome::kNotText:
-                listed.kind = ListedRecord::Kind::kNotText;
-                break;
-            case ListedAddress::Outcome::kAddress: {
-                ListedCodes codes;
-                // The data failing under a list stops it: every record after
-                // would fail the same way.
-                if (!engine.run(AddressQuery{std::move(address.line)}, codes, failures)) {
-                    return std::nullopt;
-                }
-                listed.code = std::move(codes.first);
-                listed.codes = codes.outcome.codes;
-                listed.status = codes.outcome.status;
-                break;
-            }
-        }
-        summary.count(listed.status);
-        take(listed);
+    for (CsvRecord record; reader.next(record);) {
+        widest_ = std::max(widest_, record.fields.size());
+        records_.push_back(record);
     }
-    return summary;
 }
 
-std::string addedFields(const ListedRecord& listed, Encoding encoding, bool codeAdded) {
-    switch (listed.kind) {
-        case ListedRecord::Kind::kHeader: {
+bool holdsListText(std::string_view bytes) {
+    return bytes.find('\0') == std::string_view::npos;
+}
+
+std::optional<RecordMatch> matchRecord(Engine& engine, const CsvRecord& record, bool header,
+                                       const ListLayout& layout, Encoding encoding,
+                                       const FieldValues& changed, FailureSink& failures) {
+    RecordMatch match;
+    if (header) {
+        match.kind = RecordMatch::Kind::kHeader;
+        return match;
+    }
+    if (record.text.empty()) {
+        return match;
+    }
+    ListedAddress address = listedAddress(record, layout, encoding, changed);
+    switch (address.outcome) {
+        case ListedAddress::Outcome::kTooShort:
+            match.kind = RecordMatch::Kind::kTooShort;
+            return match;
+        case ListedAddress::Outcome::kNotText:
+            match.kind = RecordMatch::Kind::kNotText;
+            return match;
+        case ListedAddress::Outcome::kAddress:
+            break;
+    }
+    match.kind = RecordMatch::Kind::kAddress;
+    CandidateList candidates(match, false);
+    if (!engine.run(AddressQuery{std::move(address.line)}, candidates, failures)) {
+        return std::nullopt;
+    }
+    return match;
+}
+
+std::optional<RecordMatch> matchLine(Engine& engine, TextView line, FailureSink& failures) {
+    RecordMatch match;
+    match.kind = RecordMatch::Kind::kAddress;
+    CandidateList candidates(match, true);
+    if (!engine.run(AddressQuery{Text(line)}, candidates, failures)) {
+        return std::nullopt;
+    }
+    return match;
+}
+
+bool matchList(Engine& engine, const ListRecords& records, const ListLayout& layout,
+               const ChangedRecords& changed, std::size_t batchSize,
+               const std::function<void(MatchedBatch)>& take, FailureSink& failures,
+               std::stop_token stop) {
+    if (!engine.open(failures)) {
+        return false;
+    }
+    const Encoding encoding = records.encodingFor(layout.encoding);
+    const std::size_t size = records.records().size();
+    const FieldValues none;
+    MatchedBatch batch;
+    batch.matches.reserve(std::min(batchSize, size));
+    for (std::size_t record = 0; record < size; ++record) {
+        if (stop.stop_requested()) {
+            return true;
+        }
+        const auto values = changed.find(record);
+        std::optional<RecordMatch> match =
+            matchRecord(engine, records.records()[record], layout.header && record == 0, layout,
+                        encoding, values == changed.end() ? none : values->second, failures);
+        if (!match) {
+            return false;
+        }
+        batch.matches.push_back(std::move(*match));
+        if (batch.matches.size() == batchSize || record + 1 == size) {
+            take(std::exchange(batch, MatchedBatch{record + 1, {}}));
+            batch.matches.reserve(std::min(batchSize, size - record - 1));
+        }
+    }
+    if (size == 0) {
+        take(std::move(batch));
+    }
+    return true;
+}
+
+std::string addedFields(const RecordMatch& match, const std::optional<std::string>& chosen,
+                        Encoding encoding, bool codeAdded) {
+    switch (match.kind) {
+        case RecordMatch::Kind::kHeader: {
             const std::string names =
                 fields({encodeText("候補数", encoding), encodeText("状態", encoding)});
             return codeAdded ? fields({encodeText("郵便番号", encoding)}) + names : names;
         }
-        case ListedRecord::Kind::kBlank:
+        case RecordMatch::Kind::kBlank:
             return {};
-        case ListedRecord::Kind::kTooShort:
-        case ListedRecord::Kind::kNotText:
-        case ListedRecord::Kind::kAddress:
+        case RecordMatch::Kind::kTooShort:
+        case RecordMatch::Kind::kNotText:
+        case RecordMatch::Kind::kAddress:
             break;
     }
-    const std::string added = fields({std::to_string(listed.codes), statusField(listed, encoding)});
-    return codeAdded ? fields({listed.code}) + added : added;
+    const std::string added =
+        fields({std::to_string(match.codes), statusField(match, chosen.has_value(), encoding)});
+    return codeAdded ? fields({chosen ? *chosen : match.code}) + added : added;
 }
 
 bool encodable(std::string_view utf8, Encoding encoding) {
     return encoding != Encoding::kCp932 || Cp932Encoder().fromUtf8Text(utf8).has_value();
 }
 
-std::string writtenRecord(const ListedRecord& listed, const ListLayout& layout, Encoding encoding,
-                          const FieldValues& changed) {
+std::string writtenRecord(const CsvRecord& record, const RecordMatch& match,
+                          const std::optional<std::string>& chosen, const ListLayout& layout,
+                          Encoding encoding, const FieldValues& changed) {
     const bool codeAdded = layout.codeColumn == 0;
-    const CsvRecord& record = listed.record;
-    const bool fillsCode = !codeAdded && listed.kind != ListedRecord::Kind::kHeader &&
-                           listed.kind != ListedRecord::Kind::kBlank && !listed.code.empty() &&
-                           layout.codeColumn <= record.fields.size();
+    const std::string& code = chosen ? *chosen : match.code;
+    const bool fillsCode =
+        !codeAdded && match.counts() && !code.empty() && layout.codeColumn <= record.fields.size();
     if (changed.empty() && !fillsCode) {
-        return std::string(record.text) + addedFields(listed, encoding, codeAdded);
+        return std::string(record.text) + addedFields(match, chosen, encoding, codeAdded);
     }
     std::string written;
     for (std::size_t column = 1; column <= record.fields.size(); ++column) {
@@ -294,14 +346,13 @@ std::string writtenRecord(const ListedRecord& listed, const ListLayout& layout, 
                                     : *value;
             written += csvField(std::move(bytes), quoted);
         } else if (fillsCode && column == layout.codeColumn &&
-                   (listed.chosenByHand ||
-                    csvFieldValue(field).find_first_not_of(" ") == std::string::npos)) {
-            written += csvField(listed.code, quoted);
+                   (chosen || csvFieldValue(field).find_first_not_of(" ") == std::string::npos)) {
+            written += csvField(code, quoted);
         } else {
             written += field;
         }
     }
-    return written + addedFields(listed, encoding, codeAdded);
+    return written + addedFields(match, chosen, encoding, codeAdded);
 }
 
 }  // namespace zipsearch::engine

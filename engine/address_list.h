@@ -3,8 +3,10 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -31,21 +33,33 @@ struct ListLayout {
     bool operator==(const ListLayout&) const = default;
 };
 
-// One record of a list, as matched.
-struct ListedRecord {
+// One of an address's candidates, as a list offers it.
+struct ListCandidate {
+    std::string code;     // NNN-NNNN
+    std::string address;  // as the data write it, Japan Post's note and all
+};
+
+// What matching gave one record of a list: the one record type of every
+// face's list.
+struct RecordMatch {
     enum class Kind {
         kHeader,    // the first record, naming the columns
         kBlank,     // a blank line: no record, left as it is
-        kTooShort,  // fewer fields than the address's column
+        kTooShort,  // fewer fields than the address's last column
         kNotText,   // the address is not text in the list's encoding
         kAddress,   // an address, matched
     };
-    const CsvRecord& record;
-    Kind kind;
+    Kind kind = Kind::kBlank;
     std::string code;       // the first candidate's, NNN-NNNN; empty when none
     std::size_t codes = 0;  // how many distinct codes the candidates have
     AddressStatus status = AddressStatus::kNotFound;
-    bool chosenByHand = false;  // the code is the one a user chose among the candidates
+    std::string rest;  // the part of the address that named no place
+    // Every candidate, for a user to choose from, unless the code is decided.
+    std::vector<ListCandidate> candidates;
+
+    // Whether the record counts among the list's addresses (every record
+    // but the header and blank lines).
+    bool counts() const { return kind != Kind::kHeader && kind != Kind::kBlank; }
 };
 
 // How many of a list's records there are, and of each status (blank lines
@@ -59,11 +73,6 @@ struct StatusCounts {
     std::size_t codeDiffers = 0;
 
     void count(AddressStatus status);
-};
-
-struct ListSummary : StatusCounts {
-    Encoding encoding = Encoding::kUtf8;  // the one the list was read in
-    bool guessed = false;                 // chosen by the program, not given
 };
 
 // Values a user gave a record's fields, by column from 1, in UTF-8.
@@ -82,21 +91,78 @@ std::string_view byteOrderMarkOf(std::string_view list);
 // byte-order mark or where the whole list is valid UTF-8, else code page 932.
 Encoding listEncoding(std::string_view list, Encoding given);
 
-// Matches each address of the list through the engine, handing every record
-// to take in order (the header and blank lines too); nothing, after giving
-// failures the failure, when the data cannot be read.
-std::optional<ListSummary> matchAddressList(Engine& engine, std::string_view list,
-                                            const ListLayout& layout,
-                                            const std::function<void(const ListedRecord&)>& take,
-                                            FailureSink& failures);
+// A list as read, never changed, so that the thread that matches it and
+// the one that shows it may share it: its bytes and their records.
+class ListRecords {
+public:
+    explicit ListRecords(std::string bytes);
+    ListRecords(const ListRecords&) = delete;
+    ListRecords& operator=(const ListRecords&) = delete;
+
+    std::string_view byteOrderMark() const { return byteOrderMarkOf(bytes_); }
+    const std::vector<CsvRecord>& records() const { return records_; }
+    // The most fields a record has.
+    std::size_t widest() const { return widest_; }
+    // The encoding the bytes show (see listEncoding).
+    Encoding detectedEncoding() const { return detected_; }
+    // The encoding the list is read in with a layout's choice.
+    Encoding encodingFor(Encoding given) const {
+        return given == Encoding::kDetect ? detected_ : given;
+    }
+
+private:
+    std::string bytes_;  // its records are views into it
+    std::vector<CsvRecord> records_;
+    std::size_t widest_ = 0;
+    Encoding detected_;
+};
+
+// Whether a file can be a list at all: no text a list is saved as holds a
+// NUL byte, while a spreadsheet's own file, a picture and UTF-16 text do.
+// Every face refuses such a file whole; a record that is not text in the
+// list's encoding is only that record's trouble (RecordMatch::Kind::kNotText).
+bool holdsListText(std::string_view bytes);
+
+// Matches one record of a list as the layout reads it, with a user's
+// values in place of its own: the one place that tells a header, a blank
+// line, a record too short and one that is not text from an address;
+// nothing, after giving failures the failure, when the data cannot be read.
+std::optional<RecordMatch> matchRecord(Engine& engine, const CsvRecord& record, bool header,
+                                       const ListLayout& layout, Encoding encoding,
+                                       const FieldValues& changed, FailureSink& failures);
+
+// Matches one address line as a list window's line box shows it: every
+// candidate, even the one of a decided line.
+std::optional<RecordMatch> matchLine(Engine& engine, TextView line, FailureSink& failures);
+
+// The values a user gave a list's records, by record from 0.
+using ChangedRecords = std::unordered_map<std::size_t, FieldValues>;
+
+// A run of a list's matched records, from its first.
+struct MatchedBatch {
+    std::size_t first = 0;
+    std::vector<RecordMatch> matches;
+};
+
+// Matches every record of a list in order, the header and blank lines too,
+// and hands them to take a batch at a time (batchSize records, fewer at the
+// end; one empty batch for a list of none), as every face matches a list.
+// Stops at once, giving nothing more, when stop is requested. False, after
+// giving failures the failure, when the data cannot be read: every record
+// after would fail the same way.
+bool matchList(Engine& engine, const ListRecords& records, const ListLayout& layout,
+               const ChangedRecords& changed, std::size_t batchSize,
+               const std::function<void(MatchedBatch)>& take, FailureSink& failures,
+               std::stop_token stop = {});
 
 // The fields a record gets when the list is written back, each after a
 // comma, in the list's encoding: the header's names (郵便番号, 候補数,
 // 状態); an address's code, count and status (決定, 複数候補, 市区町村のみ,
-// 該当なし, 郵便番号相違, or 手動選択 for a code a user chose); for a
+// 該当なし, 郵便番号相違, or 手動選択 where a user chose the code); for a
 // record that could not be matched, no code, 0 and 該当なし; nothing for a
 // blank line. With a code column, the code is not added.
-std::string addedFields(const ListedRecord& listed, Encoding encoding, bool codeAdded = true);
+std::string addedFields(const RecordMatch& match, const std::optional<std::string>& chosen,
+                        Encoding encoding, bool codeAdded = true);
 
 // The status as a list's users read it (決定, 複数候補, ...).
 std::string_view listStatusName(AddressStatus status);
@@ -106,8 +172,9 @@ std::string_view listStatusName(AddressStatus status);
 // in UTF-8), the code column's empty cell filled with the code (or the
 // cell replaced by a code chosen by hand), then the added fields. Every
 // changed value must be text in the encoding (see encodable).
-std::string writtenRecord(const ListedRecord& listed, const ListLayout& layout, Encoding encoding,
-                          const FieldValues& changed = {});
+std::string writtenRecord(const CsvRecord& record, const RecordMatch& match,
+                          const std::optional<std::string>& chosen, const ListLayout& layout,
+                          Encoding encoding, const FieldValues& changed = {});
 
 // Whether UTF-8 text can be written in the encoding.
 bool encodable(std::string_view utf8, Encoding encoding);

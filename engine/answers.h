@@ -29,7 +29,7 @@ const char* statusName(AddressStatus status);
 // building, room) as typed, and the status of the line's whole answer.
 struct AddressDetail {
     address::MatchLevel level;
-    TextView remainder;
+    TextView rest;
     AddressStatus status;
 };
 

@@ -150,7 +150,7 @@ std::size_t Engine::answerAddress(TextView given, AnswerSink& answers) {
     const address::AddressMatch match = address::matchAddress(index, readable);
     const std::optional<address::LineCode>& code = match.code;
     // The part that named no place, without the blanks around it.
-    TextView rest = line.substr(std::min(match.remainder, line.size()));
+    TextView rest = line.substr(std::min(match.rest, line.size()));
     while (!rest.empty() && isBlank(rest.front())) {
         rest.remove_prefix(1);
     }

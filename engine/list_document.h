@@ -14,61 +14,6 @@
 
 namespace zipsearch::engine {
 
-// The records of a list as read, never changed, so that the thread that
-// matches them and the one that shows them may share them.
-class ListRecords {
-public:
-    explicit ListRecords(std::string bytes);
-    ListRecords(const ListRecords&) = delete;
-    ListRecords& operator=(const ListRecords&) = delete;
-
-    std::string_view bytes() const { return bytes_; }
-    std::string_view byteOrderMark() const { return byteOrderMarkOf(bytes_); }
-    const std::vector<CsvRecord>& records() const { return records_; }
-    // The most fields a record has.
-    std::size_t widest() const { return widest_; }
-    // The encoding the bytes show (see listEncoding).
-    Encoding detectedEncoding() const { return detected_; }
-    // The encoding the list is read in with a layout's choice.
-    Encoding encodingFor(Encoding given) const {
-        return given == Encoding::kDetect ? detected_ : given;
-    }
-
-private:
-    std::string bytes_;  // its records are views into it
-    std::vector<CsvRecord> records_;
-    std::size_t widest_ = 0;
-    Encoding detected_;
-};
-
-// One of an address's candidates, as a list window offers it.
-struct ListCandidate {
-    std::string code;     // NNN-NNNN
-    std::string address;  // as the data write it, Japan Post's note and all
-};
-
-// What matching gave one record of a list.
-struct RecordMatch {
-    ListedRecord::Kind kind = ListedRecord::Kind::kBlank;
-    std::string code;  // the first candidate's, NNN-NNNN
-    std::size_t codes = 0;
-    AddressStatus status = AddressStatus::kNotFound;
-    std::string remainder;  // the part of the address that named no place
-    // Every candidate, for a user to choose from, unless the code is decided.
-    std::vector<ListCandidate> candidates;
-};
-
-// Matches one record of a list as the layout reads it, with a user's
-// values in place of its own; nothing, after giving failures the failure,
-// when the data cannot be read.
-std::optional<RecordMatch> matchRecord(Engine& engine, const CsvRecord& record, bool header,
-                                       const ListLayout& layout, Encoding encoding,
-                                       const FieldValues& changed, FailureSink& failures);
-
-// Matches one address line as a list window's line box shows it: every
-// candidate, even the one of a decided line.
-std::optional<RecordMatch> matchLine(Engine& engine, TextView line, FailureSink& failures);
-
 // How many of a list's records have each status; those a user changed (a
 // value or a chosen code) are counted once more, as changed by hand.
 struct ListCounts : StatusCounts {

@@ -34,14 +34,14 @@ bool namesAddress(std::string_view name) {
 class Reading : public AnswerSink, public FailureSink {
 public:
     void found(const ZipRecord&, const AddressDetail* detail) override {
-        if (!unread && detail != nullptr) {
-            unread = detail->remainder.size();
+        if (!rest && detail != nullptr) {
+            rest = detail->rest.size();
         }
     }
     void addressAnswered(const AddressOutcome& outcome) override { status = outcome.status; }
     void failed(const Failure&) override {}
     AddressStatus status = AddressStatus::kNotFound;
-    std::optional<std::size_t> unread;
+    std::optional<std::size_t> rest;
 };
 
 // How well the columns' values read as addresses over the sampled records:
@@ -64,7 +64,7 @@ int score(Engine& engine, const ListRecords& records, std::size_t first, const L
         const TextView line =
             TextView(address.line)
                 .substr(0, address.line.size() -
-                               std::min(address.line.size(), answer.unread.value_or(0)));
+                               std::min(address.line.size(), answer.rest.value_or(0)));
         const int read = static_cast<int>(
             std::count_if(line.begin(), line.end(), [](char32_t c) { return c != U' '; }));
         switch (answer.status) {

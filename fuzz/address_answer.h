@@ -11,11 +11,11 @@
 
 namespace zipsearch::fuzzing {
 
-// The candidates' codes and levels, then the remainder; aborts where the
+// The candidates' codes and levels, then the rest; aborts where the
 // answer breaks what every answer keeps to.
 inline std::vector<std::string> answer(const address::AddressIndex& index, TextView line) {
     const address::AddressMatch match = address::matchAddress(index, line);
-    if (match.remainder > line.size()) {
+    if (match.rest > line.size()) {
         std::abort();
     }
     std::vector<std::string> answered;
@@ -32,7 +32,7 @@ inline std::vector<std::string> answer(const address::AddressIndex& index, TextV
         }
         answered.push_back(toUtf8(code) + address::levelName(candidate.level));
     }
-    answered.push_back(std::to_string(match.remainder));
+    answered.push_back(std::to_string(match.rest));
     return answered;
 }
 

@@ -1,6 +1,6 @@
 // The address reader on any line, over a small data set with every kind of
 // note and floor: it answers without crashing, its candidates come most
-// specific first with no record twice, and the remainder lies in the line
+// specific first with no record twice, and the rest lies in the line
 // (fuzz/address_answer.h).
 // fuzz/run.sh gives each input a time limit, so a line that takes more than
 // linear time fails too.

@@ -10,30 +10,9 @@
 #include <cstring>
 #include <utility>
 
-#include "runtime/input_encoding.h"
+#include "engine/address_list.h"
 
 namespace {
-
-// The bytes hold text a list can be in: no NUL (a spreadsheet's own file,
-// a picture), and UTF-8 or code page 932 throughout. Checked a piece at a
-// time, cut after a line feed (never part of a character in either), so
-// that a long list is not held twice.
-bool readsAsText(std::string_view bytes) {
-    if (bytes.find('\0') != std::string_view::npos) {
-        return false;
-    }
-    const zipsearch::Encoding encoding = zipsearch::encodingOf(bytes, zipsearch::Encoding::kDetect);
-    constexpr std::size_t kPiece = 1 << 16;
-    while (!bytes.empty()) {
-        const std::size_t lineFeed = bytes.size() <= kPiece ? bytes.npos : bytes.find('\n', kPiece);
-        const std::size_t end = lineFeed == bytes.npos ? bytes.size() : lineFeed + 1;
-        if (!zipsearch::decodeText(bytes.substr(0, end), encoding)) {
-            return false;
-        }
-        bytes.remove_prefix(end);
-    }
-    return true;
-}
 
 // A file descriptor, closed once.
 class FileDescriptor {
@@ -92,7 +71,7 @@ std::variant<std::string, ReadFailure> readListFile(const QString& path) {
     if (file.read(bytes.data(), file.size()) != file.size()) {
         return ReadFailure{QStringLiteral("%1 を読めません: %2").arg(path, file.errorString())};
     }
-    if (!readsAsText(bytes)) {
+    if (!zipsearch::engine::holdsListText(bytes)) {
         return ReadFailure{
             QStringLiteral(
                 "%1 は CSV の一覧として読めません。UTF-8 か Shift_JIS "

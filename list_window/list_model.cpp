@@ -7,13 +7,12 @@
 
 using zipsearch::engine::AddressStatus;
 using zipsearch::engine::ListDocument;
-using zipsearch::engine::ListedRecord;
 using zipsearch::engine::RecordMatch;
 
 namespace {
 
 constexpr std::array kAddedWithCode = {ListModel::Added::kCode, ListModel::Added::kCount,
-                                       ListModel::Added::kStatus, ListModel::Added::kUnread};
+                                       ListModel::Added::kStatus, ListModel::Added::kRest};
 
 // A status's colour: none for a decided code, warmer the less the code can
 // be trusted.
@@ -224,18 +223,18 @@ QVariant ListModel::addedData(std::size_t record, Added added, int role) const {
     if (match == nullptr || document_->isBlank(record)) {
         return {};
     }
-    if (role == Qt::BackgroundRole && added != Added::kUnread) {
+    if (role == Qt::BackgroundRole && added != Added::kRest) {
         return document_->chosenCode(record) ? QVariant() : statusBackground(match->status);
     }
     if (role == Qt::ToolTipRole) {
         switch (match->kind) {
-            case ListedRecord::Kind::kTooShort:
+            case RecordMatch::Kind::kTooShort:
                 return QStringLiteral("住所の列がない行です");
-            case ListedRecord::Kind::kNotText:
+            case RecordMatch::Kind::kNotText:
                 return QStringLiteral("住所がこの一覧の文字コードで読めません");
-            case ListedRecord::Kind::kHeader:
-            case ListedRecord::Kind::kBlank:
-            case ListedRecord::Kind::kAddress:
+            case RecordMatch::Kind::kHeader:
+            case RecordMatch::Kind::kBlank:
+            case RecordMatch::Kind::kAddress:
                 break;
         }
         return data(index(rowOf(record), 0), kCandidatesRole).toStringList().join(u'\n');
@@ -250,10 +249,10 @@ QVariant ListModel::addedData(std::size_t record, Added added, int role) const {
             return static_cast<qulonglong>(match->codes);
         case Added::kStatus:
             return statusText(record);
-        case Added::kUnread:
+        case Added::kRest:
             break;
     }
-    return QString::fromUtf8(match->remainder);
+    return QString::fromUtf8(match->rest);
 }
 
 QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -279,7 +278,7 @@ QVariant ListModel::headerData(int section, Qt::Orientation orientation, int rol
             return QStringLiteral("候補数");
         case Added::kStatus:
             return QStringLiteral("状態");
-        case Added::kUnread:
+        case Added::kRest:
             break;
     }
     return QStringLiteral("地名以外の部分");
@@ -299,7 +298,7 @@ Qt::ItemFlags ListModel::flags(const QModelIndex& index) const {
         return match->candidates.size() > 1 ? flags | Qt::ItemIsEditable : flags;
     }
     if (isAddressColumn(listColumnAt(index.column())) &&
-        match->kind != ListedRecord::Kind::kTooShort) {
+        match->kind != RecordMatch::Kind::kTooShort) {
         return flags | Qt::ItemIsEditable;
     }
     return flags;

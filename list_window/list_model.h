@@ -24,7 +24,7 @@ public:
         kCandidatesRole,             // QStringList: "NNN-NNNN address" each
     };
     // The columns matching adds, after the list's own.
-    enum class Added { kCode, kCount, kStatus, kUnread };
+    enum class Added { kCode, kCount, kStatus, kRest };
 
     explicit ListModel(QObject* parent = nullptr);
 

@@ -621,7 +621,7 @@ void ListWindow::startMatching() {
     const std::uint64_t generation = ++listGeneration_;
     listThread_->cancel();
     const ListDocument& document = *model_->document();
-    ChangedFields changed;
+    zipsearch::engine::ChangedRecords changed;
     for (std::size_t record = 0; record < document.size(); ++record) {
         if (!document.changedFields(record).empty()) {
             changed.emplace(record, document.changedFields(record));
@@ -641,44 +641,26 @@ void ListWindow::startMatching() {
 void ListWindow::matchRecords(zipsearch::engine::Engine& engine, const std::stop_token& stop,
                               std::uint64_t generation,
                               const std::shared_ptr<const ListRecords>& records,
-                              const ListLayout& layout, const ChangedFields& changed) {
+                              const ListLayout& layout,
+                              const zipsearch::engine::ChangedRecords& changed) {
     FailureText failure;
-    const Encoding encoding = records->encodingFor(layout.encoding);
-    const zipsearch::engine::FieldValues none;
-    auto matches = std::make_shared<std::vector<RecordMatch>>();
-    std::size_t first = 0;
     const std::size_t size = records->records().size();
-    for (std::size_t record = 0; record < size; ++record) {
-        if (stop.stop_requested()) {
-            return;
-        }
-        const auto values = changed.find(record);
-        std::optional<RecordMatch> match = zipsearch::engine::matchRecord(
-            engine, records->records()[record], layout.header && record == 0, layout, encoding,
-            values == changed.end() ? none : values->second, failure);
-        if (!match) {
-            QMetaObject::invokeMethod(
-                this,
-                [this, generation, message = failure.text] { matchingFailed(generation, message); },
-                Qt::QueuedConnection);
-            return;
-        }
-        matches->push_back(std::move(*match));
-        const bool last = record + 1 == size;
-        if (matches->size() == kRecordsPerReport || last) {
-            QMetaObject::invokeMethod(
-                this,
-                [this, generation, first, matches, last] {
-                    matchesArrived(generation, first, std::move(*matches), last);
-                },
-                Qt::QueuedConnection);
-            matches = std::make_shared<std::vector<RecordMatch>>();
-            first = record + 1;
-        }
-    }
-    if (size == 0) {
+    const auto report = [this, generation, size](zipsearch::engine::MatchedBatch batch) {
+        const bool last = batch.first + batch.matches.size() == size;
+        // Shared, not copied, wherever the queued call is copied.
+        auto matches = std::make_shared<std::vector<RecordMatch>>(std::move(batch.matches));
         QMetaObject::invokeMethod(
-            this, [this, generation] { matchesArrived(generation, 0, {}, true); },
+            this,
+            [this, generation, first = batch.first, matches, last] {
+                matchesArrived(generation, first, std::move(*matches), last);
+            },
+            Qt::QueuedConnection);
+    };
+    if (!zipsearch::engine::matchList(engine, *records, layout, changed, kRecordsPerReport, report,
+                                      failure, stop)) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, message = failure.text] { matchingFailed(generation, message); },
             Qt::QueuedConnection);
     }
 }
@@ -851,7 +833,7 @@ void ListWindow::lineMatched(std::uint64_t serial, const std::optional<RecordMat
         for (const zipsearch::engine::ListCandidate& candidate : match->candidates) {
             lineCandidates_->addTopLevelItem(new QTreeWidgetItem(
                 {QString::fromUtf8(candidate.code), QString::fromUtf8(candidate.address), status,
-                 QString::fromUtf8(match->remainder)}));
+                 QString::fromUtf8(match->rest)}));
         }
         if (match->candidates.empty() && !lineEdit_->text().isEmpty()) {
             lineCandidates_->addTopLevelItem(new QTreeWidgetItem(

@@ -84,14 +84,14 @@ private:
     void markModified();
 
     // Values a user gave, by record, for a match of the list on its thread.
-    using ChangedFields = std::unordered_map<std::size_t, zipsearch::engine::FieldValues>;
     void startMatching();
     // On the list's thread: matches the records in order, reporting them
     // to the window a batch at a time.
     void matchRecords(zipsearch::engine::Engine& engine, const std::stop_token& stop,
                       std::uint64_t generation,
                       const std::shared_ptr<const zipsearch::engine::ListRecords>& records,
-                      const zipsearch::engine::ListLayout& layout, const ChangedFields& changed);
+                      const zipsearch::engine::ListLayout& layout,
+                      const zipsearch::engine::ChangedRecords& changed);
     void listOpened(std::uint64_t generation, const QString& path,
                     const std::shared_ptr<const zipsearch::engine::ListRecords>& records,
                     const zipsearch::engine::ListLayout& layout);

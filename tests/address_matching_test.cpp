@@ -30,7 +30,7 @@ struct Case {
     const char* line;
     std::vector<std::string> codes;  // the candidates' codes, in order
     const char* level;
-    const char* remainder;
+    const char* rest;
 };
 
 std::string codeOf(const AddressIndex& index, RecordId record) {
@@ -38,7 +38,7 @@ std::string codeOf(const AddressIndex& index, RecordId record) {
     return toUtf8(index.record(record, zip).zip);
 }
 
-// The candidates' codes, their level and the remainder, as text to compare.
+// The candidates' codes, their level and the rest, as text to compare.
 std::string describe(const AddressIndex& index, const std::string& line) {
     const Text text = fromUtf8(line);
     const AddressMatch match = matchAddress(index, text);
@@ -47,7 +47,7 @@ std::string describe(const AddressIndex& index, const std::string& line) {
         out += codeOf(index, candidate.record) + " ";
     }
     out += match.candidates.empty() ? "-" : levelName(match.candidates.front().level);
-    return out + " [" + toUtf8(TextView(text).substr(match.remainder)) + "]";
+    return out + " [" + toUtf8(TextView(text).substr(match.rest)) + "]";
 }
 
 std::string expected(const Case& c) {
@@ -55,7 +55,7 @@ std::string expected(const Case& c) {
     for (const std::string& code : c.codes) {
         out += code + " ";
     }
-    return out + c.level + " [" + c.remainder + "]";
+    return out + c.level + " [" + c.rest + "]";
 }
 
 void expectCases(const AddressIndex& index, std::initializer_list<Case> cases) {
@@ -455,7 +455,7 @@ TEST_F(NationalData, OnePrefecturesIndexAnswersAsTheCountrysDoes) {
         for (const Candidate& candidate : match.candidates) {
             out.push_back(codeOf(index, candidate.record) + " " + levelName(candidate.level));
         }
-        out.push_back("remainder " + std::to_string(match.remainder));
+        out.push_back("rest " + std::to_string(match.rest));
         return out;
     };
     std::size_t lines = 0;

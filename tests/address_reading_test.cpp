@@ -125,7 +125,7 @@ TEST(TownNotes, WhatEachNoteCovers) {
          {U"第1地割", U"5"},
          {U"第6地割"}},
         {u"本町（その他）", u"本町", TownNote::Kind::kOther, {}, {U"1"}},
-        {u"協和（次のビルを除く）", u"協和", TownNote::Kind::kUnread, {}, {U"1"}},
+        {u"協和（次のビルを除く）", u"協和", TownNote::Kind::kNotUnderstood, {}, {U"1"}},
         {u"霞が関霞が関ビル（２７階）", u"霞ケ関霞ケ関ビル", TownNote::Kind::kFloor, {}, {}},
         {u"霞が関霞が関ビル（地階・階層不明）",
          u"霞ケ関霞ケ関ビル",

@@ -21,15 +21,15 @@ namespace {
 using zipsearch::testing::TempDir;
 using zipsearch::testing::toCp932;
 
-// What the engine gave: each record as "code [level remainder]", and the
+// What the engine gave: each record as "code [level rest]", and the
 // failures' numbers.
 class Collected : public AnswerSink, public FailureSink {
 public:
     void found(const ZipRecord& record, const AddressDetail* detail) override {
         std::string line = toUtf8(record.zip);
         if (detail != nullptr) {
-            line += std::string(" ") + address::levelName(detail->level) + " " +
-                    toUtf8(detail->remainder);
+            line +=
+                std::string(" ") + address::levelName(detail->level) + " " + toUtf8(detail->rest);
         }
         records.push_back(line);
     }
@@ -191,9 +191,9 @@ TEST_F(EngineTest, AnAddressReadsOnlyWhatItsLineCanName) {
               std::vector<int>{failures::kFileNotFound});
 }
 
-// A list's records each come back as what they are, in order, with the
-// codes of their addresses; the summary counts the records that are
-// addresses, and says whether the encoding was the program's choice.
+// A list's records each come back as what they are, in order and in
+// batches, with the codes of their addresses; the records that are
+// addresses are counted.
 TEST_F(EngineTest, AddressLists) {
     const std::string list =
         "名前,住所\r\n"
@@ -203,18 +203,28 @@ TEST_F(EngineTest, AddressLists) {
         "\"府中, 太郎\",府中市\r\n"
         "鈴木,\xFF\r\n"
         "佐藤,火星県";
+    const ListRecords records(list);
     Engine engine(data.string(), Engine::Queries::kManyAddressLines);
     Collected failures;
     std::vector<std::string> listed;
-    const auto take = [&listed](const ListedRecord& record) {
-        listed.push_back(std::to_string(record.record.line) + " " +
-                         std::to_string(static_cast<int>(record.kind)) + " " +
-                         std::string(record.record.text) + " " +
-                         addedFields(record, Encoding::kUtf8));
+    std::vector<std::size_t> batches;
+    StatusCounts counts;
+    const auto take = [&](MatchedBatch batch) {
+        batches.push_back(batch.first);
+        for (std::size_t i = 0; i < batch.matches.size(); ++i) {
+            const CsvRecord& record = records.records()[batch.first + i];
+            const RecordMatch& match = batch.matches[i];
+            listed.push_back(std::to_string(record.line) + " " +
+                             std::to_string(static_cast<int>(match.kind)) + " " +
+                             std::string(record.text) + " " +
+                             addedFields(match, std::nullopt, Encoding::kUtf8));
+            if (match.counts()) {
+                counts.count(match.status);
+            }
+        }
     };
-    const std::optional<ListSummary> summary =
-        matchAddressList(engine, list, {{2}, true, Encoding::kUtf8}, take, failures);
-    ASSERT_TRUE(summary);
+    ASSERT_TRUE(matchList(engine, records, {{2}, true, Encoding::kUtf8}, {}, 3, take, failures));
+    EXPECT_EQ(batches, (std::vector<std::size_t>{0, 3, 6}));
     EXPECT_EQ(listed, (std::vector<std::string>{
                           "1 0 名前,住所 ,郵便番号,候補数,状態",
                           "2 4 山田,長野県長野市箱清水1-2 ,380-0801,1,決定",
@@ -224,13 +234,12 @@ TEST_F(EngineTest, AddressLists) {
                           "6 3 鈴木,\xFF ,,0,該当なし",
                           "7 4 佐藤,火星県 ,,0,該当なし",
                       }));
-    EXPECT_EQ(summary->records, 5u);
-    EXPECT_EQ(summary->decided, 1u);
-    EXPECT_EQ(summary->ambiguous, 0u);
-    EXPECT_EQ(summary->municipality, 1u);
-    EXPECT_EQ(summary->notFound, 3u);
-    EXPECT_EQ(summary->codeDiffers, 0u);
-    EXPECT_FALSE(summary->guessed);
+    EXPECT_EQ(counts.records, 5u);
+    EXPECT_EQ(counts.decided, 1u);
+    EXPECT_EQ(counts.ambiguous, 0u);
+    EXPECT_EQ(counts.municipality, 1u);
+    EXPECT_EQ(counts.notFound, 3u);
+    EXPECT_EQ(counts.codeDiffers, 0u);
 
     EXPECT_EQ(listEncoding("\xEF\xBB\xBF"
                            "a,b",
@@ -284,14 +293,16 @@ TEST_F(ListDocumentTest, WrittenAsTheCommandLineWritesIt) {
     const std::string list =
         "\xEF\xBB\xBF名前,住所\r\n山田,長野県長野市箱清水1-2\n\r\n短い\r\"府中, 太郎\",府中市";
     const ListLayout layout{{2}, true, Encoding::kDetect};
+    const ListRecords records(list);
     std::string expected(byteOrderMarkOf(list));
     Collected failures;
-    ASSERT_TRUE(matchAddressList(
-        engine, list, layout,
-        [&expected](const ListedRecord& listed) {
-            expected.append(listed.record.text)
-                .append(addedFields(listed, Encoding::kUtf8))
-                .append(listed.record.lineEnd);
+    ASSERT_TRUE(matchList(
+        engine, records, layout, {}, 1,
+        [&](MatchedBatch batch) {
+            const CsvRecord& record = records.records()[batch.first];
+            expected.append(record.text)
+                .append(addedFields(batch.matches.front(), std::nullopt, Encoding::kUtf8))
+                .append(record.lineEnd);
         },
         failures));
     const ListDocument document = open(list, layout);
@@ -300,31 +311,33 @@ TEST_F(ListDocumentTest, WrittenAsTheCommandLineWritesIt) {
 }
 
 // An address over several columns is read in the list's order; a code
-// column is filled where empty, kept and flagged where it differs, and no
-// code is added.
+// column is filled where empty, kept and flagged where it differs (written
+// with any dash an input method gives: −), and no code is added.
 TEST_F(ListDocumentTest, SeveralColumnsAndACodeColumn) {
     const ListDocument document = open(
         "名前,都道府県,市区町村,町域,郵便番号\r\n"
         "山田,長野県,長野市,箱清水,\r\n"
         "鈴木,長野県,長野市,箱清水,100-0005\r\n"
         "佐藤,長野県,長野市,上松,\"\"\r\n"
-        "高橋,長野県,長野市\r\n",
+        "高橋,長野県,長野市\r\n"
+        "伊藤,長野県,長野市,箱清水,〒100−0005\r\n",
         {{2, 3, 4}, true, Encoding::kUtf8, 5});
     EXPECT_EQ(document.written(),
               "名前,都道府県,市区町村,町域,郵便番号,候補数,状態\r\n"
               "山田,長野県,長野市,箱清水,380-0801,1,決定\r\n"
               "鈴木,長野県,長野市,箱清水,100-0005,1,郵便番号相違\r\n"
               "佐藤,長野県,長野市,上松,\"381-0001\",2,複数候補\r\n"
-              "高橋,長野県,長野市,0,該当なし\r\n");
+              "高橋,長野県,長野市,0,該当なし\r\n"
+              "伊藤,長野県,長野市,箱清水,〒100−0005,1,郵便番号相違\r\n");
     const RecordMatch& ambiguous = *document.match(3);
     ASSERT_EQ(ambiguous.candidates.size(), 2u);
     EXPECT_EQ(ambiguous.candidates[1].code, "381-0002");
     EXPECT_EQ(ambiguous.candidates[1].address, "長野県長野市上松");
     EXPECT_TRUE(document.match(1)->candidates.empty());
     const ListCounts counts = document.counts();
-    EXPECT_EQ(counts.records, 4u);
+    EXPECT_EQ(counts.records, 5u);
     EXPECT_EQ(counts.decided, 1u);
-    EXPECT_EQ(counts.codeDiffers, 1u);
+    EXPECT_EQ(counts.codeDiffers, 2u);
     EXPECT_EQ(counts.ambiguous, 1u);
     EXPECT_EQ(counts.notFound, 1u);
 }

@@ -335,6 +335,45 @@ TEST_F(ListWindowTest, FilesThatAreNotListsAreRefusedWithAMessage) {
     }
 }
 
+// The window and the command line match a list through one pipeline: the
+// same statuses and the same bytes saved, whatever the list holds; a file
+// one of them refuses, the other refuses too.
+TEST_F(ListWindowTest, TheWindowAndTheCommandLineGiveAListTheSameAnswer) {
+    using namespace std::string_literals;
+    struct Case {
+        const char* name;
+        std::string list;
+    };
+    const std::string header = "氏名,住所\r\n";
+    for (const Case& c : {
+             Case{"minus sign in a code", header + "山田,〒380−0801 長野県長野市箱清水1-2\r\n" +
+                                              "鈴木,長野県長野市箱清水1-2 〒100−0001\r\n"},
+             Case{"blank line", header + "山田,長野県長野市箱清水1-2\r\n\r\n" +
+                                    "鈴木,東京都千代田区丸の打1-1\r\n"},
+             Case{"short record", header + "山田\r\n鈴木,長野県長野市箱清水1-2\r\n"},
+             Case{"not text", toCp932(header) + "\x8E\x52\x93\x63,\xFF\r\n" +
+                                  toCp932("鈴木,長野県長野市箱清水1-2\r\n")},
+             Case{"NUL byte", header + "山\0田,長野県長野市箱清水1-2\r\n"s},
+         }) {
+        SCOPED_TRACE(c.name);
+        scratch.writeBytes("list.csv", c.list);
+        const std::string byCommandLine = commandLineList(scratch.path() / "list.csv", scratch);
+        ListWindow window(data);
+        if (c.list.find('\0') != std::string::npos) {
+            MessageBoxAnswer ok(QMessageBox::Ok);
+            window.openList(listPath("list.csv"));
+            EXPECT_TRUE(QTest::qWaitFor([&ok] { return !ok.text.isEmpty(); }, kMatchTimeoutMs));
+            EXPECT_TRUE(ok.text.contains(QStringLiteral("CSV の一覧として読めません")));
+            EXPECT_EQ(byCommandLine, "");
+            continue;
+        }
+        ASSERT_TRUE(matched(window, listPath("list.csv")));
+        ASSERT_TRUE(window.saveTo(listPath("saved.csv")));
+        EXPECT_NE(byCommandLine, "");
+        EXPECT_EQ(readBytes(scratch.path() / "saved.csv"), byCommandLine);
+    }
+}
+
 // A long list is matched off the window's thread: the window answers
 // while it runs, and Esc stops it; matched again, it ends whole.
 TEST_F(ListWindowTest, MatchingALongListCanBeCancelled) {

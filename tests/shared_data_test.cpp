@@ -42,7 +42,7 @@ std::string readEverything(const ZipTable& table, const address::AddressIndex& i
             address::AddressIndex::ZipText zip;
             seen += toUtf8(index.record(candidate.record, zip).zip) + ",";
         }
-        seen += std::to_string(match.remainder) + "|";
+        seen += std::to_string(match.rest) + "|";
     }
     return seen;
 }
