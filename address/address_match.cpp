@@ -12,6 +12,53 @@
 #include "address/kyoto_street.h"
 
 namespace zipsearch::address {
+
+// Where each part of a line is read, in the order the parts come:
+// - a postal code before or after the address: ReadableLine (line_code.cpp);
+//   the engine checks it against the candidates;
+// - the prefecture, with or without its 都, 府 or 県: matchReadable, through
+//   AddressIndex::prefectureAt;
+// - the municipality, with or without its 郡, and a designated city's ward
+//   without its city (港区 for 名古屋市港区): AddressIndex::municipalitiesAt,
+//   whose index holds each ward under its bare name as well (the builder's
+//   wardWithoutCity), so that here a ward alone is one more municipality
+//   answering the line;
+// - several municipalities answering: matchReadable, the one that reads most;
+// - the town area, after 大字 or 字, Kyoto's streets or Sapporo's short grid
+//   forms: matchTowns, with townStarts, gridLongForm and joLongForm;
+// - what follows the town area: decide, which asks matchOffices for an
+//   office named after the address, matchBuilding for a high-rise's floor,
+//   and the town area's notes (town_note.cpp) for the house number.
+namespace {
+AddressMatch matchReadable(const AddressIndex& index, TextView line);
+}  // namespace
+
+AddressMatch matchAddress(const AddressIndex& index, TextView given) {
+    return matchAddress(index, ReadableLine(given));
+}
+
+AddressMatch matchAddress(const AddressIndex& index, const ReadableLine& line) {
+    AddressMatch match = matchReadable(index, line.text());
+    match.code = line.code();
+    return match;
+}
+
+const char* levelName(MatchLevel level) {
+    switch (level) {
+        case MatchLevel::kOffice:
+            return "office";
+        case MatchLevel::kFloor:
+            return "floor";
+        case MatchLevel::kBlock:
+            return "block";
+        case MatchLevel::kTown:
+            return "town";
+        case MatchLevel::kMunicipality:
+            break;
+    }
+    return "municipality";
+}
+
 namespace {
 
 using Kind = TownNote::Kind;
@@ -401,40 +448,6 @@ TownMatch matchTowns(const AddressIndex& index, std::uint32_t municipality, Text
     }
     return own;
 }
-
-}  // namespace
-
-const char* levelName(MatchLevel level) {
-    switch (level) {
-        case MatchLevel::kOffice:
-            return "office";
-        case MatchLevel::kFloor:
-            return "floor";
-        case MatchLevel::kBlock:
-            return "block";
-        case MatchLevel::kTown:
-            return "town";
-        case MatchLevel::kMunicipality:
-            break;
-    }
-    return "municipality";
-}
-
-namespace {
-AddressMatch matchReadable(const AddressIndex& index, TextView line);
-}  // namespace
-
-AddressMatch matchAddress(const AddressIndex& index, TextView given) {
-    return matchAddress(index, ReadableLine(given));
-}
-
-AddressMatch matchAddress(const AddressIndex& index, const ReadableLine& line) {
-    AddressMatch match = matchReadable(index, line.text());
-    match.code = line.code();
-    return match;
-}
-
-namespace {
 
 AddressMatch matchReadable(const AddressIndex& index, TextView line) {
     const FoldedText folded = fold(line);

@@ -24,7 +24,6 @@ public:
     // A list's model: the filter shows only a ListModel's records.
     void setSourceModel(QAbstractItemModel* model) override;
     void setShown(Shown shown);
-    Shown shown() const { return shown_; }
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;

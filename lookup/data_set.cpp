@@ -5,8 +5,8 @@
 
 namespace zipsearch {
 
-DataSet::DataSet(const std::string& applicationDirectory, Tables tables)
-    : appDir_(appDirOf(applicationDirectory)), keep_(tables) {}
+DataSet::DataSet(const std::string& dataDirectory, Tables tables)
+    : appDir_(appDirOf(dataDirectory)), keep_(tables) {}
 
 const PrefTable& DataSet::index() {
     if (!index_) {

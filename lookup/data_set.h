@@ -32,7 +32,7 @@ public:
                     // one whole set for a run that copies what it reads
     };
 
-    explicit DataSet(const std::string& applicationDirectory, Tables tables = Tables::kKeepLast);
+    explicit DataSet(const std::string& dataDirectory, Tables tables = Tables::kKeepLast);
 
     // The index, loaded from "pref.txt" the first time.
     const PrefTable& index();

@@ -13,8 +13,10 @@ namespace zipsearch {
 
 // Encodes text as code page 932, exactly: a character that would not read
 // back as itself (by Cp932Decoder, the decoder every reader here uses) is
-// reported instead of being replaced. The one way text becomes code page
-// 932 in the system: data files, address lists and their headers.
+// reported instead of being replaced. Text written as code page 932 goes
+// through it: data files, address lists and their headers. (The search
+// encodes its keyword from the decoding table instead: see
+// lookup/matching.cpp.)
 class Cp932Encoder {
 public:
     Cp932Encoder();
