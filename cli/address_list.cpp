@@ -66,21 +66,21 @@ Outcome annotateAddressList(const std::string& directory, const AddressList& lis
                       {name}));
         return Outcome::kFailed;
     }
-    const engine::ListRecords records(std::move(*read));
     engine::Engine engine(directory, engine::Engine::Queries::kManyAddressLines);
     // The data failing under a list stops it, with the failure's message.
     ReportedFailures failure;
     const engine::ListLayout layout{list.columns, list.header, list.encoding};
-    const Encoding encoding = records.encodingFor(list.encoding);
+    const Encoding encoding = engine::listEncoding(*read, list.encoding);
     engine::StatusCounts summary;
     bool first = true;
+    std::string written;  // room reused for each record
     const auto write = [&](engine::MatchedBatch batch) {
         if (first) {
-            out.put(records.byteOrderMark());
+            out.put(engine::byteOrderMarkOf(*read));
             first = false;
         }
         for (std::size_t i = 0; i < batch.matches.size(); ++i) {
-            const CsvRecord& record = records.records()[batch.first + i];
+            const CsvRecord& record = batch.records[i];
             const engine::RecordMatch& match = batch.matches[i];
             switch (match.kind) {
                 case engine::RecordMatch::Kind::kTooShort:
@@ -101,8 +101,10 @@ Outcome annotateAddressList(const std::string& directory, const AddressList& lis
             if (match.counts()) {
                 summary.count(match.status);
             }
-            out.put(engine::writtenRecord(record, match, std::nullopt, layout, encoding));
-            out.put(record.lineEnd);
+            written.clear();
+            engine::writeRecord(written, record, match, std::nullopt, layout, encoding);
+            written.append(record.lineEnd);
+            out.put(written);
         }
         if (list.flushEachRecord) {
             out.flush();
@@ -111,8 +113,8 @@ Outcome annotateAddressList(const std::string& directory, const AddressList& lis
     // Records are written a few at a time, or each as it is matched for a
     // program that waits for it.
     constexpr std::size_t kRecordsPerWrite = 64;
-    if (!engine::matchList(engine, records, layout, {}, list.flushEachRecord ? 1 : kRecordsPerWrite,
-                           write, failure)) {
+    if (!engine::matchList(engine, *read, layout, list.flushEachRecord ? 1 : kRecordsPerWrite,
+                           write, failure, engine::Candidates::kNone)) {
         return Outcome::kFailed;
     }
     std::string said = format(

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <initializer_list>
+#include <span>
 
 #include "engine/result_line.h"
 #include "runtime/cp932_encoder.h"
@@ -14,14 +14,18 @@ namespace {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // An address's candidates as a list shows them: the first one's code and
-// the rest of the line, then every candidate unless the answer is decided
-// and they are not asked for.
+// the rest of the line, and the candidates asked for.
 class CandidateList : public AnswerSink {
 public:
-    CandidateList(RecordMatch& match, bool keepDecided)
-        : match_(match), keepDecided_(keepDecided) {}
+    CandidateList(RecordMatch& match, Candidates keep) : match_(match), keep_(keep) {}
 
     void found(const ZipRecord& record, const AddressDetail* detail) override {
+        if (keep_ == Candidates::kNone) {
+            if (match_.code.empty()) {
+                match_.code = shownCode(record.zip);
+            }
+            return;
+        }
         ListCandidate candidate;
         candidate.code = shownCode(record.zip);
         candidate.address = toUtf8(record.addr1) + toUtf8(record.addr2) + toUtf8(record.addr3);
@@ -34,7 +38,7 @@ public:
     void addressAnswered(const AddressOutcome& outcome) override {
         match_.status = outcome.status;
         match_.codes = outcome.codes;
-        if (outcome.status == AddressStatus::kDecided && !keepDecided_) {
+        if (outcome.status == AddressStatus::kDecided && keep_ == Candidates::kUndecided) {
             match_.candidates.clear();
             match_.candidates.shrink_to_fit();
         }
@@ -42,7 +46,7 @@ public:
 
 private:
     RecordMatch& match_;
-    bool keepDecided_;
+    Candidates keep_;
 };
 
 // A field's value as text: the user's where changed, else the record's.
@@ -81,15 +85,6 @@ std::string csvField(std::string value, bool quoted) {
     return field + '"';
 }
 
-// Fields, each after a comma.
-std::string fields(std::initializer_list<std::string_view> values) {
-    std::string added;
-    for (const std::string_view value : values) {
-        added.append(1, ',').append(value);
-    }
-    return added;
-}
-
 constexpr std::string_view kChosenByHand = "手動選択";
 
 // A record's status as the list writes it, in the list's encoding. Every
@@ -114,6 +109,32 @@ const std::string& statusField(const RecordMatch& match, bool chosenByHand, Enco
     }();
     const Words& words = kWords[encoding == Encoding::kCp932];
     return chosenByHand ? words.back() : words[static_cast<std::size_t>(match.status)];
+}
+
+// The added fields (see addedFields), appended to a record being written.
+void appendAddedFields(std::string& written, const RecordMatch& match,
+                       const std::optional<std::string>& chosen, Encoding encoding,
+                       bool codeAdded) {
+    switch (match.kind) {
+        case RecordMatch::Kind::kHeader:
+            if (codeAdded) {
+                written.append(1, ',').append(encodeText("郵便番号", encoding));
+            }
+            written.append(1, ',').append(encodeText("候補数", encoding));
+            written.append(1, ',').append(encodeText("状態", encoding));
+            return;
+        case RecordMatch::Kind::kBlank:
+            return;
+        case RecordMatch::Kind::kTooShort:
+        case RecordMatch::Kind::kNotText:
+        case RecordMatch::Kind::kAddress:
+            break;
+    }
+    if (codeAdded) {
+        written.append(1, ',').append(chosen ? *chosen : match.code);
+    }
+    written.append(1, ',').append(std::to_string(match.codes));
+    written.append(1, ',').append(statusField(match, chosen.has_value(), encoding));
 }
 
 }  // namespace
@@ -225,7 +246,8 @@ bool holdsListText(std::string_view bytes) {
 
 std::optional<RecordMatch> matchRecord(Engine& engine, const CsvRecord& record, bool header,
                                        const ListLayout& layout, Encoding encoding,
-                                       const FieldValues& changed, FailureSink& failures) {
+                                       const FieldValues& changed, FailureSink& failures,
+                                       Candidates keep) {
     RecordMatch match;
     if (header) {
         match.kind = RecordMatch::Kind::kHeader;
@@ -246,7 +268,7 @@ std::optional<RecordMatch> matchRecord(Engine& engine, const CsvRecord& record, 
             break;
     }
     match.kind = RecordMatch::Kind::kAddress;
-    CandidateList candidates(match, false);
+    CandidateList candidates(match, keep);
     if (!engine.run(AddressQuery{std::move(address.line)}, candidates, failures)) {
         return std::nullopt;
     }
@@ -256,83 +278,146 @@ std::optional<RecordMatch> matchRecord(Engine& engine, const CsvRecord& record, 
 std::optional<RecordMatch> matchLine(Engine& engine, TextView line, FailureSink& failures) {
     RecordMatch match;
     match.kind = RecordMatch::Kind::kAddress;
-    CandidateList candidates(match, true);
+    CandidateList candidates(match, Candidates::kAll);
     if (!engine.run(AddressQuery{Text(line)}, candidates, failures)) {
         return std::nullopt;
     }
     return match;
 }
 
+namespace {
+
+// Matches runs of a list's records as every face's list is matched, and
+// hands them on.
+class ListMatcher {
+public:
+    ListMatcher(Engine& engine, const ListLayout& layout, Encoding encoding,
+                const ChangedRecords& changed, Candidates keep,
+                const std::function<void(MatchedBatch)>& take, FailureSink& failures,
+                const std::stop_token& stop)
+        : engine_(engine),
+          layout_(layout),
+          encoding_(encoding),
+          changed_(changed),
+          keep_(keep),
+          take_(take),
+          failures_(failures),
+          stop_(stop) {}
+
+    // The records from the one numbered first, matched and handed on as one
+    // batch; false, with nothing handed on, when the data failed or a stop
+    // was requested (stopped() tells which).
+    bool match(std::span<const CsvRecord> records, std::size_t first) {
+        MatchedBatch batch{first, records, {}};
+        batch.matches.reserve(records.size());
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            if (stop_.stop_requested()) {
+                return false;
+            }
+            const std::size_t record = first + i;
+            const auto values = changed_.find(record);
+            std::optional<RecordMatch> matched =
+                matchRecord(engine_, records[i], layout_.header && record == 0, layout_, encoding_,
+                            values == changed_.end() ? none_ : values->second, failures_, keep_);
+            if (!matched) {
+                return false;
+            }
+            batch.matches.push_back(std::move(*matched));
+        }
+        take_(std::move(batch));
+        return true;
+    }
+    bool stopped() const { return stop_.stop_requested(); }
+
+private:
+    Engine& engine_;
+    const ListLayout& layout_;
+    Encoding encoding_;
+    const ChangedRecords& changed_;
+    Candidates keep_;
+    const std::function<void(MatchedBatch)>& take_;
+    FailureSink& failures_;
+    const std::stop_token& stop_;
+    const FieldValues none_;
+};
+
+}  // namespace
+
 bool matchList(Engine& engine, const ListRecords& records, const ListLayout& layout,
                const ChangedRecords& changed, std::size_t batchSize,
                const std::function<void(MatchedBatch)>& take, FailureSink& failures,
-               std::stop_token stop) {
+               std::stop_token stop, Candidates keep) {
     if (!engine.open(failures)) {
         return false;
     }
-    const Encoding encoding = records.encodingFor(layout.encoding);
-    const std::size_t size = records.records().size();
-    const FieldValues none;
-    MatchedBatch batch;
-    batch.matches.reserve(std::min(batchSize, size));
-    for (std::size_t record = 0; record < size; ++record) {
-        if (stop.stop_requested()) {
+    ListMatcher matcher(engine, layout, records.encodingFor(layout.encoding), changed, keep, take,
+                        failures, stop);
+    const std::span<const CsvRecord> all = records.records();
+    std::size_t first = 0;
+    do {
+        const std::size_t count = std::min(std::max<std::size_t>(batchSize, 1), all.size() - first);
+        if (!matcher.match(all.subspan(first, count), first)) {
+            return matcher.stopped();
+        }
+        first += count;
+    } while (first < all.size());
+    return true;
+}
+
+bool matchList(Engine& engine, std::string_view list, const ListLayout& layout,
+               std::size_t batchSize, const std::function<void(MatchedBatch)>& take,
+               FailureSink& failures, Candidates keep) {
+    if (!engine.open(failures)) {
+        return false;
+    }
+    const ChangedRecords unchanged;
+    ListMatcher matcher(engine, layout, listEncoding(list, layout.encoding), unchanged, keep, take,
+                        failures, {});
+    list.remove_prefix(byteOrderMarkOf(list).size());
+    CsvReader reader(list);
+    // The batch's records and their fields' room are reused from batch to batch.
+    std::vector<CsvRecord> records(std::max<std::size_t>(batchSize, 1));
+    for (std::size_t first = 0;;) {
+        std::size_t count = 0;
+        while (count < records.size() && reader.next(records[count])) {
+            ++count;
+        }
+        if (count == 0 && first > 0) {
             return true;
         }
-        const auto values = changed.find(record);
-        std::optional<RecordMatch> match =
-            matchRecord(engine, records.records()[record], layout.header && record == 0, layout,
-                        encoding, values == changed.end() ? none : values->second, failures);
-        if (!match) {
+        if (!matcher.match(std::span<const CsvRecord>(records).first(count), first)) {
             return false;
         }
-        batch.matches.push_back(std::move(*match));
-        if (batch.matches.size() == batchSize || record + 1 == size) {
-            take(std::exchange(batch, MatchedBatch{record + 1, {}}));
-            batch.matches.reserve(std::min(batchSize, size - record - 1));
+        if (count < records.size()) {
+            return true;
         }
+        first += count;
     }
-    if (size == 0) {
-        take(std::move(batch));
-    }
-    return true;
 }
 
 std::string addedFields(const RecordMatch& match, const std::optional<std::string>& chosen,
                         Encoding encoding, bool codeAdded) {
-    switch (match.kind) {
-        case RecordMatch::Kind::kHeader: {
-            const std::string names =
-                fields({encodeText("候補数", encoding), encodeText("状態", encoding)});
-            return codeAdded ? fields({encodeText("郵便番号", encoding)}) + names : names;
-        }
-        case RecordMatch::Kind::kBlank:
-            return {};
-        case RecordMatch::Kind::kTooShort:
-        case RecordMatch::Kind::kNotText:
-        case RecordMatch::Kind::kAddress:
-            break;
-    }
-    const std::string added =
-        fields({std::to_string(match.codes), statusField(match, chosen.has_value(), encoding)});
-    return codeAdded ? fields({chosen ? *chosen : match.code}) + added : added;
+    std::string added;
+    appendAddedFields(added, match, chosen, encoding, codeAdded);
+    return added;
 }
 
 bool encodable(std::string_view utf8, Encoding encoding) {
     return encoding != Encoding::kCp932 || Cp932Encoder().fromUtf8Text(utf8).has_value();
 }
 
-std::string writtenRecord(const CsvRecord& record, const RecordMatch& match,
-                          const std::optional<std::string>& chosen, const ListLayout& layout,
-                          Encoding encoding, const FieldValues& changed) {
+void writeRecord(std::string& written, const CsvRecord& record, const RecordMatch& match,
+                 const std::optional<std::string>& chosen, const ListLayout& layout,
+                 Encoding encoding, const FieldValues& changed) {
     const bool codeAdded = layout.codeColumn == 0;
     const std::string& code = chosen ? *chosen : match.code;
     const bool fillsCode =
         !codeAdded && match.counts() && !code.empty() && layout.codeColumn <= record.fields.size();
     if (changed.empty() && !fillsCode) {
-        return std::string(record.text) + addedFields(match, chosen, encoding, codeAdded);
+        written.append(record.text);
+        appendAddedFields(written, match, chosen, encoding, codeAdded);
+        return;
     }
-    std::string written;
     for (std::size_t column = 1; column <= record.fields.size(); ++column) {
         const std::string_view field = record.fields[column - 1];
         if (column > 1) {
@@ -352,7 +437,7 @@ std::string writtenRecord(const CsvRecord& record, const RecordMatch& match,
             written += field;
         }
     }
-    return written + addedFields(match, chosen, encoding, codeAdded);
+    appendAddedFields(written, match, chosen, encoding, codeAdded);
 }
 
 }  // namespace zipsearch::engine

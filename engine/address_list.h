@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <span>
 #include <stop_token>
 #include <string>
 #include <string_view>
@@ -123,13 +124,20 @@ private:
 // list's encoding is only that record's trouble (RecordMatch::Kind::kNotText).
 bool holdsListText(std::string_view bytes);
 
+// Which candidates a record's match keeps: none (a list written back needs
+// only the first code: the rest of the line is not kept either), those of
+// an answer not decided (for a user to choose from), or every one (a line
+// a user is typing).
+enum class Candidates { kNone, kUndecided, kAll };
+
 // Matches one record of a list as the layout reads it, with a user's
 // values in place of its own: the one place that tells a header, a blank
 // line, a record too short and one that is not text from an address;
 // nothing, after giving failures the failure, when the data cannot be read.
 std::optional<RecordMatch> matchRecord(Engine& engine, const CsvRecord& record, bool header,
                                        const ListLayout& layout, Encoding encoding,
-                                       const FieldValues& changed, FailureSink& failures);
+                                       const FieldValues& changed, FailureSink& failures,
+                                       Candidates keep = Candidates::kUndecided);
 
 // Matches one address line as a list window's line box shows it: every
 // candidate, even the one of a decided line.
@@ -138,9 +146,11 @@ std::optional<RecordMatch> matchLine(Engine& engine, TextView line, FailureSink&
 // The values a user gave a list's records, by record from 0.
 using ChangedRecords = std::unordered_map<std::size_t, FieldValues>;
 
-// A run of a list's matched records, from its first.
+// A run of a list's matched records: their number in the list from 0,
+// the records (valid while the batch is handed on) and their matches.
 struct MatchedBatch {
     std::size_t first = 0;
+    std::span<const CsvRecord> records;
     std::vector<RecordMatch> matches;
 };
 
@@ -153,7 +163,14 @@ struct MatchedBatch {
 bool matchList(Engine& engine, const ListRecords& records, const ListLayout& layout,
                const ChangedRecords& changed, std::size_t batchSize,
                const std::function<void(MatchedBatch)>& take, FailureSink& failures,
-               std::stop_token stop = {});
+               std::stop_token stop = {}, Candidates keep = Candidates::kUndecided);
+
+// The same for a list's bytes, byte-order mark and all, read a batch at a
+// time (for a list written back as it is matched, which need not hold
+// every record at once), in the layout's encoding or the one its bytes show.
+bool matchList(Engine& engine, std::string_view list, const ListLayout& layout,
+               std::size_t batchSize, const std::function<void(MatchedBatch)>& take,
+               FailureSink& failures, Candidates keep = Candidates::kUndecided);
 
 // The fields a record gets when the list is written back, each after a
 // comma, in the list's encoding: the header's names (郵便番号, 候補数,
@@ -167,14 +184,15 @@ std::string addedFields(const RecordMatch& match, const std::optional<std::strin
 // The status as a list's users read it (決定, 複数候補, ...).
 std::string_view listStatusName(AddressStatus status);
 
-// A record as the list is written back, without its line end: its fields
+// A record as the list is written back, appended to written, without its
+// line end: its fields
 // as read, or the user's values in their place (changed, by column from 1,
 // in UTF-8), the code column's empty cell filled with the code (or the
 // cell replaced by a code chosen by hand), then the added fields. Every
 // changed value must be text in the encoding (see encodable).
-std::string writtenRecord(const CsvRecord& record, const RecordMatch& match,
-                          const std::optional<std::string>& chosen, const ListLayout& layout,
-                          Encoding encoding, const FieldValues& changed = {});
+void writeRecord(std::string& written, const CsvRecord& record, const RecordMatch& match,
+                 const std::optional<std::string>& chosen, const ListLayout& layout,
+                 Encoding encoding, const FieldValues& changed = {});
 
 // Whether UTF-8 text can be written in the encoding.
 bool encodable(std::string_view utf8, Encoding encoding);

@@ -113,8 +113,8 @@ std::string ListDocument::written() const {
     std::string written(records_->byteOrderMark());
     for (std::size_t record = 0; record < size(); ++record) {
         const CsvRecord& csv = records_->records()[record];
-        written += writtenRecord(csv, matches_[record], chosenCode(record), layout_, encoding_,
-                                 changedFields(record));
+        writeRecord(written, csv, matches_[record], chosenCode(record), layout_, encoding_,
+                    changedFields(record));
         written += csv.lineEnd;
     }
     return written;
