@@ -35,25 +35,13 @@ namespace {
 // all in the Basic Multilingual Plane, so a character takes at most three
 // bytes, and an escape two). Returns where the text ends.
 char* putFileText(FileTextView text, bool tsv, char* out) {
-    for (char16_t c : text) {
-        if (c >= 0x800) {
-            if (c >= 0xD800 && c <= 0xDFFF) {
-                c = u'\uFFFD';
-            }
-            out[0] = static_cast<char>(0xE0 | (c >> 12));
-            out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out[2] = static_cast<char>(0x80 | (c & 0x3F));
-            out += 3;
-        } else if (c >= 0x80) {
-            out[0] = static_cast<char>(0xC0 | (c >> 6));
-            out[1] = static_cast<char>(0x80 | (c & 0x3F));
-            out += 2;
-        } else if (c == u'\r' || c == u'\n' || (tsv && (c == u'\t' || c == u'\\'))) {
+    for (const char16_t c : text) {
+        if (c == u'\r' || c == u'\n' || (tsv && (c == u'\t' || c == u'\\'))) {
             out[0] = '\\';
             out[1] = c == u'\r' ? 'r' : c == u'\n' ? 'n' : c == u'\t' ? 't' : '\\';
             out += 2;
         } else {
-            *out++ = static_cast<char>(c);
+            out = putUtf8(out, c);
         }
     }
     return out;

@@ -1,54 +1,52 @@
 #include "runtime/cp932_encoder.h"
 
-#include <bit>
-#include <stdexcept>
+#include "runtime/cp932_table.h"
+
+#include <array>
+#include <memory>
 
 namespace zipsearch {
+namespace {
 
-Cp932Encoder::Cp932Encoder()
-    : converter_(iconv_open("CP932",
-                            std::endian::native == std::endian::little ? "UTF-32LE" : "UTF-32BE")) {
-    if (converter_ == reinterpret_cast<iconv_t>(-1)) {
-        throw std::runtime_error("the platform's converter lacks CP932");
-    }
-}
+// No encoding: FF is never a lead byte.
+constexpr std::uint16_t kNone = 0xFFFF;
 
-Cp932Encoder::~Cp932Encoder() {
-    iconv_close(converter_);
-}
-
-std::optional<std::string> Cp932Encoder::encodeExactly(TextView text) {
-    iconv(converter_, nullptr, nullptr, nullptr, nullptr);
-    std::string bytes(text.size() * 2, '\0');
-    char* in = reinterpret_cast<char*>(const_cast<char32_t*>(text.data()));
-    std::size_t inLeft = text.size() * sizeof(char32_t);
-    char* out = bytes.data();
-    std::size_t outLeft = bytes.size();
-    if (iconv(converter_, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1)) {
-        return std::nullopt;
-    }
-    bytes.resize(bytes.size() - outLeft);
-    // The converter maps a few characters onto others (¥ onto "\"), which
-    // would silently change the address: only an exact round trip counts.
-    if (readBack_.decode(bytes).text != text) {
-        return std::nullopt;
-    }
-    return bytes;
-}
-
-Cp932Encoder::Result Cp932Encoder::encode(TextView text) {
-    if (std::optional<std::string> bytes = encodeExactly(text)) {
-        return {std::move(*bytes), std::nullopt};
-    }
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!encodeExactly(text.substr(i, 1))) {
-            return {{}, text[i]};
+// The bytes the converter writes for each character of the Basic
+// Multilingual Plane, or kNone: the table's first encodings, laid out by
+// character once (128 KiB), so that a character costs one look-up.
+const std::array<std::uint16_t, 0x10000>& encodingByCharacter() {
+    static const std::unique_ptr<const std::array<std::uint16_t, 0x10000>> table = [] {
+        auto byCharacter = std::make_unique<std::array<std::uint16_t, 0x10000>>();
+        byCharacter->fill(kNone);
+        for (std::size_t i = cp932::kEncodingCount; i-- > 0;) {
+            // From the last, so that each character keeps its first.
+            (*byCharacter)[cp932::kEncodings[i] >> 16] = cp932::kEncodings[i] & 0xFFFF;
         }
-    }
-    return {{}, U'\uFFFD'};
+        return byCharacter;
+    }();
+    return *table;
 }
 
-std::optional<std::string> Cp932Encoder::fromUtf8Text(std::string_view utf8) {
+}  // namespace
+
+Cp932Encoder::Result Cp932Encoder::encode(TextView text) const {
+    const std::array<std::uint16_t, 0x10000>& encodings = encodingByCharacter();
+    Result result;
+    result.bytes.reserve(text.size() * 2);
+    for (const char32_t c : text) {
+        const std::uint16_t bytes = c <= 0xFFFF ? encodings[c] : kNone;
+        if (bytes == kNone) {
+            return {{}, c};
+        }
+        if (bytes > 0xFF) {
+            result.bytes += static_cast<char>(bytes >> 8);
+        }
+        result.bytes += static_cast<char>(bytes & 0xFF);
+    }
+    return result;
+}
+
+std::optional<std::string> Cp932Encoder::fromUtf8Text(std::string_view utf8) const {
     if (!isValidUtf8(utf8)) {
         return std::nullopt;
     }

@@ -23,9 +23,10 @@ extern const std::uint8_t kLeadRow[256];
 extern const std::uint16_t kDoubleByte[][256];
 
 // Every character the code page holds with each of its encodings, as
-// character << 16 | bytes (one byte, or lead << 8 | trail), in ascending
-// order: a character's encodings stand together. Some characters have two or
-// three (the NEC and IBM extensions hold the same ones), all decoding to it.
+// character << 16 | bytes (one byte, or lead << 8 | trail), by character: a
+// character's encodings stand together, the one the platform's converter
+// writes first. Some characters have two or three (the NEC and IBM
+// extensions hold the same ones), all decoding to it.
 extern const std::uint32_t kEncodings[];
 extern const std::size_t kEncodingCount;
 

@@ -108,7 +108,8 @@ TEST(Cp932Check, MarksEveryLowByteAndTheEnd) {
 
 TEST(Cp932Encodings, EveryCharacterHasEachOfItsEncodings) {
     // ∵ is in JIS X 0208, the NEC row 13 and the IBM extensions; 髙 in the
-    // NEC-selected and the IBM extensions; 長 has one form.
+    // NEC-selected and the IBM extensions; 長 has one form. The form the
+    // platform's converter writes comes first (for 髙 the IBM one).
     const auto encodings = [](char16_t c) {
         std::vector<std::uint32_t> bytes;
         for (const std::uint32_t e : cp932::encodingsOf(c)) {
@@ -117,7 +118,7 @@ TEST(Cp932Encodings, EveryCharacterHasEachOfItsEncodings) {
         return bytes;
     };
     EXPECT_EQ(encodings(u'∵'), (std::vector<std::uint32_t>{0x81E6, 0x879A, 0xFA5B}));
-    EXPECT_EQ(encodings(u'髙'), (std::vector<std::uint32_t>{0xEEE0, 0xFBFC}));
+    EXPECT_EQ(encodings(u'髙'), (std::vector<std::uint32_t>{0xFBFC, 0xEEE0}));
     EXPECT_EQ(encodings(u'長'), (std::vector<std::uint32_t>{0x92B7}));
     EXPECT_EQ(encodings(u'a'), (std::vector<std::uint32_t>{'a'}));
     EXPECT_TRUE(encodings(u'\u00E9').empty());  // é: not in the code page

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "runtime/cp932_encoder.h"
+#include "tests/test_support.h"
 
 namespace zipsearch {
 namespace {
@@ -87,11 +88,12 @@ TEST(Cp932Decoder, AgreesWithThePlatformsConverterOnEveryOneAndTwoByteSequence) 
 }
 
 // The encoder and the decoder are a pair: every character the decoder gives
-// encodes to bytes that decode back to it, and what would not come back
-// whole is refused, never replaced.
+// encodes to bytes that decode back to it, the very bytes the platform's
+// converter writes for it, and what would not come back whole is refused,
+// never replaced.
 TEST(Cp932Encoder, EncodesExactlyWhatTheDecoderReadsBack) {
     Cp932Decoder decoder;
-    Cp932Encoder encoder;
+    const Cp932Encoder encoder;
     std::size_t characters = 0;
     for (unsigned first = 0; first < 0x100; ++first) {
         for (unsigned second = 0; second < 0x100; ++second) {
@@ -106,6 +108,8 @@ TEST(Cp932Encoder, EncodesExactlyWhatTheDecoderReadsBack) {
             const Cp932Encoder::Result encoded = encoder.encode(decoded.text);
             ASSERT_FALSE(encoded.unrepresentable) << std::hex << first << " " << second;
             EXPECT_EQ(decoder.decode(encoded.bytes).text, decoded.text);
+            EXPECT_EQ(encoded.bytes, testing::encodeAs("CP932", toUtf8(decoded.text)))
+                << std::hex << first << " " << second;
             ++characters;
         }
     }

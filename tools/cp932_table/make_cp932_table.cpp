@@ -2,7 +2,9 @@
 // asking the platform's converter (iconv "CP932") about every single byte and
 // every lead/trail pair, so that the converter stays the one authority on
 // the character set and nothing is typed in by hand. The same answers, turned
-// round, give every encoding of each character.
+// round, give every encoding of each character; where a character has
+// several, the one the converter writes for it stands first, so that text
+// encoded from the table is byte for byte what the converter writes.
 //
 //   make_cp932_table OUTPUT.cpp
 
@@ -64,6 +66,28 @@ public:
             fail("a character outside the table's range for " + hex(bytes));
         }
         return static_cast<std::uint16_t>(c);
+    }
+
+    // The bytes the converter writes for one character; empty when it
+    // writes none.
+    std::string encode(std::uint16_t character) {
+        iconv_t encoder = iconv_open("CP932", "UTF-32LE");
+        if (encoder == reinterpret_cast<iconv_t>(-1)) {
+            fail("the platform's converter cannot write CP932");
+        }
+        unsigned char in[4] = {static_cast<unsigned char>(character & 0xFF),
+                               static_cast<unsigned char>(character >> 8), 0, 0};
+        char* inPtr = reinterpret_cast<char*>(in);
+        std::size_t inLeft = sizeof in;
+        char out[8];
+        char* outPtr = out;
+        std::size_t outLeft = sizeof out;
+        const std::size_t status = iconv(encoder, &inPtr, &inLeft, &outPtr, &outLeft);
+        iconv_close(encoder);
+        if (status == static_cast<std::size_t>(-1)) {
+            return {};
+        }
+        return std::string(out, sizeof out - outLeft);
     }
 
 private:
@@ -148,6 +172,26 @@ int main(int argc, char** argv) {
         out << "  },\n";
     }
     std::sort(encodings.begin(), encodings.end());
+    // A character's encodings stay together (a search by character still
+    // finds them), the converter's own first.
+    for (auto first = encodings.begin(); first != encodings.end();) {
+        const std::uint32_t character = *first >> 16;
+        const auto last = std::find_if(
+            first, encodings.end(), [character](std::uint32_t e) { return e >> 16 != character; });
+        if (last - first > 1) {
+            const std::string written = converter.encode(static_cast<std::uint16_t>(character));
+            const std::uint32_t bytes = written.size() == 1 ? static_cast<unsigned char>(written[0])
+                                        : written.size() == 2
+                                            ? static_cast<unsigned char>(written[0]) << 8 |
+                                                  static_cast<unsigned char>(written[1])
+                                            : 0x10000;
+            const auto own = std::find(first, last, character << 16 | bytes);
+            if (own != last) {
+                std::rotate(first, own, own + 1);
+            }
+        }
+        first = last;
+    }
     out << "};\n\nconst std::uint32_t kEncodings[" << encodings.size() << "] = {\n";
     for (std::size_t i = 0; i < encodings.size(); ++i) {
         out << (i % 8 == 0 ? "    " : " ") << "0x" << std::hex << encodings[i] << std::dec << ",";
