@@ -1,10 +1,7 @@
 #include "cli/address_list.h"
 
-#include <sys/stat.h>
+#include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -12,6 +9,7 @@
 #include "engine/address_list.h"
 #include "engine/engine.h"
 #include "messages/messages.h"
+#include "runtime/whole_file.h"
 
 namespace zipsearch::cli {
 namespace {
@@ -22,34 +20,14 @@ using messages::tr;
 // The whole of a file, or of standard input for "-"; nothing, after a
 // message, when it cannot be read.
 std::optional<std::string> readAll(const std::string& path) {
-    using FilePointer = std::unique_ptr<std::FILE, decltype(&std::fclose)>;
-    FilePointer opened(nullptr, &std::fclose);
-    std::FILE* file = stdin;
-    const std::string name = path == "-" ? tr("standard input") : path;
-    if (path != "-") {
-        opened.reset(std::fopen(path.c_str(), "rb"));
-        file = opened.get();
-    }
-    std::string bytes;
-    if (file != nullptr) {
-        // A file's room is taken once: grown as it is read, a list of some
-        // megabytes would be copied several times over into fresh memory.
-        if (struct stat status{};
-            ::fstat(::fileno(file), &status) == 0 && S_ISREG(status.st_mode)) {
-            bytes.reserve(static_cast<std::size_t>(status.st_size));
-        }
-        char buffer[1 << 16];
-        std::size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-            bytes.append(buffer, n);
-        }
-    }
-    if (file == nullptr || std::ferror(file)) {
-        const int error = errno;
-        report(format(tr("cannot read {1}: {2}"), {name, messages::reason(error)}));
+    std::variant<std::string, ReadError> read =
+        path == "-" ? readWhole(STDIN_FILENO) : readWholeFile(path);
+    if (const ReadError* failed = std::get_if<ReadError>(&read)) {
+        const std::string name = path == "-" ? tr("standard input") : path;
+        report(format(tr("cannot read {1}: {2}"), {name, messages::reason(failed->error)}));
         return std::nullopt;
     }
-    return bytes;
+    return std::move(std::get<std::string>(read));
 }
 
 }  // namespace
@@ -70,13 +48,13 @@ Outcome annotateAddressList(const std::string& directory, const AddressList& lis
     // The data failing under a list stops it, with the failure's message.
     ReportedFailures failure;
     const engine::ListLayout layout{list.columns, list.header, list.encoding};
-    const Encoding encoding = engine::listEncoding(*read, list.encoding);
+    const Encoding encoding = encodingOf(*read, list.encoding);
     engine::StatusCounts summary;
     bool first = true;
     std::string written;  // room reused for each record
     const auto write = [&](engine::MatchedBatch batch) {
         if (first) {
-            out.put(engine::byteOrderMarkOf(*read));
+            out.put(byteOrderMarkOf(*read));
             first = false;
         }
         for (std::size_t i = 0; i < batch.matches.size(); ++i) {

@@ -27,8 +27,8 @@ std::optional<std::string> InputLines::next() {
     std::string line(buffer_, static_cast<std::size_t>(length));
     // Editors that save UTF-8 may mark it so: the mark is no part of the
     // first line.
-    if (first_ && line.starts_with("\xEF\xBB\xBF")) {
-        line.erase(0, 3);
+    if (first_ && !byteOrderMarkOf(line).empty()) {
+        line.erase(0, kByteOrderMark.size());
         byteOrderMark_ = true;
     }
     first_ = false;
@@ -57,7 +57,7 @@ std::optional<Encoding> InputLines::encodingAhead() {
     if (std::fseek(input_, start, SEEK_SET) != 0) {
         return std::nullopt;
     }
-    if (ahead.starts_with("\xEF\xBB\xBF")) {
+    if (!byteOrderMarkOf(ahead).empty()) {
         return Encoding::kUtf8;
     }
     // The last line read ahead may stop inside a character: it is left out.

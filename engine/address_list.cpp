@@ -11,8 +11,6 @@
 namespace zipsearch::engine {
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
 // An address's candidates as a list shows them: the first one's code and
 // the rest of the line, and the candidates asked for.
 class CandidateList : public AnswerSink {
@@ -218,19 +216,8 @@ ListedAddress listedAddress(const CsvRecord& record, const ListLayout& layout, E
     return address;
 }
 
-std::string_view byteOrderMarkOf(std::string_view list) {
-    return list.starts_with(kByteOrderMark) ? kByteOrderMark : std::string_view();
-}
-
-Encoding listEncoding(std::string_view list, Encoding given) {
-    if (given == Encoding::kDetect && !byteOrderMarkOf(list).empty()) {
-        return Encoding::kUtf8;
-    }
-    return encodingOf(list, given);
-}
-
 ListRecords::ListRecords(std::string bytes)
-    : bytes_(std::move(bytes)), detected_(listEncoding(bytes_, Encoding::kDetect)) {
+    : bytes_(std::move(bytes)), detected_(encodingOf(bytes_, Encoding::kDetect)) {
     std::string_view list = bytes_;
     list.remove_prefix(byteOrderMarkOf(list).size());
     CsvReader reader(list);
@@ -371,7 +358,7 @@ bool matchList(Engine& engine, std::string_view list, const ListLayout& layout,
         return false;
     }
     const ChangedRecords unchanged;
-    ListMatcher matcher(engine, layout, listEncoding(list, layout.encoding), unchanged, keep, take,
+    ListMatcher matcher(engine, layout, encodingOf(list, layout.encoding), unchanged, keep, take,
                         failures, {});
     list.remove_prefix(byteOrderMarkOf(list).size());
     CsvReader reader(list);

@@ -85,13 +85,6 @@ const std::string* valueOf(const FieldValues& values, std::size_t column);
 // The values with the column's replaced by value, or taken out for nothing.
 FieldValues withValue(FieldValues values, std::size_t column, std::optional<std::string> value);
 
-// The byte-order mark a list begins with, or nothing.
-std::string_view byteOrderMarkOf(std::string_view list);
-
-// The encoding a list is read in: the one given, else UTF-8 after a
-// byte-order mark or where the whole list is valid UTF-8, else code page 932.
-Encoding listEncoding(std::string_view list, Encoding given);
-
 // A list as read, never changed, so that the thread that matches it and
 // the one that shows it may share it: its bytes and their records.
 class ListRecords {
@@ -104,7 +97,7 @@ public:
     const std::vector<CsvRecord>& records() const { return records_; }
     // The most fields a record has.
     std::size_t widest() const { return widest_; }
-    // The encoding the bytes show (see listEncoding).
+    // The encoding the bytes show (see encodingOf).
     Encoding detectedEncoding() const { return detected_; }
     // The encoding the list is read in with a layout's choice.
     Encoding encodingFor(Encoding given) const {

@@ -5,12 +5,12 @@
 #include <unistd.h>
 
 #include <QFile>
-#include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 #include <utility>
 
 #include "engine/address_list.h"
+#include "runtime/whole_file.h"
 
 namespace {
 
@@ -60,17 +60,15 @@ QString reason(int error) {
 }  // namespace
 
 std::variant<std::string, ReadFailure> readListFile(const QString& path) {
-    QFile file(path);
-    if (QFileInfo(path).isDir()) {
-        return ReadFailure{QStringLiteral("%1 はフォルダーです。").arg(path)};
+    std::variant<std::string, zipsearch::ReadError> read =
+        zipsearch::readWholeFile(QFile::encodeName(path).toStdString());
+    if (const auto* failed = std::get_if<zipsearch::ReadError>(&read)) {
+        if (failed->error == EISDIR) {
+            return ReadFailure{QStringLiteral("%1 はフォルダーです。").arg(path)};
+        }
+        return ReadFailure{QStringLiteral("%1 を開けません: %2").arg(path, reason(failed->error))};
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        return ReadFailure{QStringLiteral("%1 を開けません: %2").arg(path, file.errorString())};
-    }
-    std::string bytes(static_cast<std::size_t>(file.size()), '\0');
-    if (file.read(bytes.data(), file.size()) != file.size()) {
-        return ReadFailure{QStringLiteral("%1 を読めません: %2").arg(path, file.errorString())};
-    }
+    std::string& bytes = std::get<std::string>(read);
     if (!zipsearch::engine::holdsListText(bytes)) {
         return ReadFailure{
             QStringLiteral(
@@ -78,7 +76,7 @@ std::variant<std::string, ReadFailure> readListFile(const QString& path) {
                 "のカンマ区切りの文書（Excel の「CSV」形式で保存したもの）を開いてください。")
                 .arg(path)};
     }
-    return bytes;
+    return std::move(bytes);
 }
 
 std::optional<QString> writeListFile(const QString& path, const std::string& bytes) {

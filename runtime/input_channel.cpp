@@ -4,6 +4,7 @@
 
 #include "runtime/cp932_bytes.h"
 #include "runtime/failure.h"
+#include "runtime/input_encoding.h"
 #include "runtime/prepare_to_write.h"
 #include "runtime/text_decoder.h"
 
@@ -47,7 +48,7 @@ void InputChannel::openBytes(const std::string& path, FileBytes bytes) {
     const std::string_view text = bytes.view();
     // Editors that save UTF-8 mark it so; read as code page 932 it would
     // give garbled names rather than a clear message.
-    if (text.starts_with("\xEF\xBB\xBF")) {
+    if (!byteOrderMarkOf(text).empty()) {
         throw failures::savedAsUtf8(path);
     }
     // Checking every byte marks where the fields can end on the way.

@@ -26,7 +26,8 @@ Encoding encodingOf(std::string_view bytes, Encoding given) {
     if (given != Encoding::kDetect) {
         return given;
     }
-    return isValidUtf8(bytes) ? Encoding::kUtf8 : Encoding::kCp932;
+    return !byteOrderMarkOf(bytes).empty() || isValidUtf8(bytes) ? Encoding::kUtf8
+                                                                 : Encoding::kCp932;
 }
 
 std::optional<Encoding> encodingShownBy(std::string_view line) {

@@ -17,11 +17,21 @@ enum class Encoding {
     kCp932,
 };
 
+// The UTF-8 byte-order mark, which editors and Excel put before UTF-8 text.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The byte-order mark the bytes begin with, or nothing.
+inline std::string_view byteOrderMarkOf(std::string_view bytes) {
+    return bytes.starts_with(kByteOrderMark) ? kByteOrderMark : std::string_view();
+}
+
 // The text of bytes in the encoding given; nothing when they are not text
 // in it (detecting: neither UTF-8 nor code page 932).
 std::optional<Text> decodeText(std::string_view bytes, Encoding encoding);
 
-// The encoding of a whole input: the one given, or the one its bytes are in.
+// The encoding of a whole input: the one given, or the one its bytes are in
+// (UTF-8 after a byte-order mark or where every byte is UTF-8's, code page
+// 932 otherwise).
 Encoding encodingOf(std::string_view bytes, Encoding given);
 
 // The encoding a line of an input shows: the one it is valid text in when

@@ -241,12 +241,12 @@ TEST_F(EngineTest, AddressLists) {
     EXPECT_EQ(counts.notFound, 3u);
     EXPECT_EQ(counts.codeDiffers, 0u);
 
-    EXPECT_EQ(listEncoding("\xEF\xBB\xBF"
-                           "a,b",
-                           Encoding::kDetect),
+    EXPECT_EQ(encodingOf("\xEF\xBB\xBF"
+                         "a,b",
+                         Encoding::kDetect),
               Encoding::kUtf8);
-    EXPECT_EQ(listEncoding("a,\x92\xB7", Encoding::kDetect), Encoding::kCp932);
-    EXPECT_EQ(listEncoding("a,b", Encoding::kCp932), Encoding::kCp932);
+    EXPECT_EQ(encodingOf("a,\x92\xB7", Encoding::kDetect), Encoding::kCp932);
+    EXPECT_EQ(encodingOf("a,b", Encoding::kCp932), Encoding::kCp932);
     EXPECT_TRUE(failures.failures.empty());
 }
 

@@ -1,10 +1,10 @@
 #include "tools/zipdata/postal_record.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <variant>
 
 #include "messages/messages.h"
+#include "runtime/whole_file.h"
 
 namespace zipsearch::zipdata {
 
@@ -31,12 +31,11 @@ std::string readFileBytes(const std::string& path) {
     if (!std::filesystem::is_regular_file(path, error)) {
         throw BuildError(format(tr("{1}: not a file that can be read"), {path}));
     }
-    std::ifstream file(path, std::ios::binary);
-    std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (!file && !file.eof()) {
+    std::variant<std::string, ReadError> read = readWholeFile(path);
+    if (std::holds_alternative<ReadError>(read)) {
         throw BuildError(format(tr("{1}: reading failed"), {path}));
     }
-    return bytes;
+    return std::move(std::get<std::string>(read));
 }
 
 }  // namespace zipsearch::zipdata
