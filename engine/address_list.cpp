@@ -67,22 +67,6 @@ bool looksLikeCode(TextView value) {
     return digits && digits->size() == 7;
 }
 
-// A field as written: quoted where its value holds a comma, a quote or a
-// line end, or where the field it replaces was quoted.
-std::string csvField(std::string value, bool quoted) {
-    if (!quoted && value.find_first_of(",\"\r\n") == std::string::npos) {
-        return value;
-    }
-    std::string field = "\"";
-    for (const char c : value) {
-        field += c;
-        if (c == '"') {
-            field += '"';
-        }
-    }
-    return field + '"';
-}
-
 constexpr std::string_view kChosenByHand = "手動選択";
 
 // A record's status as the list writes it, in the list's encoding. Every
@@ -416,10 +400,10 @@ void writeRecord(std::string& written, const CsvRecord& record, const RecordMatc
             std::string bytes = encoding == Encoding::kCp932
                                     ? Cp932Encoder().fromUtf8Text(*value).value_or(std::string())
                                     : *value;
-            written += csvField(std::move(bytes), quoted);
+            written += csvField<char>(bytes, quoted);
         } else if (fillsCode && column == layout.codeColumn &&
                    (chosen || csvFieldValue(field).find_first_not_of(" ") == std::string::npos)) {
-            written += csvField(code, quoted);
+            written += csvField<char>(code, quoted);
         } else {
             written += field;
         }

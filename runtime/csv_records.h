@@ -8,12 +8,21 @@
 
 namespace zipsearch {
 
+// The two dialects of comma-separated values here, each read and written
+// in one place: Excel's, for address lists and Japan Post's files (this
+// header: CsvReader, csvFieldValue and csvField), and the data files'
+// (InputChannel reads them, dataFileField writes a field: input_channel.h).
+//
 // Comma-separated values as Excel writes and reads them: fields separated
 // by commas; a field in double quotes may hold commas, line ends and "" for
 // a quote; records end with CR LF, LF or a lone CR; the last may have no
 // end. Read as bytes (commas, quotes, CR and LF are never part of another
 // character in UTF-8 or code page 932, so a file of either reads alike) or
 // as decoded text.
+
+// What makes a field need quotes: a comma, a quote or a line end.
+template <typename Char>
+inline constexpr Char csvSpecials[] = {Char(','), Char('"'), Char('\r'), Char('\n'), Char(0)};
 
 // One record as the input holds it.
 template <typename Char>
@@ -132,6 +141,25 @@ std::basic_string<Char> csvFieldValue(std::basic_string_view<Char> field) {
         break;
     }
     return value;
+}
+
+// A field as Excel writes it: quoted where its value holds a comma, a quote
+// or a line end, or where asked (a field that replaces a quoted one).
+template <typename Char>
+std::basic_string<Char> csvField(std::basic_string_view<Char> value, bool quoted = false) {
+    if (!quoted && value.find_first_of(std::basic_string_view<Char>(csvSpecials<Char>)) ==
+                       std::basic_string_view<Char>::npos) {
+        return std::basic_string<Char>(value);
+    }
+    std::basic_string<Char> field(1, Char('"'));
+    for (const Char c : value) {
+        field += c;
+        if (c == Char('"')) {
+            field += c;
+        }
+    }
+    field += Char('"');
+    return field;
 }
 
 }  // namespace zipsearch

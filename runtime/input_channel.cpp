@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runtime/cp932_bytes.h"
+#include "runtime/csv_records.h"
 #include "runtime/failure.h"
 #include "runtime/input_encoding.h"
 #include "runtime/prepare_to_write.h"
@@ -212,6 +213,12 @@ std::string_view InputChannel::nextField(std::size_t recordStart, FieldEnd& end)
         end = FieldEnd::kLineEnd;
     }
     return std::string_view(data + valueStart, fieldEnd - valueStart);
+}
+
+Text dataFileField(TextView value) {
+    const bool blankAtAnEnd = !value.empty() && (value.front() == U' ' || value.front() == U'\t' ||
+                                                 value.back() == U' ' || value.back() == U'\t');
+    return csvField(value, blankAtAnEnd);
 }
 
 }  // namespace zipsearch

@@ -236,4 +236,9 @@ void InputChannel::readPlainRecords(Take take) {
     }
 }
 
+// A field as InputChannel reads it back, the data files' dialect: quoted
+// when it holds a comma, a quote or a line end, or blanks at its ends,
+// which the reader would otherwise drop.
+Text dataFileField(TextView value);
+
 }  // namespace zipsearch

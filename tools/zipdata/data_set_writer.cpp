@@ -9,6 +9,7 @@
 #include "lookup/data_sources.h"
 #include "messages/messages.h"
 #include "runtime/cp932_encoder.h"
+#include "runtime/input_channel.h"
 #include "runtime/windows_forms.h"
 #include "tools/zipdata/data_directory.h"
 
@@ -18,26 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 using messages::format;
 using messages::tr;
-
-// A field as the reader takes it back: quoted when it holds a separator, a
-// quote or blanks at its ends, which the reader would otherwise drop.
-Text csvField(TextView value) {
-    const bool needsQuotes = value.find_first_of(U",\"\r\n") != TextView::npos ||
-                             (!value.empty() && (value.front() == U' ' || value.front() == U'\t' ||
-                                                 value.back() == U' ' || value.back() == U'\t'));
-    if (!needsQuotes) {
-        return Text(value);
-    }
-    Text quoted = U"\"";
-    for (char32_t c : value) {
-        quoted += c;
-        if (c == U'"') {
-            quoted += c;
-        }
-    }
-    quoted += U'"';
-    return quoted;
-}
 
 std::string hex(char32_t c) {
     char buffer[16];
@@ -118,8 +99,9 @@ std::vector<WrittenPrefecture> writeDataSet(std::span<const SourceData> sources,
             }
             const Text town =
                 record.office.empty() ? record.town : record.town + U"【" + record.office + U"】";
-            const Text line = csvField(record.zip) + U"," + csvField(record.prefecture) + U"," +
-                              csvField(record.city) + U"," + csvField(town) + U"\r\n";
+            const Text line = dataFileField(record.zip) + U"," + dataFileField(record.prefecture) +
+                              U"," + dataFileField(record.city) + U"," + dataFileField(town) +
+                              U"\r\n";
             const Cp932Encoder::Result encoded = encoder.encode(toWindowsForms(line));
             if (encoded.unrepresentable) {
                 failAt(sourcePath, record.sourceLine,
