@@ -114,34 +114,6 @@ std::vector<std::size_t> csvColumns(const std::string& value) {
     }
 }
 
-// The arguments one at a time, options with their values.
-class Arguments {
-public:
-    explicit Arguments(std::span<char* const> arguments) : arguments_(arguments) {}
-
-    bool done() const { return next_ >= arguments_.size(); }
-    std::string_view take() { return arguments_[next_++]; }
-
-    // The value of an option given as "--name VALUE" or "--name=VALUE".
-    std::string valueOf(std::string_view option, std::optional<std::string_view> attached) {
-        if (attached) {
-            return std::string(*attached);
-        }
-        if (done()) {
-            throw UsageError(format(tr("{1} needs a value"), {option}));
-        }
-        return std::string(take());
-    }
-
-private:
-    std::span<char* const> arguments_;
-    std::size_t next_ = 0;
-};
-
-}  // namespace
-
-namespace {
-
 // The options that shape a mode's answer, and the modes each means
 // something in: any other combination is a usage error.
 enum class Option { kData, kFormat, kFold, kCsvHeader, kEncoding, kLineBuffered };
@@ -261,40 +233,22 @@ Request parseCommandLine(std::span<char* const> argumentList) {
     ModeOptions modeOptions;
     std::vector<Option> given;
     std::optional<std::string> code;
-    Arguments arguments(argumentList);
-    bool optionsEnded = false;
-    while (!arguments.done()) {
-        const std::string_view argument = arguments.take();
-        if (optionsEnded || !argument.starts_with("-") || argument == "-") {
-            request.operands.emplace_back(argument);
-            continue;
-        }
-        if (argument == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        const std::size_t equals = argument.find('=');
-        const std::string_view name = argument.substr(0, equals);
-        const std::optional<std::string_view> attached =
-            equals == std::string_view::npos ? std::nullopt
-                                             : std::optional(argument.substr(equals + 1));
-        const auto noValue = [&] {
-            if (attached) {
-                throw UsageError(format(tr("{1} takes no value"), {name}));
-            }
-        };
+    messages::OptionReader arguments(argumentList);
+    while (const std::optional<messages::OptionReader::Option> option = arguments.next()) {
+        const std::string_view name = option->name;
+        const auto noValue = [&option] { messages::OptionReader::noValue(*option); };
         if (name == "--data") {
             given.push_back(Option::kData);
-            request.dataDirectory = arguments.valueOf(name, attached);
+            request.dataDirectory = arguments.value(*option);
             if (request.dataDirectory.empty()) {
                 throw UsageError(tr("--data needs a folder, not an empty name"));
             }
         } else if (name == "--format") {
             given.push_back(Option::kFormat);
-            request.format = formatNamed(arguments.valueOf(name, attached));
+            request.format = formatNamed(arguments.value(*option));
         } else if (name == "--code") {
             modeOptions.choose(Mode::kCode);
-            code = arguments.valueOf(name, attached);
+            code = arguments.value(*option);
         } else if (name == "--all") {
             noValue();
             modeOptions.choose(Mode::kAll);
@@ -306,7 +260,7 @@ Request parseCommandLine(std::span<char* const> argumentList) {
             given.push_back(Option::kFold);
             request.fold = true;
         } else if (name == "--csv-column") {
-            const std::string columns = arguments.valueOf(name, attached);
+            const std::string columns = arguments.value(*option);
             request.csvColumns = csvColumns(columns);
             modeOptions.csvColumn = true;
         } else if (name == "--csv-header") {
@@ -315,7 +269,7 @@ Request parseCommandLine(std::span<char* const> argumentList) {
             request.csvHeader = true;
         } else if (name == "--encoding") {
             given.push_back(Option::kEncoding);
-            const std::string encoding = arguments.valueOf(name, attached);
+            const std::string encoding = arguments.value(*option);
             if (encoding == "utf-8" || encoding == "UTF-8") {
                 request.encoding = Encoding::kUtf8;
             } else if (encoding == "cp932" || encoding == "CP932") {
@@ -341,9 +295,10 @@ Request parseCommandLine(std::span<char* const> argumentList) {
             noValue();
             modeOptions.choose(Mode::kVersion);
         } else {
-            throw UsageError(format(tr("unknown option {1}"), {argument}));
+            throw UsageError(format(tr("unknown option {1}"), {option->argument}));
         }
     }
+    request.operands = arguments.operands();
 
     if (request.csvHeader && !modeOptions.csvColumn) {
         throw UsageError(tr("--csv-header goes with --csv-column"));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/record_writer.h"
+#include "messages/options.h"
 #include "runtime/input_encoding.h"
 
 namespace zipsearch::cli {
@@ -39,10 +40,7 @@ struct Request {
 
 // Arguments that do not make a request; what() says what is wrong, in the
 // user's language.
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+using messages::UsageError;
 
 // As GNU tools take them: options anywhere among the operands, a value in
 // the next argument or after "=" (--data=DIR), "--" ending the options for

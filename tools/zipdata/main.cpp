@@ -32,6 +32,7 @@
 #include "lookup/data_set.h"
 #include "lookup/data_sources.h"
 #include "messages/messages.h"
+#include "messages/options.h"
 #include "runtime/application_directory.h"
 #include "runtime/failure.h"
 #include "runtime/version.h"
@@ -76,10 +77,7 @@ std::string usage() {
         "all or nothing. Exit status: 0 written, 1 not written, 2 wrong arguments.\n");
 }
 
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+using zipsearch::messages::UsageError;
 
 struct Request {
     std::map<std::string, std::string, std::less<>> sources;  // option → file
@@ -108,42 +106,25 @@ bool isDownloadAddress(std::string_view url) {
 // Options anywhere, "--name FILE" or "--name=FILE"; "--" ends them.
 Request parse(std::span<char* const> arguments) {
     Request request;
-    std::vector<std::string> operands;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string_view argument = arguments[i];
-        if (optionsEnded || !argument.starts_with("-") || argument == "-") {
-            operands.emplace_back(argument);
-            continue;
-        }
-        if (argument == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        const std::size_t equals = argument.find('=');
-        const std::string_view name = argument.substr(0, equals);
-        const bool attached = equals != std::string_view::npos;
+    zipsearch::messages::OptionReader reader(arguments);
+    while (const std::optional<zipsearch::messages::OptionReader::Option> option = reader.next()) {
+        const std::string_view name = option->name;
         if (std::find(std::begin(kSourceOptions), std::end(kSourceOptions), name) !=
             std::end(kSourceOptions)) {
             if (request.sources.contains(name)) {
                 throw UsageError(format(tr("{1} given twice"), {name}));
             }
-            if (!attached && i + 1 == arguments.size()) {
-                throw UsageError(format(tr("{1} needs a file"), {name}));
-            }
-            request.sources.emplace(name, attached ? argument.substr(equals + 1) : arguments[++i]);
+            const std::string needsFile = format(tr("{1} needs a file"), {name});
+            request.sources.emplace(name, reader.value(*option, needsFile.c_str()));
         } else if (name == "--from") {
-            if (!attached && i + 1 == arguments.size()) {
-                throw UsageError(tr("--from needs an address"));
-            }
-            request.from = attached ? argument.substr(equals + 1) : arguments[++i];
+            request.from = reader.value(*option, tr("--from needs an address"));
             if (!isDownloadAddress(request.from)) {
                 throw UsageError(
                     format(tr("--from takes an http://, https:// or file:// address, not {1}"),
                            {request.from}));
             }
-        } else if (attached) {
-            throw UsageError(format(tr("unknown option {1}"), {argument}));
+        } else if (option->attached) {
+            throw UsageError(format(tr("unknown option {1}"), {option->argument}));
         } else if (name == "--download") {
             request.download = true;
         } else if (name == "--force") {
@@ -155,9 +136,10 @@ Request parse(std::span<char* const> arguments) {
         } else if (name == "--version") {
             request.version = true;
         } else {
-            throw UsageError(format(tr("unknown option {1}"), {argument}));
+            throw UsageError(format(tr("unknown option {1}"), {option->argument}));
         }
     }
+    const std::vector<std::string>& operands = reader.operands();
     if (request.help || request.version) {
         return request;
     }
