@@ -1,7 +1,6 @@
 #include "engine/list_document.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace zipsearch::engine {
 namespace {
@@ -19,7 +18,8 @@ ListDocument::ListDocument(std::shared_ptr<const ListRecords> records, const Lis
 void ListDocument::setLayout(const ListLayout& layout) {
     layout_ = layout;
     encoding_ = records_->encodingFor(layout.encoding);
-    matches_.clear();
+    matches_.assign(size(), std::nullopt);
+    matched_ = 0;
 }
 
 bool ListDocument::isBlank(std::size_t record) const {
@@ -46,17 +46,14 @@ std::optional<std::string> ListDocument::ownField(std::size_t record, std::size_
 }
 
 const RecordMatch* ListDocument::match(std::size_t record) const {
-    return record < matches_.size() ? &matches_[record] : nullptr;
+    return record < matches_.size() && matches_[record] ? &*matches_[record] : nullptr;
 }
 
-void ListDocument::setMatch(std::size_t record, RecordMatch match) {
-    if (record < matches_.size()) {
-        matches_[record] = std::move(match);
-    } else if (record == matches_.size()) {
-        matches_.push_back(std::move(match));
-    } else {
-        throw std::logic_error("a list's records are matched first in order");
-    }
+void ListDocument::setMatch(std::size_t record, std::optional<RecordMatch> match) {
+    std::optional<RecordMatch>& held = matches_.at(record);
+    matched_ +=
+        static_cast<std::size_t>(match.has_value()) - static_cast<std::size_t>(held.has_value());
+    held = std::move(match);
 }
 
 const FieldValues& ListDocument::changedFields(std::size_t record) const {
@@ -113,7 +110,7 @@ std::string ListDocument::written() const {
     std::string written(records_->byteOrderMark());
     for (std::size_t record = 0; record < size(); ++record) {
         const CsvRecord& csv = records_->records()[record];
-        writeRecord(written, csv, matches_[record], chosenCode(record), layout_, encoding_,
+        writeRecord(written, csv, *matches_[record], chosenCode(record), layout_, encoding_,
                     changedFields(record));
         written += csv.lineEnd;
     }

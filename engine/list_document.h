@@ -44,11 +44,11 @@ public:
     // The same, as the list holds it, whatever the user gave.
     std::optional<std::string> ownField(std::size_t record, std::size_t column) const;
 
-    // Null until the record is matched. Records are matched first in the
-    // list's order, then again in any.
+    // Null until the record is matched (again, after a new layout).
     const RecordMatch* match(std::size_t record) const;
-    void setMatch(std::size_t record, RecordMatch match);
-    bool matchedWhole() const { return matches_.size() == size(); }
+    // Records are matched in any order; nothing takes a record's match.
+    void setMatch(std::size_t record, std::optional<RecordMatch> match);
+    bool matchedWhole() const { return matched_ == size(); }
 
     const FieldValues& changedFields(std::size_t record) const;
     // The user's value of a field; nothing gives it back its own.
@@ -72,7 +72,8 @@ private:
     std::shared_ptr<const ListRecords> records_;
     ListLayout layout_;
     Encoding encoding_;
-    std::vector<RecordMatch> matches_;  // of the records from the first on
+    std::vector<std::optional<RecordMatch>> matches_;  // by record
+    std::size_t matched_ = 0;                          // records that have one
     std::unordered_map<std::size_t, Changes> changes_;
 };
 

@@ -37,7 +37,9 @@ EditFieldCommand::EditFieldCommand(ListModel& model, std::size_t record, std::si
       record_(record),
       column_(column),
       beforeValue_(givenValue(*model.document(), record, column)),
-      beforeMatch_(*model.document()->match(record)),
+      beforeMatch_(model.document()->match(record) != nullptr
+                       ? std::optional(*model.document()->match(record))
+                       : std::nullopt),
       afterValue_(std::move(value)),
       afterMatch_(std::move(match)) {}
 

@@ -37,7 +37,7 @@ private:
     std::size_t record_;
     std::size_t column_;
     std::optional<std::string> beforeValue_;
-    zipsearch::engine::RecordMatch beforeMatch_;
+    std::optional<zipsearch::engine::RecordMatch> beforeMatch_;  // none: not matched yet
     std::optional<std::string> afterValue_;
     zipsearch::engine::RecordMatch afterMatch_;
 };

@@ -70,7 +70,7 @@ void ListModel::setMatching(bool matching) {
 }
 
 void ListModel::setField(std::size_t record, std::size_t column, std::optional<std::string> value,
-                         RecordMatch match) {
+                         std::optional<RecordMatch> match) {
     document_->setField(record, column, std::move(value));
     document_->setMatch(record, std::move(match));
     recordChanged(record);

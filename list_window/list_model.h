@@ -40,7 +40,7 @@ public:
     bool matching() const { return matching_; }
 
     void setField(std::size_t record, std::size_t column, std::optional<std::string> value,
-                  zipsearch::engine::RecordMatch match);
+                  std::optional<zipsearch::engine::RecordMatch> match);
     void choose(std::size_t record, std::optional<std::string> code);
 
     std::size_t recordAt(int row) const;

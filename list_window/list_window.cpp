@@ -140,6 +140,10 @@ void ListWindow::createActions() {
     redoAction_ = undoStack_->createRedoAction(this, QStringLiteral("やり直す"));
     redoAction_->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    // After the stack's own connections: nothing is undone while the list is
+    // matched, whose matches the commands would mix with.
+    connect(undoStack_, &QUndoStack::canUndoChanged, this, &ListWindow::updateUndoActions);
+    connect(undoStack_, &QUndoStack::canRedoChanged, this, &ListWindow::updateUndoActions);
 
     copyCodeAction_ = new QAction(QStringLiteral("1行の郵便番号をコピー(&C)"), this);
     copyCodeAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
@@ -609,9 +613,6 @@ void ListWindow::layoutChosen() {
         return;
     }
     rememberLayout(path_, layout);
-    // The records are matched again in the new layout: the matches the
-    // undo history holds are of the old one.
-    undoStack_->clear();
     model_->setLayout(layout);
     showLayout();
     startMatching();
@@ -620,6 +621,9 @@ void ListWindow::layoutChosen() {
 void ListWindow::startMatching() {
     const std::uint64_t generation = ++listGeneration_;
     listThread_->cancel();
+    // The matches the undo history holds are replaced: the user's changes
+    // stay in the list and are matched again with it.
+    undoStack_->clear();
     const ListDocument& document = *model_->document();
     zipsearch::engine::ChangedRecords changed;
     for (std::size_t record = 0; record < document.size(); ++record) {
@@ -675,6 +679,9 @@ void ListWindow::matchesArrived(std::uint64_t generation, std::size_t firstRecor
     progress_->setValue(static_cast<int>(matched));
     if (last) {
         setMatchingShown(false);
+    }
+    takePendingEdits();
+    if (last) {
         showCounts();
         const zipsearch::engine::ListCounts counts = model_->document()->counts();
         statusBar()->showMessage(QStringLiteral("%1件を照合しました（%2で読みました）")
@@ -690,6 +697,7 @@ void ListWindow::matchingFailed(std::uint64_t generation, const QString& message
         return;
     }
     setMatchingShown(false);
+    takePendingEdits();
     statusBar()->clearMessage();
     QMessageBox::warning(this, kProgramName, message);
 }
@@ -701,6 +709,7 @@ void ListWindow::cancelMatching() {
     ++listGeneration_;
     listThread_->cancel();
     setMatchingShown(false);
+    takePendingEdits();
     statusBar()->showMessage(
         QStringLiteral("照合を中止しました（%1件中%2件まで）。照合し直すには F5 を押してください")
             .arg(progress_->maximum())
@@ -722,6 +731,7 @@ void ListWindow::setMatchingShown(bool matching) {
     const bool open = model_->document() != nullptr;
     saveAction_->setEnabled(open && !matching && model_->document()->matchedWhole());
     rematchAction_->setEnabled(open && !matching);
+    updateUndoActions();
     for (QWidget* choice : std::initializer_list<QWidget*>{encodingBox_, headerBox_,
                                                            addressColumnsButton_, codeColumnBox_}) {
         choice->setEnabled(open);
@@ -772,31 +782,64 @@ void ListWindow::fieldEdited(std::size_t record, std::size_t column, const QStri
     }
     zipsearch::engine::FieldValues values =
         zipsearch::engine::withValue(document.changedFields(record), column, changedValue);
-    const std::uint64_t generation = listGeneration_;
     const Encoding encoding = document.encoding();
     const bool header = document.isHeader(record);
-    lineThread_->post([this, generation, records = document.records(), record, column, layout,
-                       encoding, header, values = std::move(values),
+    lineThread_->post([this, records = document.records(), record, column, layout, encoding, header,
+                       values = std::move(values),
                        changedValue](zipsearch::engine::Engine& engine, std::stop_token) {
         FailureText failure;
-        std::optional<RecordMatch> match = zipsearch::engine::matchRecord(
-            engine, records->records()[record], header, layout, encoding, values, failure);
+        MatchedEdit edit{records, record, column, changedValue, layout, values, std::nullopt, {}};
+        edit.match = zipsearch::engine::matchRecord(engine, records->records()[record], header,
+                                                    layout, encoding, values, failure);
+        edit.failure = failure.text;
         QMetaObject::invokeMethod(
-            this,
-            [this, generation, record, column, changedValue, match = std::move(match),
-             message = failure.text] {
-                if (generation != listGeneration_) {
-                    return;
-                }
-                if (!match) {
-                    QMessageBox::warning(this, kProgramName, message);
-                    return;
-                }
-                undoStack_->push(
-                    new EditFieldCommand(*model_, record, column, changedValue, *match));
-            },
-            Qt::QueuedConnection);
+            this, [this, edit = std::move(edit)] { editMatched(edit); }, Qt::QueuedConnection);
     });
+}
+
+void ListWindow::editMatched(MatchedEdit edit) {
+    const ListDocument* document = model_->document();
+    if (document == nullptr || document->records() != edit.records) {
+        return;  // another list is open now
+    }
+    if (!edit.match) {
+        QMessageBox::warning(this, kProgramName, edit.failure);
+        return;
+    }
+    // A record whose values or layout changed meanwhile (two quick edits, a
+    // new layout) is matched again with them: an edit is never lost, nor
+    // kept with the match of other values.
+    const zipsearch::engine::FieldValues now =
+        zipsearch::engine::withValue(document->changedFields(edit.record), edit.column, edit.value);
+    if (now != edit.values || document->layout() != edit.layout) {
+        const std::optional<std::string> value =
+            edit.value ? edit.value : document->ownField(edit.record, edit.column);
+        fieldEdited(edit.record, edit.column, QString::fromStdString(value.value_or("")));
+        return;
+    }
+    // The list's matching has yet to reach the record: the edit waits for
+    // its match, so that undoing it gives that match back.
+    if (model_->matching() && document->match(edit.record) == nullptr) {
+        pendingEdits_.push_back(std::move(edit));
+        return;
+    }
+    undoStack_->push(new EditFieldCommand(*model_, edit.record, edit.column, std::move(edit.value),
+                                          std::move(*edit.match)));
+}
+
+// The edits waiting for the list's matching, taken where it has reached
+// their record, or all once it has stopped.
+void ListWindow::takePendingEdits() {
+    std::vector<MatchedEdit> pending = std::exchange(pendingEdits_, {});
+    for (MatchedEdit& edit : pending) {
+        editMatched(std::move(edit));
+    }
+}
+
+void ListWindow::updateUndoActions() {
+    const bool matching = model_->matching();
+    undoAction_->setEnabled(!matching && undoStack_->canUndo());
+    redoAction_->setEnabled(!matching && undoStack_->canRedo());
 }
 
 void ListWindow::codeChosen(std::size_t record, const QString& code) {

@@ -78,6 +78,21 @@ private:
     void lineChanged(const QString& line);
     void layoutChosen();
     void fieldEdited(std::size_t record, std::size_t column, const QString& value);
+    // A field a user wrote, matched on the line's thread with the record's
+    // values and the list's layout as they were then.
+    struct MatchedEdit {
+        std::shared_ptr<const zipsearch::engine::ListRecords> records;
+        std::size_t record;
+        std::size_t column;
+        std::optional<std::string> value;  // none: the record's own value again
+        zipsearch::engine::ListLayout layout;
+        zipsearch::engine::FieldValues values;
+        std::optional<zipsearch::engine::RecordMatch> match;
+        QString failure;
+    };
+    void editMatched(MatchedEdit edit);
+    void takePendingEdits();
+    void updateUndoActions();
     void codeChosen(std::size_t record, const QString& code);
     void filterChosen(int tab);
     void showCounts();
@@ -112,6 +127,8 @@ private:
     bool modified_ = false;
     std::uint64_t listGeneration_ = 0;
     std::uint64_t lineSerial_ = 0;
+    // Edits matched while the list's matching had not reached their record.
+    std::vector<MatchedEdit> pendingEdits_;
 
     ListModel* model_;
     StatusFilter* filter_;

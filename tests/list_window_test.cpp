@@ -401,6 +401,63 @@ TEST_F(ListWindowTest, MatchingALongListCanBeCancelled) {
     EXPECT_EQ(tabs->tabText(1), QStringLiteral("決定 (100000)"));
 }
 
+// An edit outlives a rematch that is cancelled: F5 then Esc then Ctrl+Z
+// undoes nothing of the rematch's (the history went with it) and the window
+// stays up with the edit in place; matched again, the record answers to it.
+TEST_F(ListWindowTest, AnEditOutlivesACancelledRematchAndItsUndo) {
+    std::string list = "住所\n";
+    for (int record = 0; record < 100000; ++record) {
+        list += "長野県長野市箱清水1-2\n";
+    }
+    scratch.writeBytes("long.csv", list);
+    ListWindow window(data);
+    window.show();
+    ASSERT_TRUE(matched(window, listPath("long.csv")));
+    const int last = table(window)->model()->rowCount() - 1;
+    table(window)->model()->setData(indexOf(window, last, QStringLiteral("住所")),
+                                    QStringLiteral("東京都千代田区丸の内1-1"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return cell(window, last, QStringLiteral("郵便番号")) == "100-0005"; }, 5000));
+
+    QTest::keyClick(&window, Qt::Key_F5);
+    QTest::keyClick(&window, Qt::Key_Escape);
+    for (const Qt::KeyboardModifiers modifiers :
+         {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier,
+          Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+        QTest::keyClick(table(window), Qt::Key_Z, modifiers);
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(cell(window, last, QStringLiteral("住所")), "東京都千代田区丸の内1-1");
+    }
+
+    QSignalSpy matchedSpy(&window, &ListWindow::listMatched);
+    QTest::keyClick(&window, Qt::Key_F5);
+    ASSERT_TRUE(matchedSpy.wait(kMatchTimeoutMs));
+    EXPECT_EQ(cell(window, last, QStringLiteral("郵便番号")), "100-0005");
+    EXPECT_EQ(cell(window, 0, QStringLiteral("郵便番号")), "380-0801");
+}
+
+// Quick edits of one record's fields, each matched before the last is
+// taken, end matched with every one of them.
+TEST_F(ListWindowTest, QuickEditsOfOneRecordAreMatchedTogether) {
+    scratch.writeBytes("split.csv",
+                       "氏名,都道府県,市区町村,番地\n"
+                       "山田,東京都,千代田区,丸の内1-1\n");
+    ListWindow window(data);
+    window.show();
+    ASSERT_TRUE(matched(window, listPath("split.csv")));
+    ASSERT_EQ(cell(window, 0, QStringLiteral("郵便番号")), "100-0005");
+    QAbstractItemModel* model = table(window)->model();
+    model->setData(indexOf(window, 0, QStringLiteral("都道府県")), QStringLiteral("長野県"));
+    model->setData(indexOf(window, 0, QStringLiteral("市区町村")), QStringLiteral("長野市"));
+    model->setData(indexOf(window, 0, QStringLiteral("番地")), QStringLiteral("箱清水1-2"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return cell(window, 0, QStringLiteral("郵便番号")) == "380-0801"; }, 5000));
+    // Nothing later takes it back.
+    QTest::qWait(300);
+    EXPECT_EQ(cell(window, 0, QStringLiteral("郵便番号")), "380-0801");
+    EXPECT_EQ(cell(window, 0, QStringLiteral("状態")), "決定");
+}
+
 // The address over several columns and a code column of the list's own,
 // chosen by the user, are remembered for the file; the code column is
 // filled and checked instead of a code being added.
