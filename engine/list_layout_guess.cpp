@@ -44,6 +44,26 @@ public:
     std::optional<std::size_t> rest;
 };
 
+// Whether a value is data no header holds: a number (an ID, a phone or fax
+// number, a postal code, with or without 〒 and dashes) or an address.
+bool readsAsData(Engine& engine, TextView value) {
+    bool digits = false;
+    bool numberOnly = true;
+    for (const char32_t c : value) {
+        if ((c >= U'0' && c <= U'9') || (c >= U'０' && c <= U'９')) {
+            digits = true;
+        } else if (TextView(U" 　-‐−－ー()（）+＋〒").find(c) == TextView::npos) {
+            numberOnly = false;
+        }
+    }
+    if (digits && numberOnly) {
+        return true;
+    }
+    Reading answer;
+    return !value.empty() && engine.run(AddressQuery{Text(value)}, answer, answer) &&
+           answer.status != AddressStatus::kNotFound;
+}
+
 // How well the columns' values read as addresses over the sampled records:
 // most for a town area or finer, less for a municipality alone, and then
 // by how many of their characters name places.
@@ -94,11 +114,14 @@ ListLayout guessListLayout(Engine& engine, const ListRecords& records) {
     }
     const CsvRecord& first = records.records().front();
     std::vector<std::string> names;
+    bool data = false;
     for (const std::string_view field : first.fields) {
         const std::optional<Text> name = decodeText(csvFieldValue(field), encoding);
         names.push_back(name ? toUtf8(*name) : std::string());
+        data = data || (name && readsAsData(engine, *name));
     }
-    layout.header = std::any_of(names.begin(), names.end(), [](const std::string& name) {
+    // A first record that holds data is data, whatever words it holds too.
+    layout.header = !data && std::any_of(names.begin(), names.end(), [](const std::string& name) {
         return namesAddress(name) || holdsAny(name, kOtherNames);
     });
     if (layout.header) {

@@ -370,8 +370,9 @@ TEST_F(ListDocumentTest, AUsersChoicesAreWrittenBack) {
                                           "山田,\"長野市\",380-0000,1,市区町村のみ\r\n"));
 }
 
-// The layout a list is opened with: a header by the names lists use, the
-// address's columns by their names, else by how their values read.
+// The layout a list is opened with: a header by the names lists use where
+// the first record holds no data, the address's columns by their names,
+// else by how their values read.
 TEST_F(ListDocumentTest, LayoutsAreGuessedAsAUserWouldReadThem) {
     struct Case {
         std::string list;
@@ -383,6 +384,13 @@ TEST_F(ListDocumentTest, LayoutsAreGuessedAsAUserWouldReadThem) {
         {"郵便番号,送付先\n,長野県長野市箱清水\n", {{2}, true}},
         {"山田,03-1234-5678,長野県長野市箱清水1-2\n鈴木,0,東京都千代田区丸の内\n", {{3}, false}},
         {"山田,長野県,長野市,箱清水1-2,x\n鈴木,東京都,千代田区,丸の内,y\n", {{2, 3, 4}, false}},
+        // A first record that holds an address, a phone number or a code is
+        // data, whatever words it holds.
+        {"1001,山田,090-1234-5678,東京都千代田区丸の内1-9-1\n"
+         "1002,鈴木,03-1234-5678,長野県長野市箱清水1-2\n",
+         {{4}, false}},
+        {"備考,長野県長野市箱清水1-2\n会社,東京都千代田区丸の内1-1\n", {{2}, false}},
+        {"番号,氏名,〒,住所\n1,山田,380-0801,長野県長野市箱清水1-2\n", {{4}, true}},
     };
     for (const Case& c : cases) {
         const ListRecords records(c.list);

@@ -436,6 +436,20 @@ TEST_F(ListWindowTest, AnEditOutlivesACancelledRematchAndItsUndo) {
     EXPECT_EQ(cell(window, 0, QStringLiteral("郵便番号")), "380-0801");
 }
 
+// A list without a header row: its first record, which holds an ID, a
+// phone number and an address, is a customer like the others.
+TEST_F(ListWindowTest, AListWithoutAHeaderKeepsItsFirstRecord) {
+    scratch.writeBytes("customers.csv",
+                       "1001,山田,090-1234-5678,東京都千代田区丸の内1-9-1\n"
+                       "1002,鈴木,026-123-4567,長野県長野市箱清水1-2\n");
+    ListWindow window(data);
+    ASSERT_TRUE(matched(window, listPath("customers.csv")));
+    EXPECT_FALSE(window.findChild<QCheckBox*>(QStringLiteral("headerBox"))->isChecked());
+    ASSERT_EQ(table(window)->model()->rowCount(), 2);
+    EXPECT_EQ(cell(window, 0, QStringLiteral("郵便番号")), "100-0005");
+    EXPECT_EQ(cell(window, 1, QStringLiteral("郵便番号")), "380-0801");
+}
+
 // Quick edits of one record's fields, each matched before the last is
 // taken, end matched with every one of them.
 TEST_F(ListWindowTest, QuickEditsOfOneRecordAreMatchedTogether) {
