@@ -51,7 +51,9 @@ Outcome annotateAddressList(const std::string& directory, const AddressList& lis
     const Encoding encoding = encodingOf(*read, list.encoding);
     engine::StatusCounts summary;
     bool first = true;
-    std::string written;  // room reused for each record
+    std::string written;     // room reused for each record
+    std::size_t width = 0;   // the first record's fields
+    std::size_t longer = 0;  // records with more
     const auto write = [&](engine::MatchedBatch batch) {
         if (first) {
             out.put(byteOrderMarkOf(*read));
@@ -80,7 +82,12 @@ Outcome annotateAddressList(const std::string& directory, const AddressList& lis
                 summary.count(match.status);
             }
             written.clear();
-            engine::writeRecord(written, record, match, std::nullopt, layout, encoding);
+            if (batch.first + i == 0) {
+                width = record.fields.size();
+            } else if (match.counts() && record.fields.size() > width) {
+                ++longer;
+            }
+            engine::writeRecord(written, record, match, std::nullopt, layout, encoding, width);
             written.append(record.lineEnd);
             out.put(written);
         }
@@ -107,6 +114,12 @@ Outcome annotateAddressList(const std::string& directory, const AddressList& lis
         said += format(tr("; read as {1}, as its bytes showed (--encoding to choose)"),
                        {encoding == Encoding::kUtf8 ? std::string_view("UTF-8")
                                                     : std::string_view("Shift_JIS (CP932)")});
+    }
+    // Where the added fields cannot stand under their names, it is said.
+    if (longer > 0) {
+        said += format(tr("; more fields than the first record in {1} (the added fields follow "
+                          "theirs)"),
+                       {std::to_string(longer)});
     }
     report(said);
     return summary.decided == summary.records ? Outcome::kFound : Outcome::kNotFound;

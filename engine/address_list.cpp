@@ -175,7 +175,12 @@ std::string_view listStatusName(AddressStatus status) {
 ListedAddress listedAddress(const CsvRecord& record, const ListLayout& layout, Encoding encoding,
                             const FieldValues& changed) {
     ListedAddress address;
-    if (layout.columns.empty() || record.fields.size() < layout.columns.back()) {
+    // A record is too short for a column it lacks, unless a user gave it.
+    const bool lacksColumn =
+        std::any_of(layout.columns.begin(), layout.columns.end(), [&](std::size_t column) {
+            return column > record.fields.size() && valueOf(changed, column) == nullptr;
+        });
+    if (layout.columns.empty() || lacksColumn) {
         address.outcome = ListedAddress::Outcome::kTooShort;
         return address;
     }
@@ -379,18 +384,23 @@ bool encodable(std::string_view utf8, Encoding encoding) {
 
 void writeRecord(std::string& written, const CsvRecord& record, const RecordMatch& match,
                  const std::optional<std::string>& chosen, const ListLayout& layout,
-                 Encoding encoding, const FieldValues& changed) {
+                 Encoding encoding, std::size_t width, const FieldValues& changed) {
     const bool codeAdded = layout.codeColumn == 0;
     const std::string& code = chosen ? *chosen : match.code;
+    // A short record is filled to the list's width, so that the added
+    // fields stand under their names.
+    const std::size_t columns =
+        match.counts() ? std::max(record.fields.size(), width) : record.fields.size();
     const bool fillsCode =
-        !codeAdded && match.counts() && !code.empty() && layout.codeColumn <= record.fields.size();
-    if (changed.empty() && !fillsCode) {
+        !codeAdded && match.counts() && !code.empty() && layout.codeColumn <= columns;
+    if (changed.empty() && !fillsCode && columns == record.fields.size()) {
         written.append(record.text);
         appendAddedFields(written, match, chosen, encoding, codeAdded);
         return;
     }
-    for (std::size_t column = 1; column <= record.fields.size(); ++column) {
-        const std::string_view field = record.fields[column - 1];
+    for (std::size_t column = 1; column <= columns; ++column) {
+        const std::string_view field =
+            column <= record.fields.size() ? record.fields[column - 1] : std::string_view();
         if (column > 1) {
             written += ',';
         }

@@ -178,14 +178,16 @@ std::string addedFields(const RecordMatch& match, const std::optional<std::strin
 std::string_view listStatusName(AddressStatus status);
 
 // A record as the list is written back, appended to written, without its
-// line end: its fields
+// line end: its fields, as many as the list's width (the first record's
+// fields: a shorter record is filled with empty ones, a longer keeps its
+// own),
 // as read, or the user's values in their place (changed, by column from 1,
 // in UTF-8), the code column's empty cell filled with the code (or the
 // cell replaced by a code chosen by hand), then the added fields. Every
 // changed value must be text in the encoding (see encodable).
 void writeRecord(std::string& written, const CsvRecord& record, const RecordMatch& match,
                  const std::optional<std::string>& chosen, const ListLayout& layout,
-                 Encoding encoding, const FieldValues& changed = {});
+                 Encoding encoding, std::size_t width, const FieldValues& changed = {});
 
 // Whether UTF-8 text can be written in the encoding.
 bool encodable(std::string_view utf8, Encoding encoding);

@@ -108,9 +108,10 @@ ListCounts ListDocument::counts() const {
 
 std::string ListDocument::written() const {
     std::string written(records_->byteOrderMark());
+    const std::size_t width = size() == 0 ? 0 : records_->records().front().fields.size();
     for (std::size_t record = 0; record < size(); ++record) {
         const CsvRecord& csv = records_->records()[record];
-        writeRecord(written, csv, *matches_[record], chosenCode(record), layout_, encoding_,
+        writeRecord(written, csv, *matches_[record], chosenCode(record), layout_, encoding_, width,
                     changedFields(record));
         written += csv.lineEnd;
     }

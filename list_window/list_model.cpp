@@ -297,8 +297,8 @@ Qt::ItemFlags ListModel::flags(const QModelIndex& index) const {
     if (index.column() == codeColumn()) {
         return match->candidates.size() > 1 ? flags | Qt::ItemIsEditable : flags;
     }
-    if (isAddressColumn(listColumnAt(index.column())) &&
-        match->kind != RecordMatch::Kind::kTooShort) {
+    // A short record's missing address fields may be given too.
+    if (isAddressColumn(listColumnAt(index.column()))) {
         return flags | Qt::ItemIsEditable;
     }
     return flags;

@@ -378,7 +378,7 @@ TEST_F(CliLookupsTest, AddressListsComeBackWithTheirCodes) {
         "名前,住所,備考,郵便番号,候補数,状態\r\n"
         "山田,\"長野県長野市箱清水1-2-3\",\"a, \"\"b\"\"\",380-0801,1,決定\r\n"
         "\"鈴木, 一郎\",岐阜県中津川市山口1,\"二行\r\nの備考\",399-4301,1,決定\r\n"
-        "短い,,0,該当なし\r\n"
+        "短い,,,,0,該当なし\r\n"
         "佐藤,火星県どこか,,,0,該当なし\r\n"
         "田中,長野県長野市箱清水一丁目,x,380-0801,1,決定";
     struct Case {
@@ -438,20 +438,25 @@ TEST_F(CliLookupsTest, AddressListsComeBackWithTheirCodes) {
 }
 
 // A list that keeps the address in several fields (prefecture,
-// municipality, the rest) names them in order, and they are read joined.
+// municipality, the rest) names them in order, and they are read joined;
+// a short record is filled to the header's width, so that its added fields
+// stand under their names, and a long one is said.
 TEST_F(CliLookupsTest, AnAddressKeptInSeveralFields) {
     const std::filesystem::path file = scratch.path() / "split.csv";
     std::ofstream(file, std::ios::binary) << "名前,都道府県,市区町村,番地,電話\r\n"
                                              "山田,長野県,長野市,箱清水1-2-3,026\r\n"
-                                             "鈴木,岐阜県,中津川市\r\n";
+                                             "鈴木,岐阜県,中津川市\r\n"
+                                             "佐藤,長野県,長野市,箱清水1-2-3,026,x\r\n";
     const CliRun r =
         lookup({"--batch", "--address", "--csv-column=2,3,4", "--csv-header", file.string()});
     EXPECT_EQ(r.out,
               "名前,都道府県,市区町村,番地,電話,郵便番号,候補数,状態\r\n"
               "山田,長野県,長野市,箱清水1-2-3,026,380-0801,1,決定\r\n"
-              "鈴木,岐阜県,中津川市,,0,該当なし\r\n");
+              "鈴木,岐阜県,中津川市,,,,0,該当なし\r\n"
+              "佐藤,長野県,長野市,箱清水1-2-3,026,x,380-0801,1,決定\r\n");
     EXPECT_TRUE(r.err.starts_with("zipsearch-cli: line 3: 3 fields, where the address needs 4\n"))
         << r.err;
+    EXPECT_NE(r.err.find("more fields than the first record in 1 "), std::string::npos) << r.err;
     EXPECT_EQ(r.status, 1);
     // Fields out of order, repeated, none or not numbers are refused.
     for (const char* columns : {"3,2", "2,2", "0", "2,", ",2", "a", ""}) {

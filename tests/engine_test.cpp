@@ -299,10 +299,10 @@ TEST_F(ListDocumentTest, WrittenAsTheCommandLineWritesIt) {
     ASSERT_TRUE(matchList(
         engine, records, layout, {}, 1,
         [&](MatchedBatch batch) {
-            const CsvRecord& record = records.records()[batch.first];
-            expected.append(record.text)
-                .append(addedFields(batch.matches.front(), std::nullopt, Encoding::kUtf8))
-                .append(record.lineEnd);
+            const CsvRecord& record = batch.records.front();
+            writeRecord(expected, record, batch.matches.front(), std::nullopt, layout,
+                        Encoding::kUtf8, records.records().front().fields.size());
+            expected.append(record.lineEnd);
         },
         failures));
     const ListDocument document = open(list, layout);
@@ -327,7 +327,7 @@ TEST_F(ListDocumentTest, SeveralColumnsAndACodeColumn) {
               "山田,長野県,長野市,箱清水,380-0801,1,決定\r\n"
               "鈴木,長野県,長野市,箱清水,100-0005,1,郵便番号相違\r\n"
               "佐藤,長野県,長野市,上松,\"381-0001\",2,複数候補\r\n"
-              "高橋,長野県,長野市,0,該当なし\r\n"
+              "高橋,長野県,長野市,,,0,該当なし\r\n"
               "伊藤,長野県,長野市,箱清水,〒100−0005,1,郵便番号相違\r\n");
     const RecordMatch& ambiguous = *document.match(3);
     ASSERT_EQ(ambiguous.candidates.size(), 2u);
@@ -368,6 +368,18 @@ TEST_F(ListDocumentTest, AUsersChoicesAreWrittenBack) {
     EXPECT_EQ(document.written(), toCp932("名前,住所,郵便番号,候補数,状態\r\n"
                                           "佐藤,長野県長野市上松,381-0001,2,複数候補\r\n"
                                           "山田,\"長野市\",380-0000,1,市区町村のみ\r\n"));
+}
+
+// A short record is filled to the list's width when it is written, and
+// an address a user gives it in a field it lacks is matched and written.
+TEST_F(ListDocumentTest, AShortRecordTakesTheFieldsItLacks) {
+    ListDocument document = open("名前,住所,電話\r\n短い\r\n", {{2}, true, Encoding::kUtf8});
+    EXPECT_EQ(document.written(), "名前,住所,電話,郵便番号,候補数,状態\r\n短い,,,,0,該当なし\r\n");
+    document.setField(1, 2, "長野県長野市箱清水");
+    rematch(document, 1);
+    EXPECT_EQ(
+        document.written(),
+        "名前,住所,電話,郵便番号,候補数,状態\r\n短い,長野県長野市箱清水,,380-0801,1,決定\r\n");
 }
 
 // The layout a list is opened with: a header by the names lists use where

@@ -351,6 +351,7 @@ TEST_F(ListWindowTest, TheWindowAndTheCommandLineGiveAListTheSameAnswer) {
              Case{"blank line", header + "山田,長野県長野市箱清水1-2\r\n\r\n" +
                                     "鈴木,東京都千代田区丸の打1-1\r\n"},
              Case{"short record", header + "山田\r\n鈴木,長野県長野市箱清水1-2\r\n"},
+             Case{"long record", header + "山田,長野県長野市箱清水1-2,026,x\r\n"},
              Case{"not text", toCp932(header) + "\x8E\x52\x93\x63,\xFF\r\n" +
                                   toCp932("鈴木,長野県長野市箱清水1-2\r\n")},
              Case{"NUL byte", header + "山\0田,長野県長野市箱清水1-2\r\n"s},
