@@ -5,9 +5,11 @@
 
 #include "engine/data_folder.h"
 #include "list_window/list_window.h"
+#include "list_window/qt_translations.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    installQtTranslations(app);
     QApplication::setOrganizationName(QStringLiteral("zipsearch"));
     QApplication::setApplicationName(QStringLiteral("zipsearch-list"));
     QApplication::setDesktopFileName(QStringLiteral("jp.velkaro.zipsearch.list"));

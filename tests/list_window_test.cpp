@@ -35,6 +35,7 @@
 #include <string>
 
 #include "list_window/list_window.h"
+#include "list_window/qt_translations.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -57,6 +58,9 @@ public:
         QObject::connect(&timer_, &QTimer::timeout, [this, button] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 text = box->text();
+                for (QAbstractButton* shown : box->buttons()) {
+                    buttons << shown->text();
+                }
                 timer_.stop();
                 box->button(button)->click();
             }
@@ -64,6 +68,7 @@ public:
         timer_.start(10);
     }
     QString text;
+    QStringList buttons;
 
 private:
     QTimer timer_;
@@ -471,6 +476,26 @@ TEST_F(ListWindowTest, QuickEditsOfOneRecordAreMatchedTogether) {
     QTest::qWait(300);
     EXPECT_EQ(cell(window, 0, QStringLiteral("郵便番号")), "380-0801");
     EXPECT_EQ(cell(window, 0, QStringLiteral("状態")), "決定");
+}
+
+// Qt's own dialogs and buttons speak Japanese, as the window does: the
+// prompt on closing with unsaved changes asks with 保存, 破棄 and キャンセル.
+TEST_F(ListWindowTest, QtsOwnButtonsSpeakJapanese) {
+    installQtTranslations(*QCoreApplication::instance());
+    scratch.writeBytes("名簿.csv", kList);
+    ListWindow window(data);
+    window.show();
+    ASSERT_TRUE(matched(window, listPath("名簿.csv")));
+    table(window)->model()->setData(indexOf(window, 2, QStringLiteral("住所")),
+                                    QStringLiteral("東京都千代田区丸の内1-1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isWindowModified(); }, 5000));
+    MessageBoxAnswer cancel(QMessageBox::Cancel);
+    window.close();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(cancel.buttons.join(' ').contains(QStringLiteral("キャンセル")))
+        << cancel.buttons.join(' ').toStdString();
+    EXPECT_TRUE(cancel.buttons.join(' ').contains(QStringLiteral("保存")))
+        << cancel.buttons.join(' ').toStdString();
 }
 
 // The address over several columns and a code column of the list's own,
