@@ -270,7 +270,7 @@ public:
     ListMatcher(Engine& engine, const ListLayout& layout, Encoding encoding,
                 const ChangedRecords& changed, Candidates keep,
                 const std::function<void(MatchedBatch)>& take, FailureSink& failures,
-                const std::stop_token& stop)
+                std::stop_token stop)
         : engine_(engine),
           layout_(layout),
           encoding_(encoding),
@@ -278,7 +278,7 @@ public:
           keep_(keep),
           take_(take),
           failures_(failures),
-          stop_(stop) {}
+          stop_(std::move(stop)) {}
 
     // The records from the one numbered first, matched and handed on as one
     // batch; false, with nothing handed on, when the data failed or a stop
@@ -313,7 +313,7 @@ private:
     Candidates keep_;
     const std::function<void(MatchedBatch)>& take_;
     FailureSink& failures_;
-    const std::stop_token& stop_;
+    std::stop_token stop_;
     const FieldValues none_;
 };
 
