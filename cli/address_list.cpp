@@ -47,7 +47,7 @@ Outcome annotateAddressList(const std::string& directory, const AddressList& lis
     engine::Engine engine(directory, engine::Engine::Queries::kManyAddressLines);
     // The data failing under a list stops it, with the failure's message.
     ReportedFailures failure;
-    const engine::ListLayout layout{list.columns, list.header, list.encoding};
+    const engine::ListLayout layout{list.columns, list.header, list.encoding, list.codeColumn};
     const Encoding encoding = encodingOf(*read, list.encoding);
     engine::StatusCounts summary;
     bool first = true;

@@ -61,6 +61,10 @@ std::string usage() {
            "                      it is written back with the code, the number of\n"
            "                      candidate codes and the status added to each record\n"
            "  --csv-header        the list's first record names its columns\n"
+           "  --code-column=N     with --csv-column, field N holds postal codes: each is\n"
+           "                      checked against the address (a cell that is no code is\n"
+           "                      flagged), an empty one takes a decided code, and the\n"
+           "                      code found is added where it differs\n"
            "  --encoding=utf-8|cp932  the encoding of a batch's input (by default UTF-8\n"
            "                      where it is valid UTF-8, else CP932)\n"
            "  --line-buffered     with --batch, write each query's lines as soon as it is\n"
@@ -116,7 +120,7 @@ std::vector<std::size_t> csvColumns(const std::string& value) {
 
 // The options that shape a mode's answer, and the modes each means
 // something in: any other combination is a usage error.
-enum class Option { kData, kFormat, kFold, kCsvHeader, kEncoding, kLineBuffered };
+enum class Option { kData, kFormat, kFold, kCsvHeader, kCodeColumn, kEncoding, kLineBuffered };
 
 constexpr unsigned modes(std::initializer_list<Mode> list) {
     unsigned set = 0;
@@ -143,6 +147,7 @@ constexpr OptionUse kOptionUses[] = {
             Mode::kAddressBatch})},
     {Option::kFold, "--fold", modes({Mode::kSearch, Mode::kAll, Mode::kBatch})},
     {Option::kCsvHeader, "--csv-header", modes({Mode::kAddressList})},
+    {Option::kCodeColumn, "--code-column", modes({Mode::kAddressList})},
     {Option::kEncoding, "--encoding", kBatches},
     {Option::kLineBuffered, "--line-buffered", kBatches},
 };
@@ -263,6 +268,15 @@ Request parseCommandLine(std::span<char* const> argumentList) {
             const std::string columns = arguments.value(*option);
             request.csvColumns = csvColumns(columns);
             modeOptions.csvColumn = true;
+        } else if (name == "--code-column") {
+            given.push_back(Option::kCodeColumn);
+            const std::string column = arguments.value(*option);
+            const std::optional<std::int32_t> number = toInt32(fromUtf8(column));
+            if (!number || *number < 1) {
+                throw UsageError(
+                    format(tr("--code-column needs a field number from 1: {1}"), {column}));
+            }
+            request.codeColumn = static_cast<std::size_t>(*number);
         } else if (name == "--csv-header") {
             noValue();
             given.push_back(Option::kCsvHeader);
@@ -302,6 +316,9 @@ Request parseCommandLine(std::span<char* const> argumentList) {
 
     if (request.csvHeader && !modeOptions.csvColumn) {
         throw UsageError(tr("--csv-header goes with --csv-column"));
+    }
+    if (request.codeColumn != 0 && !modeOptions.csvColumn) {
+        throw UsageError(tr("--code-column goes with --csv-column"));
     }
     request.mode = modeOptions.mode();
     // --help and --version answer whatever options come with them.

@@ -161,6 +161,7 @@ cli::Outcome run(const cli::Request& request, StandardOutput& out) {
             const std::string path = request.operands.empty() ? "-" : request.operands[0];
             return cli::annotateAddressList(directory,
                                             {path, request.csvColumns, request.csvHeader,
+                                             request.codeColumn,
                                              request.encoding, flushEachAnswer(request)},
                                             out);
         }

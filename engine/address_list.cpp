@@ -99,9 +99,8 @@ void appendAddedFields(std::string& written, const RecordMatch& match,
                        bool codeAdded) {
     switch (match.kind) {
         case RecordMatch::Kind::kHeader:
-            if (codeAdded) {
-                written.append(1, ',').append(encodeText("郵便番号", encoding));
-            }
+            written.append(1, ',').append(
+                encodeText(codeAdded ? "郵便番号" : "見つかった郵便番号", encoding));
             written.append(1, ',').append(encodeText("候補数", encoding));
             written.append(1, ',').append(encodeText("状態", encoding));
             return;
@@ -114,6 +113,10 @@ void appendAddedFields(std::string& written, const RecordMatch& match,
     }
     if (codeAdded) {
         written.append(1, ',').append(chosen ? *chosen : match.code);
+    } else {
+        // Beside the list's own code, the address's where they differ.
+        written.append(1, ',').append(
+            match.status == AddressStatus::kCodeDiffers && !chosen ? match.code : "");
     }
     written.append(1, ',').append(std::to_string(match.codes));
     written.append(1, ',').append(statusField(match, chosen.has_value(), encoding));
@@ -247,6 +250,14 @@ std::optional<RecordMatch> matchRecord(Engine& engine, const CsvRecord& record, 
     CandidateList candidates(match, keep);
     if (!engine.run(AddressQuery{std::move(address.line)}, candidates, failures)) {
         return std::nullopt;
+    }
+    if (layout.codeColumn != 0) {
+        const std::optional<Text> cell = fieldText(record, layout.codeColumn, encoding, changed);
+        const bool blank = cell && cell->find_first_not_of(U" \u3000") == Text::npos;
+        if (!blank && !(cell && looksLikeCode(*cell))) {
+            match.notACode = true;
+            match.status = AddressStatus::kCodeDiffers;
+        }
     }
     return match;
 }
@@ -391,8 +402,11 @@ void writeRecord(std::string& written, const CsvRecord& record, const RecordMatc
     // fields stand under their names.
     const std::size_t columns =
         match.counts() ? std::max(record.fields.size(), width) : record.fields.size();
-    const bool fillsCode =
-        !codeAdded && match.counts() && !code.empty() && layout.codeColumn <= columns;
+    // Only a decided code, or one a user chose, goes into the list's own
+    // code column.
+    const bool fillsCode = !codeAdded && match.counts() && !code.empty() &&
+                           (chosen || match.status == AddressStatus::kDecided) &&
+                           layout.codeColumn <= columns;
     if (changed.empty() && !fillsCode && columns == record.fields.size()) {
         written.append(record.text);
         appendAddedFields(written, match, chosen, encoding, codeAdded);

@@ -27,8 +27,9 @@ struct ListLayout {
     bool header = false;                  // the first record names the columns
     Encoding encoding = Encoding::kDetect;
     // A column of the list that holds postal codes, from 1; 0 for none.
-    // Its codes check the address's, and its empty cells are filled where
-    // the list is written back, instead of a code being added.
+    // Its codes check the address's (a cell that is no code is flagged),
+    // and its empty cells take a decided code where the list is written
+    // back, instead of a code being added.
     std::size_t codeColumn = 0;
 
     bool operator==(const ListLayout&) const = default;
@@ -55,6 +56,9 @@ struct RecordMatch {
     std::size_t codes = 0;  // how many distinct codes the candidates have
     AddressStatus status = AddressStatus::kNotFound;
     std::string rest;  // the part of the address that named no place
+    // The code column's cell holds something that is no postal code (未定,
+    // 100-005): the status is then code-differs, whatever the address gave.
+    bool notACode = false;
     // Every candidate, for a user to choose from, unless the code is decided.
     std::vector<ListCandidate> candidates;
 
@@ -170,7 +174,9 @@ bool matchList(Engine& engine, std::string_view list, const ListLayout& layout,
 // 状態); an address's code, count and status (決定, 複数候補, 市区町村のみ,
 // 該当なし, 郵便番号相違, or 手動選択 where a user chose the code); for a
 // record that could not be matched, no code, 0 and 該当なし; nothing for a
-// blank line. With a code column, the code is not added.
+// blank line. With a code column, the first is 見つかった郵便番号 instead:
+// the code the address gave where it differs from the column's, else
+// nothing.
 std::string addedFields(const RecordMatch& match, const std::optional<std::string>& chosen,
                         Encoding encoding, bool codeAdded = true);
 

@@ -25,6 +25,18 @@ bool holdsAny(std::string_view name, auto words) {
                        [name](std::string_view word) { return name.find(word) != name.npos; });
 }
 
+// A column of postal codes, by the names lists give one.
+bool namesCode(std::string_view name) {
+    while (name.ends_with(' ')) {
+        name.remove_suffix(1);
+    }
+    while (name.starts_with(' ')) {
+        name.remove_prefix(1);
+    }
+    return name == "〒" || name == "郵便" || name == "ZIP" || name == "zip" || name == "Zip" ||
+           name.starts_with("郵便番号");
+}
+
 bool namesAddress(std::string_view name) {
     return (holdsAny(name, kAddressNames) || name.find("ddress") != name.npos) &&
            !holdsAny(name, kNotAddressNames);
@@ -129,6 +141,8 @@ ListLayout guessListLayout(Engine& engine, const ListRecords& records) {
         for (std::size_t column = 1; column <= names.size(); ++column) {
             if (namesAddress(names[column - 1])) {
                 layout.columns.push_back(column);
+            } else if (layout.codeColumn == 0 && namesCode(names[column - 1])) {
+                layout.codeColumn = column;
             }
         }
         if (!layout.columns.empty()) {

@@ -8,10 +8,12 @@ namespace zipsearch::engine {
 
 // The layout a list most likely has, as a user would read it: a header
 // where the first record names columns as lists name them (住所, 氏名,
-// 郵便番号...) and holds no data (a number, a code, an address); the address's columns by those
-// names (住所, 所在地, 都道府県, 市区町村, 番地, 建物...), else the column whose first values read
-// best as addresses, with the columns beside it that make them read better still; the encoding the
-// bytes show. A layout is a guess: the user may change every part of it.
+// 郵便番号...) and holds no data (a number, a code, an address); the
+// address's columns by those names (住所, 所在地, 都道府県, 市区町村, 番地,
+// 建物...), else the column whose first values read best as addresses,
+// with the columns beside it that make them read better still; a column of
+// postal codes by its name (郵便番号, 〒, 郵便, ZIP); the encoding the bytes
+// show. A layout is a guess: the user may change every part of it.
 ListLayout guessListLayout(Engine& engine, const ListRecords& records);
 
 }  // namespace zipsearch::engine

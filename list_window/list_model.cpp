@@ -11,8 +11,8 @@ using zipsearch::engine::RecordMatch;
 
 namespace {
 
-constexpr std::array kAddedWithCode = {ListModel::Added::kCode, ListModel::Added::kCount,
-                                       ListModel::Added::kStatus, ListModel::Added::kRest};
+constexpr std::array kAdded = {ListModel::Added::kCode, ListModel::Added::kCount,
+                               ListModel::Added::kStatus, ListModel::Added::kRest};
 
 // A status's colour: none for a decided code, warmer the less the code can
 // be trusted.
@@ -104,9 +104,11 @@ std::optional<ListModel::Added> ListModel::addedAt(int column) const {
     if (listColumnAt(column) != 0) {
         return std::nullopt;
     }
-    std::size_t added = static_cast<std::size_t>(column) - document_->records()->widest();
-    added += document_->layout().codeColumn != 0;  // no code added
-    return kAddedWithCode[added];
+    const std::size_t added = static_cast<std::size_t>(column) - document_->records()->widest();
+    if (added == 0 && document_->layout().codeColumn != 0) {
+        return Added::kFoundCode;
+    }
+    return kAdded[added];
 }
 
 int ListModel::codeColumn() const {
@@ -129,8 +131,7 @@ int ListModel::columnCount(const QModelIndex& parent) const {
     if (parent.isValid() || !document_) {
         return 0;
     }
-    const int added = document_->layout().codeColumn != 0 ? 3 : 4;
-    return static_cast<int>(document_->records()->widest()) + added;
+    return static_cast<int>(document_->records()->widest() + kAdded.size());
 }
 
 bool ListModel::isAddressColumn(std::size_t column) const {
@@ -185,8 +186,11 @@ QVariant ListModel::listData(std::size_t record, std::size_t column, int role) c
     const bool codeColumn = column == document_->layout().codeColumn;
     const RecordMatch* match = document_->match(record);
     const std::optional<std::string> value = document_->field(record, column);
+    // Only a decided code, or one the user chose, goes into the list's own
+    // code column, as the list is written.
     const bool filled = codeColumn && match != nullptr && !match->code.empty() &&
-                        (document_->chosenCode(record) || (value && value->empty()));
+                        (document_->chosenCode(record) ||
+                         (value && value->empty() && match->status == AddressStatus::kDecided));
     switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole:
@@ -207,6 +211,9 @@ QVariant ListModel::listData(std::size_t record, std::size_t column, int role) c
         case Qt::ToolTipRole:
             if (filled) {
                 return QStringLiteral("空欄に照合結果の郵便番号を入れて保存します");
+            }
+            if (codeColumn && match != nullptr && match->notACode) {
+                return QStringLiteral("郵便番号ではありません");
             }
             if (codeColumn && match != nullptr && match->status == AddressStatus::kCodeDiffers) {
                 return QStringLiteral("住所の郵便番号 %1 と違います")
@@ -245,6 +252,10 @@ QVariant ListModel::addedData(std::size_t record, Added added, int role) const {
     switch (added) {
         case Added::kCode:
             return QString::fromUtf8(document_->chosenCode(record).value_or(match->code));
+        case Added::kFoundCode:
+            return match->status == AddressStatus::kCodeDiffers && !document_->chosenCode(record)
+                       ? QString::fromUtf8(match->code)
+                       : QString();
         case Added::kCount:
             return static_cast<qulonglong>(match->codes);
         case Added::kStatus:
@@ -274,6 +285,8 @@ QVariant ListModel::headerData(int section, Qt::Orientation orientation, int rol
     switch (*addedAt(section)) {
         case Added::kCode:
             return QStringLiteral("郵便番号");
+        case Added::kFoundCode:
+            return QStringLiteral("見つかった郵便番号");
         case Added::kCount:
             return QStringLiteral("候補数");
         case Added::kStatus:

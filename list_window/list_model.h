@@ -23,8 +23,9 @@ public:
         kBlankRole,                  // bool: a blank line of the list
         kCandidatesRole,             // QStringList: "NNN-NNNN address" each
     };
-    // The columns matching adds, after the list's own.
-    enum class Added { kCode, kCount, kStatus, kRest };
+    // The columns matching adds, after the list's own: the code (with a
+    // code column of the list's own, the code found where it differs).
+    enum class Added { kCode, kFoundCode, kCount, kStatus, kRest };
 
     explicit ListModel(QObject* parent = nullptr);
 

@@ -437,6 +437,31 @@ TEST_F(CliLookupsTest, AddressListsComeBackWithTheirCodes) {
     EXPECT_TRUE(isUsageError(lookup({"--batch", "--csv-column=2", file.string()}).err));
 }
 
+// A list's own code column (--code-column) is checked, not added to: an
+// empty cell takes a decided code only, a differing code or a cell that is
+// no code is flagged with the code found beside it.
+TEST_F(CliLookupsTest, AListsOwnCodeColumnIsChecked) {
+    const std::filesystem::path file = scratch.path() / "codes.csv";
+    std::ofstream(file, std::ios::binary) << "名前,住所,郵便番号\n"
+                                             "山田,長野県長野市箱清水1-2,\n"
+                                             "鈴木,長野県長野市箱清水1-2,380−0801\n"
+                                             "佐藤,長野県長野市箱清水1-2,未定\n"
+                                             "田中,長野県長野市,\n";
+    const CliRun r = lookup({"--batch", "--address", "--csv-column=2", "--csv-header",
+                             "--code-column=3", file.string()});
+    EXPECT_EQ(r.out,
+              "名前,住所,郵便番号,見つかった郵便番号,候補数,状態\n"
+              "山田,長野県長野市箱清水1-2,380-0801,,1,決定\n"
+              "鈴木,長野県長野市箱清水1-2,380−0801,,1,決定\n"
+              "佐藤,長野県長野市箱清水1-2,未定,380-0801,1,郵便番号相違\n"
+              "田中,長野県長野市,,,0,該当なし\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(
+        isUsageError(lookup({"--batch", "--address", "--code-column=3", file.string()}).err));
+    EXPECT_TRUE(isUsageError(
+        lookup({"--batch", "--address", "--csv-column=2", "--code-column=0", file.string()}).err));
+}
+
 // A list that keeps the address in several fields (prefecture,
 // municipality, the rest) names them in order, and they are read joined;
 // a short record is filled to the header's width, so that its added fields

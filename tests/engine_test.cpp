@@ -311,8 +311,10 @@ TEST_F(ListDocumentTest, WrittenAsTheCommandLineWritesIt) {
 }
 
 // An address over several columns is read in the list's order; a code
-// column is filled where empty, kept and flagged where it differs (written
-// with any dash an input method gives: −), and no code is added.
+// column is checked against it: an empty cell takes a decided code only, a
+// code that differs (written with any dash an input method gives: −) is
+// kept and flagged with the code found beside it, and a cell that is no
+// code at all is flagged, never decided.
 TEST_F(ListDocumentTest, SeveralColumnsAndACodeColumn) {
     const ListDocument document = open(
         "名前,都道府県,市区町村,町域,郵便番号\r\n"
@@ -320,26 +322,46 @@ TEST_F(ListDocumentTest, SeveralColumnsAndACodeColumn) {
         "鈴木,長野県,長野市,箱清水,100-0005\r\n"
         "佐藤,長野県,長野市,上松,\"\"\r\n"
         "高橋,長野県,長野市\r\n"
-        "伊藤,長野県,長野市,箱清水,〒100−0005\r\n",
+        "伊藤,長野県,長野市,箱清水,〒100−0005\r\n"
+        "加藤,長野県,長野市,,\r\n",
         {{2, 3, 4}, true, Encoding::kUtf8, 5});
     EXPECT_EQ(document.written(),
-              "名前,都道府県,市区町村,町域,郵便番号,候補数,状態\r\n"
-              "山田,長野県,長野市,箱清水,380-0801,1,決定\r\n"
-              "鈴木,長野県,長野市,箱清水,100-0005,1,郵便番号相違\r\n"
-              "佐藤,長野県,長野市,上松,\"381-0001\",2,複数候補\r\n"
-              "高橋,長野県,長野市,,,0,該当なし\r\n"
-              "伊藤,長野県,長野市,箱清水,〒100−0005,1,郵便番号相違\r\n");
+              "名前,都道府県,市区町村,町域,郵便番号,見つかった郵便番号,候補数,状態\r\n"
+              "山田,長野県,長野市,箱清水,380-0801,,1,決定\r\n"
+              "鈴木,長野県,長野市,箱清水,100-0005,380-0801,1,郵便番号相違\r\n"
+              "佐藤,長野県,長野市,上松,\"\",,2,複数候補\r\n"
+              "高橋,長野県,長野市,,,,0,該当なし\r\n"
+              "伊藤,長野県,長野市,箱清水,〒100−0005,380-0801,1,郵便番号相違\r\n"
+              "加藤,長野県,長野市,,,,1,市区町村のみ\r\n");
     const RecordMatch& ambiguous = *document.match(3);
     ASSERT_EQ(ambiguous.candidates.size(), 2u);
     EXPECT_EQ(ambiguous.candidates[1].code, "381-0002");
     EXPECT_EQ(ambiguous.candidates[1].address, "長野県長野市上松");
     EXPECT_TRUE(document.match(1)->candidates.empty());
     const ListCounts counts = document.counts();
-    EXPECT_EQ(counts.records, 5u);
+    EXPECT_EQ(counts.records, 6u);
     EXPECT_EQ(counts.decided, 1u);
     EXPECT_EQ(counts.codeDiffers, 2u);
     EXPECT_EQ(counts.ambiguous, 1u);
+    EXPECT_EQ(counts.municipality, 1u);
     EXPECT_EQ(counts.notFound, 1u);
+}
+
+// A code column's cell that is no whole postal code is flagged, whatever
+// the address gives.
+TEST_F(ListDocumentTest, ACodeColumnsCellThatIsNoCodeIsFlagged) {
+    for (const char* cell : {"未定", "100-005", "1000-0005", "100-00051", "380-0801x"}) {
+        const ListDocument document =
+            open(std::string("住所,郵便番号\n長野県長野市箱清水,") + cell + "\n",
+                 {{1}, true, Encoding::kUtf8, 2});
+        const RecordMatch& match = *document.match(1);
+        EXPECT_TRUE(match.notACode) << cell;
+        EXPECT_EQ(match.status, AddressStatus::kCodeDiffers) << cell;
+        EXPECT_EQ(document.written(),
+                  std::string("住所,郵便番号,見つかった郵便番号,候補数,状態\n長野県長野市箱清水,") +
+                      cell + ",380-0801,1,郵便番号相違\n")
+            << cell;
+    }
 }
 
 // A code a user chose and an address a user wrote are written in their
@@ -393,7 +415,8 @@ TEST_F(ListDocumentTest, LayoutsAreGuessedAsAUserWouldReadThem) {
     const std::vector<Case> cases = {
         {"氏名,住所,電話\n山田,長野県長野市箱清水,0\n", {{2}, true}},
         {"No,都道府県,市区町村,番地,建物\n1,長野県,長野市,箱清水1-2,ビル\n", {{2, 3, 4, 5}, true}},
-        {"郵便番号,送付先\n,長野県長野市箱清水\n", {{2}, true}},
+        {"郵便番号,送付先\n,長野県長野市箱清水\n", {{2}, true, Encoding::kDetect, 1}},
+        {"氏名,〒,住所\n山田,,長野県長野市箱清水\n", {{3}, true, Encoding::kDetect, 2}},
         {"山田,03-1234-5678,長野県長野市箱清水1-2\n鈴木,0,東京都千代田区丸の内\n", {{3}, false}},
         {"山田,長野県,長野市,箱清水1-2,x\n鈴木,東京都,千代田区,丸の内,y\n", {{2, 3, 4}, false}},
         // A first record that holds an address, a phone number or a code is
@@ -402,7 +425,8 @@ TEST_F(ListDocumentTest, LayoutsAreGuessedAsAUserWouldReadThem) {
          "1002,鈴木,03-1234-5678,長野県長野市箱清水1-2\n",
          {{4}, false}},
         {"備考,長野県長野市箱清水1-2\n会社,東京都千代田区丸の内1-1\n", {{2}, false}},
-        {"番号,氏名,〒,住所\n1,山田,380-0801,長野県長野市箱清水1-2\n", {{4}, true}},
+        {"番号,氏名,〒,住所\n1,山田,380-0801,長野県長野市箱清水1-2\n",
+         {{4}, true, Encoding::kDetect, 3}},
     };
     for (const Case& c : cases) {
         const ListRecords records(c.list);

@@ -155,11 +155,12 @@ const std::string kList =
     "佐藤,東京都千代田区丸の打1-1,03\r\n";
 
 // The command line's answer for a list, its standard output.
-std::string commandLineList(const std::filesystem::path& list, const TempDir& scratch) {
-    return zipsearch::testing::runProgram(
-               ZIPSEARCH_CLI,
-               {"--batch", "--address", "--csv-column=2", "--csv-header", list.string()}, scratch)
-        .out;
+std::string commandLineList(const std::filesystem::path& list, const TempDir& scratch,
+                            const std::vector<std::string>& more = {}) {
+    std::vector<std::string> args{"--batch", "--address", "--csv-column=2", "--csv-header"};
+    args.insert(args.end(), more.begin(), more.end());
+    args.push_back(list.string());
+    return zipsearch::testing::runProgram(ZIPSEARCH_CLI, args, scratch).out;
 }
 
 // Open, match, filter, choose a candidate, correct an address, undo and
@@ -348,6 +349,7 @@ TEST_F(ListWindowTest, TheWindowAndTheCommandLineGiveAListTheSameAnswer) {
     struct Case {
         const char* name;
         std::string list;
+        std::vector<std::string> options = {};  // the command line's for what the window guesses
     };
     const std::string header = "氏名,住所\r\n";
     for (const Case& c : {
@@ -360,10 +362,15 @@ TEST_F(ListWindowTest, TheWindowAndTheCommandLineGiveAListTheSameAnswer) {
              Case{"not text", toCp932(header) + "\x8E\x52\x93\x63,\xFF\r\n" +
                                   toCp932("鈴木,長野県長野市箱清水1-2\r\n")},
              Case{"NUL byte", header + "山\0田,長野県長野市箱清水1-2\r\n"s},
+             Case{"code column",
+                  "氏名,住所,郵便番号\r\n山田,長野県長野市箱清水1-2,\r\n"
+                  "鈴木,長野県長野市箱清水1-2,未定\r\n佐藤,長野県長野市,\r\n",
+                  {"--code-column=3"}},
          }) {
         SCOPED_TRACE(c.name);
         scratch.writeBytes("list.csv", c.list);
-        const std::string byCommandLine = commandLineList(scratch.path() / "list.csv", scratch);
+        const std::string byCommandLine =
+            commandLineList(scratch.path() / "list.csv", scratch, c.options);
         ListWindow window(data);
         if (c.list.find('\0') != std::string::npos) {
             MessageBoxAnswer ok(QMessageBox::Ok);
@@ -520,8 +527,8 @@ TEST_F(ListWindowTest, ChoicesAreRememberedPerFile) {
         ASSERT_TRUE(window.saveTo(listPath("split-out.csv")));
     }
     EXPECT_EQ(readBytes(scratch.path() / "split-out.csv"),
-              "山田,長野県,長野市,箱清水1-2,380-0801,1,決定\n"
-              "鈴木,東京都,千代田区,丸の内1-1,100-0001,1,郵便番号相違\n");
+              "山田,長野県,長野市,箱清水1-2,380-0801,,1,決定\n"
+              "鈴木,東京都,千代田区,丸の内1-1,100-0001,100-0005,1,郵便番号相違\n");
 
     ListWindow again(data);
     ASSERT_TRUE(matched(again, listPath("split.csv")));
