@@ -28,6 +28,7 @@
 #include <QTreeWidget>
 #include <QUndoStack>
 #include <QVBoxLayout>
+#include <set>
 #include <unordered_map>
 #include <variant>
 
@@ -41,6 +42,7 @@
 #include "list_window/status_filter.h"
 
 using zipsearch::Encoding;
+using zipsearch::engine::AddressStatus;
 using zipsearch::engine::ListDocument;
 using zipsearch::engine::ListLayout;
 using zipsearch::engine::ListRecords;
@@ -149,6 +151,10 @@ void ListWindow::createActions() {
     copyCodeAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     connect(copyCodeAction_, &QAction::triggered, this, &ListWindow::copyLineCode);
 
+    takeFoundCodeAction_ = new QAction(QStringLiteral("見つかった郵便番号にする(&F)"), this);
+    takeFoundCodeAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    connect(takeFoundCodeAction_, &QAction::triggered, this, &ListWindow::takeFoundCodes);
+
     rematchAction_ = new QAction(QStringLiteral("一覧を照合し直す(&R)"), this);
     rematchAction_->setShortcut(QKeySequence::Refresh);
     connect(rematchAction_, &QAction::triggered, this, &ListWindow::rematchList);
@@ -177,6 +183,7 @@ void ListWindow::createMenus() {
     edit->addAction(undoAction_);
     edit->addAction(redoAction_);
     edit->addSeparator();
+    edit->addAction(takeFoundCodeAction_);
     edit->addAction(copyCodeAction_);
 
     QMenu* list = menuBar()->addMenu(QStringLiteral("照合(&M)"));
@@ -279,6 +286,7 @@ QWidget* ListWindow::createListBox() {
     table_ = new QTableView(box);
     table_->setObjectName(QStringLiteral("table"));
     table_->setModel(filter_);
+    table_->setContextMenuPolicy(Qt::ActionsContextMenu);
     delegate_ = new CandidateDelegate(table_);
     table_->setItemDelegate(delegate_);
     table_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -840,6 +848,41 @@ void ListWindow::updateUndoActions() {
     const bool matching = model_->matching();
     undoAction_->setEnabled(!matching && undoStack_->canUndo());
     redoAction_->setEnabled(!matching && undoStack_->canRedo());
+}
+
+// The code the address gave, taken into the list's own code column for
+// each selected row (or the current one) whose code differs: one step to
+// undo.
+void ListWindow::takeFoundCodes() {
+    const ListDocument* document = model_->document();
+    if (document == nullptr || model_->matching() || document->layout().codeColumn == 0) {
+        return;
+    }
+    std::set<int> rows;
+    for (const QModelIndex& index : table_->selectionModel()->selectedIndexes()) {
+        rows.insert(filter_->mapToSource(index).row());
+    }
+    if (rows.empty() && table_->currentIndex().isValid()) {
+        rows.insert(filter_->mapToSource(table_->currentIndex()).row());
+    }
+    std::vector<std::pair<std::size_t, std::string>> taken;
+    for (const int row : rows) {
+        const std::size_t record = model_->recordAt(row);
+        const RecordMatch* match = document->match(record);
+        if (match != nullptr && match->status == AddressStatus::kCodeDiffers &&
+            !match->code.empty() && document->chosenCode(record) != match->code) {
+            taken.emplace_back(record, match->code);
+        }
+    }
+    if (taken.empty()) {
+        statusBar()->showMessage(QStringLiteral("選んだ行に郵便番号相違の行はありません"), 5000);
+        return;
+    }
+    undoStack_->beginMacro(QStringLiteral("見つかった郵便番号にする"));
+    for (auto& [record, code] : taken) {
+        undoStack_->push(new ChooseCodeCommand(*model_, record, std::move(code)));
+    }
+    undoStack_->endMacro();
 }
 
 void ListWindow::codeChosen(std::size_t record, const QString& code) {

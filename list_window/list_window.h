@@ -94,6 +94,7 @@ private:
     void takePendingEdits();
     void updateUndoActions();
     void codeChosen(std::size_t record, const QString& code);
+    void takeFoundCodes();
     void filterChosen(int tab);
     void showCounts();
     void markModified();
@@ -155,6 +156,7 @@ private:
     QAction* undoAction_;
     QAction* redoAction_;
     QAction* copyCodeAction_;
+    QAction* takeFoundCodeAction_;
     QAction* rematchAction_;
     QAction* cancelAction_;
     QAction* focusLineAction_;

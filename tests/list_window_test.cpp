@@ -485,6 +485,35 @@ TEST_F(ListWindowTest, QuickEditsOfOneRecordAreMatchedTogether) {
     EXPECT_EQ(cell(window, 0, QStringLiteral("状態")), "決定");
 }
 
+// A code that differs from the address's is shown beside it, and taken
+// into the list's own column for the selected rows with one action, which
+// one undo takes back.
+TEST_F(ListWindowTest, AFoundCodeIsTakenWithOneAction) {
+    scratch.writeBytes("codes.csv",
+                       "氏名,住所,郵便番号\n"
+                       "山田,長野県長野市箱清水1-2,100-0005\n"
+                       "鈴木,東京都千代田区丸の内1-1,未定\n"
+                       "佐藤,長野県長野市箱清水1-2,380-0801\n");
+    ListWindow window(data);
+    window.show();
+    ASSERT_TRUE(matched(window, listPath("codes.csv")));
+    EXPECT_EQ(window.findChild<QComboBox*>(QStringLiteral("codeColumnBox"))->currentIndex(), 3);
+    EXPECT_EQ(cell(window, 0, QStringLiteral("見つかった郵便番号")), "380-0801");
+    EXPECT_EQ(cell(window, 1, QStringLiteral("見つかった郵便番号")), "100-0005");
+    EXPECT_EQ(cell(window, 1, QStringLiteral("状態")), "郵便番号相違");
+    EXPECT_EQ(cell(window, 2, QStringLiteral("見つかった郵便番号")), "");
+
+    table(window)->selectAll();
+    QTest::keyClick(table(window), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(cell(window, 0, QStringLiteral("郵便番号")), "380-0801");
+    EXPECT_EQ(cell(window, 1, QStringLiteral("郵便番号")), "100-0005");
+    EXPECT_EQ(cell(window, 2, QStringLiteral("郵便番号")), "380-0801");
+    EXPECT_EQ(cell(window, 0, QStringLiteral("状態")), "手動選択");
+    QTest::keyClick(table(window), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(cell(window, 0, QStringLiteral("郵便番号")), "100-0005");
+    EXPECT_EQ(cell(window, 1, QStringLiteral("郵便番号")), "未定");
+}
+
 // Qt's own dialogs and buttons speak Japanese, as the window does: the
 // prompt on closing with unsaved changes asks with 保存, 破棄 and キャンセル.
 TEST_F(ListWindowTest, QtsOwnButtonsSpeakJapanese) {
