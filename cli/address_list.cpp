@@ -51,9 +51,9 @@ Outcome annotateAddressList(const std::string& directory, const AddressList& lis
     const Encoding encoding = encodingOf(*read, list.encoding);
     engine::StatusCounts summary;
     bool first = true;
-    std::string written;     // room reused for each record
-    std::size_t width = 0;   // the first record's fields
-    std::size_t longer = 0;  // records with more
+    std::string written;      // room reused for each record
+    engine::ListShape shape;  // the first record gives it
+    std::size_t longer = 0;   // records with more fields than the first
     const auto write = [&](engine::MatchedBatch batch) {
         if (first) {
             out.put(byteOrderMarkOf(*read));
@@ -83,11 +83,14 @@ Outcome annotateAddressList(const std::string& directory, const AddressList& lis
             }
             written.clear();
             if (batch.first + i == 0) {
-                width = record.fields.size();
-            } else if (match.counts() && record.fields.size() > width) {
+                shape = engine::listShape(record, list.header, encoding);
+            } else if (match.counts() && record.fields.size() > shape.width &&
+                       shape.addedFrom == 0) {
                 ++longer;
             }
-            engine::writeRecord(written, record, match, std::nullopt, layout, encoding, width);
+            engine::writeRecord(written, record, match,
+                                engine::savedChoice(record, layout, shape, encoding), layout,
+                                encoding, shape);
             written.append(record.lineEnd);
             out.put(written);
         }

@@ -219,6 +219,42 @@ ListRecords::ListRecords(std::string bytes)
     }
 }
 
+ListShape listShape(const CsvRecord& first, bool header, Encoding encoding) {
+    ListShape shape{first.fields.size(), 0};
+    const std::size_t n = first.fields.size();
+    if (!header || n < 3) {
+        return shape;
+    }
+    const auto name = [&](std::size_t column) {
+        return decodeText(csvFieldValue(first.fields[column - 1]), encoding).value_or(Text());
+    };
+    const Text code = name(n - 2);
+    if ((code == U"郵便番号" || code == U"見つかった郵便番号") && name(n - 1) == U"候補数" &&
+        name(n) == U"状態") {
+        shape = {n - 3, n - 2};
+    }
+    return shape;
+}
+
+std::optional<std::string> savedChoice(const CsvRecord& record, const ListLayout& layout,
+                                       const ListShape& shape, Encoding encoding) {
+    if (shape.addedFrom == 0 || record.fields.size() < shape.addedFrom + 2) {
+        return std::nullopt;
+    }
+    const auto value = [&](std::size_t column) {
+        return decodeText(csvFieldValue(record.fields[column - 1]), encoding).value_or(Text());
+    };
+    if (value(shape.addedFrom + 2) != Text(U"手動選択")) {
+        return std::nullopt;
+    }
+    const std::size_t column = layout.codeColumn != 0 ? layout.codeColumn : shape.addedFrom;
+    if (column > record.fields.size()) {
+        return std::nullopt;
+    }
+    const Text code = value(column);
+    return code.empty() ? std::nullopt : std::optional(toUtf8(code));
+}
+
 bool holdsListText(std::string_view bytes) {
     return bytes.find('\0') == std::string_view::npos;
 }
@@ -395,13 +431,16 @@ bool encodable(std::string_view utf8, Encoding encoding) {
 
 void writeRecord(std::string& written, const CsvRecord& record, const RecordMatch& match,
                  const std::optional<std::string>& chosen, const ListLayout& layout,
-                 Encoding encoding, std::size_t width, const FieldValues& changed) {
+                 Encoding encoding, const ListShape& shape, const FieldValues& changed) {
     const bool codeAdded = layout.codeColumn == 0;
     const std::string& code = chosen ? *chosen : match.code;
+    // The record's own fields, without those a save here added before.
+    const std::size_t own = shape.addedFrom != 0
+                                ? std::min(record.fields.size(), shape.addedFrom - 1)
+                                : record.fields.size();
     // A short record is filled to the list's width, so that the added
     // fields stand under their names.
-    const std::size_t columns =
-        match.counts() ? std::max(record.fields.size(), width) : record.fields.size();
+    const std::size_t columns = match.counts() ? std::max(own, shape.width) : own;
     // Only a decided code, or one a user chose, goes into the list's own
     // code column.
     const bool fillsCode = !codeAdded && match.counts() && !code.empty() &&
@@ -414,7 +453,7 @@ void writeRecord(std::string& written, const CsvRecord& record, const RecordMatc
     }
     for (std::size_t column = 1; column <= columns; ++column) {
         const std::string_view field =
-            column <= record.fields.size() ? record.fields[column - 1] : std::string_view();
+            column <= own ? record.fields[column - 1] : std::string_view();
         if (column > 1) {
             written += ',';
         }

@@ -183,17 +183,33 @@ std::string addedFields(const RecordMatch& match, const std::optional<std::strin
 // The status as a list's users read it (決定, 複数候補, ...).
 std::string_view listStatusName(AddressStatus status);
 
+// The shape of a list as its first record gives it: how many fields a
+// record has, and, for a list saved here before (its header ending in
+// 郵便番号 or 見つかった郵便番号, 候補数, 状態), the column from which the
+// fields that save added begin, to be replaced, not added again.
+struct ListShape {
+    std::size_t width = 0;
+    std::size_t addedFrom = 0;  // from 1; 0 for none
+};
+ListShape listShape(const CsvRecord& first, bool header, Encoding encoding);
+
+// The code a user chose by hand in a list saved here before (status
+// 手動選択): the code saved, or the code column's where the list has one;
+// nothing for any other record.
+std::optional<std::string> savedChoice(const CsvRecord& record, const ListLayout& layout,
+                                       const ListShape& shape, Encoding encoding);
+
 // A record as the list is written back, appended to written, without its
-// line end: its fields, as many as the list's width (the first record's
-// fields: a shorter record is filled with empty ones, a longer keeps its
-// own),
+// line end: its fields, as many as the list's width (a shorter record is
+// filled with empty ones, a longer keeps its own; the fields a save here
+// added before are left out),
 // as read, or the user's values in their place (changed, by column from 1,
 // in UTF-8), the code column's empty cell filled with the code (or the
 // cell replaced by a code chosen by hand), then the added fields. Every
 // changed value must be text in the encoding (see encodable).
 void writeRecord(std::string& written, const CsvRecord& record, const RecordMatch& match,
                  const std::optional<std::string>& chosen, const ListLayout& layout,
-                 Encoding encoding, std::size_t width, const FieldValues& changed = {});
+                 Encoding encoding, const ListShape& shape, const FieldValues& changed = {});
 
 // Whether UTF-8 text can be written in the encoding.
 bool encodable(std::string_view utf8, Encoding encoding);

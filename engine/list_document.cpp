@@ -13,11 +13,20 @@ const std::optional<std::string> kNoCode;
 ListDocument::ListDocument(std::shared_ptr<const ListRecords> records, const ListLayout& layout)
     : records_(std::move(records)) {
     setLayout(layout);
+    // A list saved here before opens with the codes its user chose.
+    for (std::size_t record = 0; record < size(); ++record) {
+        if (std::optional<std::string> chosen =
+                savedChoice(records_->records()[record], layout_, shape_, encoding_)) {
+            changesOf(record).chosen = std::move(chosen);
+        }
+    }
 }
 
 void ListDocument::setLayout(const ListLayout& layout) {
     layout_ = layout;
     encoding_ = records_->encodingFor(layout.encoding);
+    shape_ = size() == 0 ? ListShape{}
+                         : listShape(records_->records().front(), layout.header, encoding_);
     matches_.assign(size(), std::nullopt);
     matched_ = 0;
 }
@@ -108,10 +117,9 @@ ListCounts ListDocument::counts() const {
 
 std::string ListDocument::written() const {
     std::string written(records_->byteOrderMark());
-    const std::size_t width = size() == 0 ? 0 : records_->records().front().fields.size();
     for (std::size_t record = 0; record < size(); ++record) {
         const CsvRecord& csv = records_->records()[record];
-        writeRecord(written, csv, *matches_[record], chosenCode(record), layout_, encoding_, width,
+        writeRecord(written, csv, *matches_[record], chosenCode(record), layout_, encoding_, shape_,
                     changedFields(record));
         written += csv.lineEnd;
     }

@@ -72,6 +72,7 @@ private:
     std::shared_ptr<const ListRecords> records_;
     ListLayout layout_;
     Encoding encoding_;
+    ListShape shape_;
     std::vector<std::optional<RecordMatch>> matches_;  // by record
     std::size_t matched_ = 0;                          // records that have one
     std::unordered_map<std::size_t, Changes> changes_;

@@ -138,7 +138,10 @@ ListLayout guessListLayout(Engine& engine, const ListRecords& records) {
     });
     if (layout.header) {
         layout.columns.clear();
-        for (std::size_t column = 1; column <= names.size(); ++column) {
+        // The fields a save here added before are none of the list's own.
+        const std::size_t own = listShape(first, true, encoding).addedFrom;
+        const std::size_t last = own != 0 ? own - 1 : names.size();
+        for (std::size_t column = 1; column <= last; ++column) {
             if (namesAddress(names[column - 1])) {
                 layout.columns.push_back(column);
             } else if (layout.codeColumn == 0 && namesCode(names[column - 1])) {

@@ -301,7 +301,8 @@ TEST_F(ListDocumentTest, WrittenAsTheCommandLineWritesIt) {
         [&](MatchedBatch batch) {
             const CsvRecord& record = batch.records.front();
             writeRecord(expected, record, batch.matches.front(), std::nullopt, layout,
-                        Encoding::kUtf8, records.records().front().fields.size());
+                        Encoding::kUtf8,
+                        listShape(records.records().front(), true, Encoding::kUtf8));
             expected.append(record.lineEnd);
         },
         failures));

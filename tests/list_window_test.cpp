@@ -463,6 +463,31 @@ TEST_F(ListWindowTest, AListWithoutAHeaderKeepsItsFirstRecord) {
     EXPECT_EQ(cell(window, 1, QStringLiteral("郵便番号")), "380-0801");
 }
 
+// A list saved here opens where it was left: the fields the save added
+// are known by their names and replaced, not added again, and the code
+// chosen by hand is kept; saved again, it is the same, byte for byte, and
+// so is the command line's answer for it.
+TEST_F(ListWindowTest, ASavedListReopensWhereItWasLeft) {
+    scratch.writeBytes("名簿.csv", toCp932(kList));
+    std::string saved;
+    {
+        ListWindow window(data);
+        ASSERT_TRUE(matched(window, listPath("名簿.csv")));
+        table(window)->model()->setData(indexOf(window, 1, QStringLiteral("郵便番号")),
+                                        QStringLiteral("604-8006"));
+        ASSERT_EQ(cell(window, 1, QStringLiteral("状態")), "手動選択");
+        ASSERT_TRUE(window.saveTo(listPath("名簿-郵便番号.csv")));
+        saved = readBytes(scratch.path() / "名簿-郵便番号.csv");
+    }
+    ListWindow again(data);
+    ASSERT_TRUE(matched(again, listPath("名簿-郵便番号.csv")));
+    EXPECT_EQ(again.findChild<QComboBox*>(QStringLiteral("codeColumnBox"))->currentIndex(), 0);
+    EXPECT_EQ(cell(again, 1, QStringLiteral("状態")), "手動選択");
+    ASSERT_TRUE(again.saveTo(listPath("again.csv")));
+    EXPECT_EQ(readBytes(scratch.path() / "again.csv"), saved);
+    EXPECT_EQ(commandLineList(scratch.path() / "名簿-郵便番号.csv", scratch), saved);
+}
+
 // Quick edits of one record's fields, each matched before the last is
 // taken, end matched with every one of them.
 TEST_F(ListWindowTest, QuickEditsOfOneRecordAreMatchedTogether) {
