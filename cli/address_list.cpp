@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -67,7 +68,7 @@ Outcome annotateAddressList(const std::string& directory, const AddressList& lis
                     report(
                         format(tr("line {1}: {2} fields, where the address needs {3}"),
                                {std::to_string(record.line), std::to_string(record.fields.size()),
-                                std::to_string(list.columns.back())}));
+                                std::to_string(std::ranges::max(list.columns))}));
                     break;
                 case engine::RecordMatch::Kind::kNotText:
                     report(format(tr("line {1}: the address is not text in the list's encoding"),

@@ -15,7 +15,7 @@ namespace zipsearch::cli {
 // quotes, CR LF or LF.
 struct AddressList {
     std::string path;                     // "-" for standard input
-    std::vector<std::size_t> columns{1};  // of the address, from 1, ascending: joined
+    std::vector<std::size_t> columns{1};  // of the address, from 1: joined in this order
     bool header = false;                  // the first record names the columns
     std::size_t codeColumn = 0;           // the field of postal codes, from 1; 0 for none
     Encoding encoding = Encoding::kDetect;

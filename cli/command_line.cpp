@@ -97,7 +97,7 @@ Format formatNamed(std::string_view name) {
 
 // The fields of a list's address: 4, or 2,3,4 for an address a list keeps
 // in several fields (prefecture, municipality, the rest), joined in the
-// order they stand.
+// order given (3,1 where the street comes before the town).
 std::vector<std::size_t> csvColumns(const std::string& value) {
     std::vector<std::size_t> columns;
     for (std::size_t from = 0;;) {
@@ -105,9 +105,9 @@ std::vector<std::size_t> csvColumns(const std::string& value) {
         const std::optional<std::int32_t> number =
             toInt32(fromUtf8(std::string_view(value).substr(from, comma - from)));
         if (!number || *number < 1 ||
-            (!columns.empty() && static_cast<std::size_t>(*number) <= columns.back())) {
+            std::ranges::find(columns, static_cast<std::size_t>(*number)) != columns.end()) {
             throw UsageError(
-                format(tr("--csv-column needs field numbers from 1, in order (4, or 2,3,4): {1}"),
+                format(tr("--csv-column needs field numbers from 1, each once (4, or 2,3,4): {1}"),
                        {value}));
         }
         columns.push_back(static_cast<std::size_t>(*number));

@@ -23,7 +23,7 @@ namespace zipsearch::engine {
 // page 932; the address in one field, or in several (prefecture,
 // municipality, street, building) read in the list's order.
 struct ListLayout {
-    std::vector<std::size_t> columns{1};  // of the address, from 1, ascending
+    std::vector<std::size_t> columns{1};  // of the address, from 1, joined in this order
     bool header = false;                  // the first record names the columns
     Encoding encoding = Encoding::kDetect;
     // A column of the list that holds postal codes, from 1; 0 for none.

@@ -483,12 +483,17 @@ TEST_F(CliLookupsTest, AnAddressKeptInSeveralFields) {
         << r.err;
     EXPECT_NE(r.err.find("more fields than the first record in 1 "), std::string::npos) << r.err;
     EXPECT_EQ(r.status, 1);
-    // Fields out of order, repeated, none or not numbers are refused.
-    for (const char* columns : {"3,2", "2,2", "0", "2,", ",2", "a", ""}) {
+    // Fields are joined in the order given; repeated, none or not numbers
+    // are refused.
+    const std::filesystem::path turned = scratch.path() / "turned.csv";
+    std::ofstream(turned, std::ios::binary) << "箱清水1-2,長野県長野市\r\n";
+    EXPECT_EQ(lookup({"--batch", "--address", "--csv-column=2,1", turned.string()}).out,
+              "箱清水1-2,長野県長野市,380-0801,1,決定\r\n");
+    for (const char* columns : {"2,2", "0", "2,", ",2", "a", ""}) {
         const CliRun refused =
             lookup({"--batch", "--address", std::string("--csv-column=") + columns, file.string()});
         EXPECT_EQ(refused.status, 2) << columns;
-        EXPECT_NE(refused.err.find("--csv-column needs field numbers from 1, in order (4, or "
+        EXPECT_NE(refused.err.find("--csv-column needs field numbers from 1, each once (4, or "
                                    "2,3,4): " +
                                    std::string(columns)),
                   std::string::npos)
