@@ -271,8 +271,9 @@ QVariant ListModel::headerData(int section, Qt::Orientation orientation, int rol
         return QAbstractTableModel::headerData(section, orientation, role);
     }
     if (orientation == Qt::Vertical) {
-        // The line of the file the record starts on, as an editor shows it.
-        return static_cast<qlonglong>(document_->records()->records()[recordAt(section)].line);
+        // The record's number in the list, counted as a spreadsheet counts
+        // its data rows (a cell of two lines takes one).
+        return section + 1;
     }
     if (const std::size_t column = listColumnAt(section); column != 0) {
         if (document_->layout().header) {

@@ -20,6 +20,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
@@ -417,6 +418,8 @@ void ListWindow::listOpened(std::uint64_t generation, const QString& path,
     undoStack_->clear();
     modified_ = false;
     model_->setDocument(std::make_unique<ListDocument>(records, layout));
+    // A new list is shown whole, whichever records the last one showed.
+    filterTabs_->setCurrentIndex(0);
     progress_->setRange(0, static_cast<int>(records->records().size()));
     progress_->setValue(0);
     showLayout();
@@ -936,5 +939,16 @@ void ListWindow::copyLineCode() {
         return;
     }
     QGuiApplication::clipboard()->setText(first->text(0));
-    statusBar()->showMessage(QStringLiteral("%1 をコピーしました").arg(first->text(0)), 5000);
+    // Where the line has several codes, the copy is only the first of them.
+    QSet<QString> codes;
+    for (int item = 0; item < lineCandidates_->topLevelItemCount(); ++item) {
+        codes.insert(lineCandidates_->topLevelItem(item)->text(0));
+    }
+    statusBar()->showMessage(
+        codes.size() > 1
+            ? QStringLiteral("%1 をコピーしました（候補は%2件あります。確かめてください）")
+                  .arg(first->text(0))
+                  .arg(codes.size())
+            : QStringLiteral("%1 をコピーしました").arg(first->text(0)),
+        5000);
 }

@@ -488,6 +488,24 @@ TEST_F(ListWindowTest, ASavedListReopensWhereItWasLeft) {
     EXPECT_EQ(commandLineList(scratch.path() / "名簿-郵便番号.csv", scratch), saved);
 }
 
+// Rows are numbered as the list's records, a cell of two lines or not, and
+// a list opened after another shows all its records whatever tab the last
+// one was on.
+TEST_F(ListWindowTest, RowsAreNumberedAndANewListIsShownWhole) {
+    scratch.writeBytes("first.csv",
+                       "氏名,住所\n山田,\"長野県長野市\n箱清水1-2\"\n鈴木,長野県長野市箱清水1-2\n");
+    scratch.writeBytes("second.csv", kList);
+    ListWindow window(data);
+    ASSERT_TRUE(matched(window, listPath("first.csv")));
+    const QAbstractItemModel* model = table(window)->model();
+    EXPECT_EQ(model->headerData(0, Qt::Vertical).toInt(), 1);
+    EXPECT_EQ(model->headerData(1, Qt::Vertical).toInt(), 2);
+    window.findChild<QTabBar*>(QStringLiteral("filterTabs"))->setCurrentIndex(2);
+    ASSERT_TRUE(matched(window, listPath("second.csv")));
+    EXPECT_EQ(window.findChild<QTabBar*>(QStringLiteral("filterTabs"))->currentIndex(), 0);
+    EXPECT_EQ(table(window)->model()->rowCount(), 3);
+}
+
 // Quick edits of one record's fields, each matched before the last is
 // taken, end matched with every one of them.
 TEST_F(ListWindowTest, QuickEditsOfOneRecordAreMatchedTogether) {
