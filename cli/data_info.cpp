@@ -8,7 +8,6 @@
 #include "engine/data_folder.h"
 #include "engine/engine.h"
 #include "messages/messages.h"
-#include "runtime/application_directory.h"
 #include "runtime/conversions.h"
 
 namespace zipsearch::cli {
@@ -59,16 +58,9 @@ void noteStaleData(const std::string& directory) {
     if (!age || age->days <= kStaleAfterDays) {
         return;
     }
-    // An installed package's data are refreshed in its own data folder, as
-    // root; any other folder by whoever owns it.
-    const std::string refreshed = refreshedDataDirectory();
-    const bool packaged =
-        !refreshed.empty() && (directory == refreshed || directory == applicationDirectory());
-    const std::string command =
-        packaged ? "sudo zipdata --download " + refreshed : "zipdata --download " + directory;
     report(
         format(tr("the postal data are {1} days old (of {2}); for Japan Post's current data: {3}"),
-               {std::to_string(age->days), age->date, command}));
+               {std::to_string(age->days), age->date, refreshCommand(directory)}));
 }
 
 }  // namespace zipsearch::cli

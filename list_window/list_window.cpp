@@ -341,8 +341,9 @@ void ListWindow::describeForScreenReaders() {
 }
 
 QString ListWindow::dataDescription() const {
+    const std::vector<zipsearch::DataSource> given = zipsearch::readDataSources(dataDirectory_);
     QStringList sources;
-    for (const zipsearch::DataSource& source : zipsearch::readDataSources(dataDirectory_)) {
+    for (const zipsearch::DataSource& source : given) {
         QString origin = QFileInfo(QString::fromUtf8(source.origin)).fileName();
         if (origin.isEmpty()) {
             origin = QString::fromUtf8(source.origin);
@@ -352,8 +353,20 @@ QString ListWindow::dataDescription() const {
                         : QStringLiteral("%1 %2").arg(origin, QString::fromUtf8(source.date)));
     }
     const QString folder = QDir::toNativeSeparators(QString::fromUtf8(dataDirectory_));
-    return sources.isEmpty() ? QStringLiteral("データ: %1").arg(folder)
-                             : QStringLiteral("データ: %1（%2）").arg(folder, sources.join(u'、'));
+    if (sources.isEmpty()) {
+        return QStringLiteral("データ: %1").arg(folder);
+    }
+    // The data's age, and past a year and a month, how to make them current.
+    QString stale;
+    if (const std::optional<zipsearch::DataAge> age =
+            zipsearch::oldestSource(given, zipsearch::today())) {
+        sources << QStringLiteral("%1日前のデータ").arg(age->days);
+        if (age->days > zipsearch::kStaleAfterDays) {
+            stale = QStringLiteral("。日本郵便の最新のデータにするには: %1")
+                        .arg(QString::fromStdString(zipsearch::refreshCommand(dataDirectory_)));
+        }
+    }
+    return QStringLiteral("データ: %1（%2）%3").arg(folder, sources.join(u'、'), stale);
 }
 
 bool ListWindow::openList(const QString& path) {
@@ -564,11 +577,47 @@ QString ListWindow::columnName(std::size_t column) const {
                            : QStringLiteral("%1列目（%2）").arg(column).arg(shown);
 }
 
+// The address's columns take the width the other columns leave, so that a
+// long address shows whole in a wide window.
+void ListWindow::fitColumns() {
+    const ListDocument* document = model_->document();
+    if (document == nullptr) {
+        return;
+    }
+    QHeaderView* header = table_->horizontalHeader();
+    const std::vector<std::size_t>& columns = document->layout().columns;
+    std::vector<int> address;
+    int others = 0;
+    for (int column = 0; column < model_->columnCount(); ++column) {
+        const std::size_t own = model_->listColumnAt(column);
+        if (own != 0 && std::ranges::find(columns, own) != columns.end()) {
+            address.push_back(column);
+        } else {
+            others += header->sectionSize(column);
+        }
+    }
+    if (address.empty()) {
+        return;
+    }
+    const int spare = table_->viewport()->width() - others;
+    const int each =
+        std::max(header->defaultSectionSize(), spare / static_cast<int>(address.size()));
+    for (const int column : address) {
+        header->resizeSection(column, each);
+    }
+}
+
+void ListWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    fitColumns();
+}
+
 void ListWindow::showLayout() {
     const ListDocument* document = model_->document();
     if (document == nullptr) {
         return;
     }
+    fitColumns();
     const ListLayout& layout = document->layout();
     encodingBox_->setItemText(
         0, QStringLiteral("自動（%1）").arg(encodingName(document->records()->detectedEncoding())));

@@ -59,6 +59,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -117,6 +118,7 @@ private:
     void lineMatched(std::uint64_t serial,
                      const std::optional<zipsearch::engine::RecordMatch>& match);
     void showLayout();
+    void fitColumns();
     void setMatchingShown(bool matching);
     bool maybeSave();
     void updateTitle();

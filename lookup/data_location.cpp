@@ -56,4 +56,11 @@ std::string dataDirectory() {
     return applicationDirectory();
 }
 
+std::string refreshCommand(const std::string& directory) {
+    const std::string refreshed = refreshedDataDirectory();
+    const bool packaged =
+        !refreshed.empty() && (directory == refreshed || directory == applicationDirectory());
+    return packaged ? "sudo zipdata --download " + refreshed : "zipdata --download " + directory;
+}
+
 }  // namespace zipsearch

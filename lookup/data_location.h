@@ -16,6 +16,11 @@ std::string dataDirectory();
 // one.
 std::string refreshedDataDirectory();
 
+// The command that refreshes a data folder with Japan Post's current files:
+// an installed package's, as root, in its own refreshed folder; any other
+// folder by whoever owns it.
+std::string refreshCommand(const std::string& directory);
+
 // True when the folder holds an index that reads and every data file it
 // names.
 bool holdsWholeDataSet(const std::string& directory);

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -504,6 +505,31 @@ TEST_F(ListWindowTest, RowsAreNumberedAndANewListIsShownWhole) {
     ASSERT_TRUE(matched(window, listPath("second.csv")));
     EXPECT_EQ(window.findChild<QTabBar*>(QStringLiteral("filterTabs"))->currentIndex(), 0);
     EXPECT_EQ(table(window)->model()->rowCount(), 3);
+}
+
+// The status bar says how old the data are, and past 400 days how to make
+// them current, as the command line does.
+TEST_F(ListWindowTest, TheDataAgeIsSaid) {
+    TempDir old;
+    old.writeBytes("sources.txt", "addresses\t124511\tken_all.zip\t2020-01-31\n");
+    ListWindow window(old.string());
+    const QString said = window.findChild<QLabel*>(QStringLiteral("dataLabel"))->text();
+    EXPECT_TRUE(said.contains(QStringLiteral("ken_all.zip 2020-01-31"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("日前のデータ"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("zipdata --download"))) << said.toStdString();
+}
+
+// In a wide window the address's column takes the width the others leave.
+TEST_F(ListWindowTest, TheAddressTakesAWideWindowsSpareWidth) {
+    scratch.writeBytes("名簿.csv", kList);
+    ListWindow window(data);
+    window.resize(1600, 800);
+    window.show();
+    ASSERT_TRUE(matched(window, listPath("名簿.csv")));
+    QHeaderView* header = table(window)->horizontalHeader();
+    const int address = indexOf(window, 0, QStringLiteral("住所")).column();
+    EXPECT_GT(header->sectionSize(address), 500);
+    EXPECT_GE(header->length(), table(window)->viewport()->width() - 20);
 }
 
 // Quick edits of one record's fields, each matched before the last is
