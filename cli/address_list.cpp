@@ -48,7 +48,8 @@ Outcome annotateAddressList(const std::string& directory, const AddressList& lis
     engine::Engine engine(directory, engine::Engine::Queries::kManyAddressLines);
     // The data failing under a list stops it, with the failure's message.
     ReportedFailures failure;
-    const engine::ListLayout layout{list.columns, list.header, list.encoding, list.codeColumn};
+    const engine::ListLayout layout{list.columns, list.header, list.encoding, list.codeColumn,
+                                    list.nameColumn};
     const Encoding encoding = encodingOf(*read, list.encoding);
     engine::StatusCounts summary;
     bool first = true;

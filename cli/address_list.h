@@ -18,6 +18,7 @@ struct AddressList {
     std::vector<std::size_t> columns{1};  // of the address, from 1: joined in this order
     bool header = false;                  // the first record names the columns
     std::size_t codeColumn = 0;           // the field of postal codes, from 1; 0 for none
+    std::size_t nameColumn = 0;           // the field of addressees' names, from 1; 0 for none
     Encoding encoding = Encoding::kDetect;
     bool flushEachRecord = false;  // for a program that waits for each record
 };

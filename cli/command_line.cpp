@@ -65,6 +65,9 @@ std::string usage() {
            "                      checked against the address (a cell that is no code is\n"
            "                      flagged), an empty one takes a decided code, and the\n"
            "                      code found is added where it differs\n"
+           "  --name-column=N     with --csv-column, field N names the addressee (a\n"
+           "                      company, a facility), read after the address for an\n"
+           "                      office's own code\n"
            "  --encoding=utf-8|cp932  the encoding of a batch's input (by default UTF-8\n"
            "                      where it is valid UTF-8, else CP932)\n"
            "  --line-buffered     with --batch, write each query's lines as soon as it is\n"
@@ -95,6 +98,15 @@ Format formatNamed(std::string_view name) {
     throw UsageError(format(tr("unknown format \"{1}\": use lines or tsv"), {name}));
 }
 
+// One field of a list, from 1, for the option named.
+std::size_t fieldNumber(std::string_view option, const std::string& value) {
+    const std::optional<std::int32_t> number = toInt32(fromUtf8(value));
+    if (!number || *number < 1) {
+        throw UsageError(format(tr("{1} needs a field number from 1: {2}"), {option, value}));
+    }
+    return static_cast<std::size_t>(*number);
+}
+
 // The fields of a list's address: 4, or 2,3,4 for an address a list keeps
 // in several fields (prefecture, municipality, the rest), joined in the
 // order given (3,1 where the street comes before the town).
@@ -120,7 +132,16 @@ std::vector<std::size_t> csvColumns(const std::string& value) {
 
 // The options that shape a mode's answer, and the modes each means
 // something in: any other combination is a usage error.
-enum class Option { kData, kFormat, kFold, kCsvHeader, kCodeColumn, kEncoding, kLineBuffered };
+enum class Option {
+    kData,
+    kFormat,
+    kFold,
+    kCsvHeader,
+    kCodeColumn,
+    kNameColumn,
+    kEncoding,
+    kLineBuffered
+};
 
 constexpr unsigned modes(std::initializer_list<Mode> list) {
     unsigned set = 0;
@@ -148,6 +169,7 @@ constexpr OptionUse kOptionUses[] = {
     {Option::kFold, "--fold", modes({Mode::kSearch, Mode::kAll, Mode::kBatch})},
     {Option::kCsvHeader, "--csv-header", modes({Mode::kAddressList})},
     {Option::kCodeColumn, "--code-column", modes({Mode::kAddressList})},
+    {Option::kNameColumn, "--name-column", modes({Mode::kAddressList})},
     {Option::kEncoding, "--encoding", kBatches},
     {Option::kLineBuffered, "--line-buffered", kBatches},
 };
@@ -268,15 +290,11 @@ Request parseCommandLine(std::span<char* const> argumentList) {
             const std::string columns = arguments.value(*option);
             request.csvColumns = csvColumns(columns);
             modeOptions.csvColumn = true;
-        } else if (name == "--code-column") {
-            given.push_back(Option::kCodeColumn);
-            const std::string column = arguments.value(*option);
-            const std::optional<std::int32_t> number = toInt32(fromUtf8(column));
-            if (!number || *number < 1) {
-                throw UsageError(
-                    format(tr("--code-column needs a field number from 1: {1}"), {column}));
-            }
-            request.codeColumn = static_cast<std::size_t>(*number);
+        } else if (name == "--code-column" || name == "--name-column") {
+            const bool code = name == "--code-column";
+            given.push_back(code ? Option::kCodeColumn : Option::kNameColumn);
+            (code ? request.codeColumn : request.nameColumn) =
+                fieldNumber(name, arguments.value(*option));
         } else if (name == "--csv-header") {
             noValue();
             given.push_back(Option::kCsvHeader);
@@ -317,8 +335,8 @@ Request parseCommandLine(std::span<char* const> argumentList) {
     if (request.csvHeader && !modeOptions.csvColumn) {
         throw UsageError(tr("--csv-header goes with --csv-column"));
     }
-    if (request.codeColumn != 0 && !modeOptions.csvColumn) {
-        throw UsageError(tr("--code-column goes with --csv-column"));
+    if ((request.codeColumn != 0 || request.nameColumn != 0) && !modeOptions.csvColumn) {
+        throw UsageError(tr("--code-column and --name-column go with --csv-column"));
     }
     request.mode = modeOptions.mode();
     // --help and --version answer whatever options come with them.

@@ -34,6 +34,7 @@ struct Request {
     std::vector<std::size_t> csvColumns;    // of an address list: the address's fields, in order
     bool csvHeader = false;                 // --csv-header: its first record names the columns
     std::size_t codeColumn = 0;             // --code-column: its field of postal codes; 0 none
+    std::size_t nameColumn = 0;             // --name-column: its field of addressees; 0 none
     bool fold = false;  // --fold: keyword searches fold the keyword and the records
     std::vector<std::string> operands;
     std::u16string codeDigits;  // --code's digits, as data files hold them

@@ -159,11 +159,11 @@ cli::Outcome run(const cli::Request& request, StandardOutput& out) {
         case cli::Mode::kAddressList: {
             cli::noteStaleData(directory);
             const std::string path = request.operands.empty() ? "-" : request.operands[0];
-            return cli::annotateAddressList(directory,
-                                            {path, request.csvColumns, request.csvHeader,
-                                             request.codeColumn,
-                                             request.encoding, flushEachAnswer(request)},
-                                            out);
+            return cli::annotateAddressList(
+                directory,
+                {path, request.csvColumns, request.csvHeader, request.codeColumn,
+                 request.nameColumn, request.encoding, flushEachAnswer(request)},
+                out);
         }
         case cli::Mode::kDataInfo: {
             const auto [folder, why] = dataFolder(request);

@@ -198,6 +198,15 @@ ListedAddress listedAddress(const CsvRecord& record, const ListLayout& layout, E
         }
         address.line += *value;
     }
+    // A company's name after its address, as the reader finds offices; a
+    // name that is not text only goes unread.
+    if (layout.nameColumn != 0) {
+        const std::optional<Text> name = fieldText(record, layout.nameColumn, encoding, changed);
+        if (name && !name->empty()) {
+            address.line += U' ';
+            address.line += *name;
+        }
+    }
     if (layout.codeColumn != 0) {
         const std::optional<Text> code = fieldText(record, layout.codeColumn, encoding, changed);
         if (code && looksLikeCode(*code)) {

@@ -31,6 +31,10 @@ struct ListLayout {
     // and its empty cells take a decided code where the list is written
     // back, instead of a code being added.
     std::size_t codeColumn = 0;
+    // A column of the list that names the addressee, a company's or a
+    // facility's name, from 1; 0 for none. Read after the address, so that
+    // an office with a code of its own gets it.
+    std::size_t nameColumn = 0;
 
     bool operator==(const ListLayout&) const = default;
 };

@@ -37,6 +37,14 @@ bool namesCode(std::string_view name) {
            name.starts_with("郵便番号");
 }
 
+// A column of addressees' names that an office's own code may answer to.
+bool namesCompany(std::string_view name) {
+    constexpr std::array<std::string_view, 7> kCompanyNames = {"会社", "事業所", "勤務先", "施設",
+                                                               "法人", "団体",   "企業"};
+    constexpr std::array<std::string_view, 4> kReadings = {"カナ", "かな", "フリガナ", "ふりがな"};
+    return holdsAny(name, kCompanyNames) && !holdsAny(name, kReadings);
+}
+
 bool namesAddress(std::string_view name) {
     return (holdsAny(name, kAddressNames) || name.find("ddress") != name.npos) &&
            !holdsAny(name, kNotAddressNames);
@@ -146,6 +154,8 @@ ListLayout guessListLayout(Engine& engine, const ListRecords& records) {
                 layout.columns.push_back(column);
             } else if (layout.codeColumn == 0 && namesCode(names[column - 1])) {
                 layout.codeColumn = column;
+            } else if (layout.nameColumn == 0 && namesCompany(names[column - 1])) {
+                layout.nameColumn = column;
             }
         }
         if (!layout.columns.empty()) {

@@ -12,7 +12,8 @@ namespace zipsearch::engine {
 // address's columns by those names (住所, 所在地, 都道府県, 市区町村, 番地,
 // 建物...), else the column whose first values read best as addresses,
 // with the columns beside it that make them read better still; a column of
-// postal codes by its name (郵便番号, 〒, 郵便, ZIP); the encoding the bytes
+// postal codes by its name (郵便番号, 〒, 郵便, ZIP), and one of company
+// or facility names (会社名, 事業所名, 勤務先...); the encoding the bytes
 // show. A layout is a guess: the user may change every part of it.
 ListLayout guessListLayout(Engine& engine, const ListRecords& records);
 

@@ -663,6 +663,9 @@ void ListWindow::layoutChosen() {
         }
     }
     layout.codeColumn = codeColumnBox_->currentData().toUInt();
+    // The addressees' column has no control of its own yet: it stays as
+    // guessed or remembered.
+    layout.nameColumn = model_->document()->layout().nameColumn;
     if (layout.columns.empty()) {
         // An address must come from somewhere: the choice is shown again.
         showLayout();

@@ -42,6 +42,7 @@ std::optional<ListLayout> rememberedLayout(const QString& path) {
                       : encoding == QStringLiteral("utf8") ? Encoding::kUtf8
                                                            : Encoding::kDetect;
     layout.codeColumn = settings.value(QStringLiteral("codeColumn")).toUInt();
+    layout.nameColumn = settings.value(QStringLiteral("nameColumn")).toUInt();
     return layout;
 }
 
@@ -58,4 +59,5 @@ void rememberLayout(const QString& path, const ListLayout& layout) {
                                                   : layout.encoding == Encoding::kUtf8 ? "utf8"
                                                                                        : "detect");
     settings.setValue(QStringLiteral("codeColumn"), static_cast<uint>(layout.codeColumn));
+    settings.setValue(QStringLiteral("nameColumn"), static_cast<uint>(layout.nameColumn));
 }

@@ -259,7 +259,8 @@ void PrintTo(const ListLayout& layout, std::ostream* out) {
     for (const std::size_t column : layout.columns) {
         *out << ' ' << column;
     }
-    *out << (layout.header ? ", header" : "") << ", code column " << layout.codeColumn;
+    *out << (layout.header ? ", header" : "") << ", code column " << layout.codeColumn
+         << ", name column " << layout.nameColumn;
 }
 
 namespace {
@@ -418,6 +419,8 @@ TEST_F(ListDocumentTest, LayoutsAreGuessedAsAUserWouldReadThem) {
         {"No,都道府県,市区町村,番地,建物\n1,長野県,長野市,箱清水1-2,ビル\n", {{2, 3, 4, 5}, true}},
         {"郵便番号,送付先\n,長野県長野市箱清水\n", {{2}, true, Encoding::kDetect, 1}},
         {"氏名,〒,住所\n山田,,長野県長野市箱清水\n", {{3}, true, Encoding::kDetect, 2}},
+        {"会社名,会社名カナ,住所\n東京商事,トウキョウショウジ,東京都千代田区丸の内1-1\n",
+         {{3}, true, Encoding::kDetect, 0, 1}},
         {"山田,03-1234-5678,長野県長野市箱清水1-2\n鈴木,0,東京都千代田区丸の内\n", {{3}, false}},
         {"山田,長野県,長野市,箱清水1-2,x\n鈴木,東京都,千代田区,丸の内,y\n", {{2, 3, 4}, false}},
         // A first record that holds an address, a phone number or a code is

@@ -363,6 +363,10 @@ TEST_F(ListWindowTest, TheWindowAndTheCommandLineGiveAListTheSameAnswer) {
              Case{"not text", toCp932(header) + "\x8E\x52\x93\x63,\xFF\r\n" +
                                   toCp932("鈴木,長野県長野市箱清水1-2\r\n")},
              Case{"NUL byte", header + "山\0田,長野県長野市箱清水1-2\r\n"s},
+             Case{"company list",
+                  "会社名,住所\r\nトヨタ自動車株式会社,愛知県豊田市トヨタ町1\r\n"
+                  "東京商事,東京都千代田区丸の内1-1\r\n",
+                  {"--name-column=1"}},
              Case{"code column",
                   "氏名,住所,郵便番号\r\n山田,長野県長野市箱清水1-2,\r\n"
                   "鈴木,長野県長野市箱清水1-2,未定\r\n佐藤,長野県長野市,\r\n",
