@@ -67,6 +67,12 @@ bool looksLikeCode(TextView value) {
     return digits && digits->size() == 7;
 }
 
+// The names of the fields a list is written back with, and the status of a
+// code a user chose: what a list saved here is known by again.
+constexpr std::string_view kCodeName = "郵便番号";
+constexpr std::string_view kFoundCodeName = "見つかった郵便番号";
+constexpr std::string_view kCountName = "候補数";
+constexpr std::string_view kStatusName = "状態";
 constexpr std::string_view kChosenByHand = "手動選択";
 
 // A record's status as the list writes it, in the list's encoding. Every
@@ -100,9 +106,9 @@ void appendAddedFields(std::string& written, const RecordMatch& match,
     switch (match.kind) {
         case RecordMatch::Kind::kHeader:
             written.append(1, ',').append(
-                encodeText(codeAdded ? "郵便番号" : "見つかった郵便番号", encoding));
-            written.append(1, ',').append(encodeText("候補数", encoding));
-            written.append(1, ',').append(encodeText("状態", encoding));
+                encodeText(codeAdded ? kCodeName : kFoundCodeName, encoding));
+            written.append(1, ',').append(encodeText(kCountName, encoding));
+            written.append(1, ',').append(encodeText(kStatusName, encoding));
             return;
         case RecordMatch::Kind::kBlank:
             return;
@@ -212,6 +218,8 @@ ListedAddress listedAddress(const CsvRecord& record, const ListLayout& layout, E
         if (code && looksLikeCode(*code)) {
             address.line += U' ';
             address.line += *code;
+        } else {
+            address.notACode = !code || code->find_first_not_of(U" \u3000") != Text::npos;
         }
     }
     return address;
@@ -234,12 +242,11 @@ ListShape listShape(const CsvRecord& first, bool header, Encoding encoding) {
     if (!header || n < 3) {
         return shape;
     }
-    const auto name = [&](std::size_t column) {
-        return decodeText(csvFieldValue(first.fields[column - 1]), encoding).value_or(Text());
+    const auto is = [&](std::size_t column, std::string_view name) {
+        return fieldText(first, column, encoding, {}) == fromUtf8(name);
     };
-    const Text code = name(n - 2);
-    if ((code == U"郵便番号" || code == U"見つかった郵便番号") && name(n - 1) == U"候補数" &&
-        name(n) == U"状態") {
+    if ((is(n - 2, kCodeName) || is(n - 2, kFoundCodeName)) && is(n - 1, kCountName) &&
+        is(n, kStatusName)) {
         shape = {n - 3, n - 2};
     }
     return shape;
@@ -250,17 +257,11 @@ std::optional<std::string> savedChoice(const CsvRecord& record, const ListLayout
     if (shape.addedFrom == 0 || record.fields.size() < shape.addedFrom + 2) {
         return std::nullopt;
     }
-    const auto value = [&](std::size_t column) {
-        return decodeText(csvFieldValue(record.fields[column - 1]), encoding).value_or(Text());
-    };
-    if (value(shape.addedFrom + 2) != Text(U"手動選択")) {
+    if (fieldText(record, shape.addedFrom + 2, encoding, {}) != fromUtf8(kChosenByHand)) {
         return std::nullopt;
     }
     const std::size_t column = layout.codeColumn != 0 ? layout.codeColumn : shape.addedFrom;
-    if (column > record.fields.size()) {
-        return std::nullopt;
-    }
-    const Text code = value(column);
+    const Text code = fieldText(record, column, encoding, {}).value_or(Text());
     return code.empty() ? std::nullopt : std::optional(toUtf8(code));
 }
 
@@ -296,13 +297,9 @@ std::optional<RecordMatch> matchRecord(Engine& engine, const CsvRecord& record, 
     if (!engine.run(AddressQuery{std::move(address.line)}, candidates, failures)) {
         return std::nullopt;
     }
-    if (layout.codeColumn != 0) {
-        const std::optional<Text> cell = fieldText(record, layout.codeColumn, encoding, changed);
-        const bool blank = cell && cell->find_first_not_of(U" \u3000") == Text::npos;
-        if (!blank && !(cell && looksLikeCode(*cell))) {
-            match.notACode = true;
-            match.status = AddressStatus::kCodeDiffers;
-        }
+    if (address.notACode) {
+        match.notACode = true;
+        match.status = AddressStatus::kCodeDiffers;
     }
     return match;
 }

@@ -220,11 +220,13 @@ bool encodable(std::string_view utf8, Encoding encoding);
 
 // The address a record of a list gives: its address fields' values joined
 // by a blank, then the code column's value where it looks like a postal
-// code (so that the line's code checks the address); changed values in
-// place of the record's. Nothing when a field is not text in the encoding.
+// code (so that the line's code checks the address), or word that the cell
+// is no code; changed values in place of the record's. Nothing when a field
+// is not text in the encoding.
 struct ListedAddress {
     enum class Outcome { kAddress, kTooShort, kNotText } outcome = Outcome::kAddress;
     Text line;
+    bool notACode = false;  // the code column's cell holds something that is no code
 };
 ListedAddress listedAddress(const CsvRecord& record, const ListLayout& layout, Encoding encoding,
                             const FieldValues& changed = {});
