@@ -165,6 +165,22 @@ void StatusCounts::count(AddressStatus status) {
     }
 }
 
+std::size_t StatusCounts::of(AddressStatus status) const {
+    switch (status) {
+        case AddressStatus::kDecided:
+            return decided;
+        case AddressStatus::kAmbiguous:
+            return ambiguous;
+        case AddressStatus::kMunicipality:
+            return municipality;
+        case AddressStatus::kNotFound:
+            return notFound;
+        case AddressStatus::kCodeDiffers:
+            break;
+    }
+    return codeDiffers;
+}
+
 std::string_view listStatusName(AddressStatus status) {
     switch (status) {
         case AddressStatus::kDecided:

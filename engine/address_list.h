@@ -82,6 +82,7 @@ struct StatusCounts {
     std::size_t codeDiffers = 0;
 
     void count(AddressStatus status);
+    std::size_t of(AddressStatus status) const;
 };
 
 // Values a user gave a record's fields, by column from 1, in UTF-8.

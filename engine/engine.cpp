@@ -38,8 +38,14 @@ Engine::Engine(const std::string& directory, Queries queries, KeywordMatch keywo
     : data_(directory, queries == Queries::kOne    ? DataSet::Tables::kKeepLast
                        : queries == Queries::kMany ? DataSet::Tables::kKeepAll
                                                    : DataSet::Tables::kOpenAll),
-      queries_(queries),
-      keywordMatch_(keywordMatch) {}
+      keywordMatch_(keywordMatch),
+      indexes_(std::make_shared<AddressIndexes>(
+          queries == Queries::kOne ? AddressIndexes::Lines::kOne : AddressIndexes::Lines::kMany)) {}
+
+Engine::Engine(const std::string& directory, std::shared_ptr<AddressIndexes> indexes)
+    : data_(directory, DataSet::Tables::kOpenAll),
+      keywordMatch_(KeywordMatch::kExact),
+      indexes_(std::move(indexes)) {}
 
 Engine::~Engine() = default;
 
@@ -146,7 +152,9 @@ const char* statusName(AddressStatus status) {
 std::size_t Engine::answerAddress(TextView given, AnswerSink& answers) {
     const address::ReadableLine readable(given);
     const TextView line = readable.text();
-    const address::AddressIndex& index = indexFor(line);
+    // Held for the line: an index another engine replaces stays until then.
+    const std::shared_ptr<const address::AddressIndex> held = indexes_->indexFor(data_, line);
+    const address::AddressIndex& index = *held;
     const address::AddressMatch match = address::matchAddress(index, readable);
     const std::optional<address::LineCode>& code = match.code;
     // The part that named no place, without the blanks around it.
@@ -193,37 +201,6 @@ std::size_t Engine::answerAddress(TextView given, AnswerSink& answers) {
     }
     answers.addressAnswered(outcome);
     return candidates.size();
-}
-
-const address::AddressIndex& Engine::indexFor(TextView line) {
-    if (country_) {
-        return *country_;
-    }
-    if (!prefectureNames_) {
-        prefectureNames_.emplace(data_);
-    }
-    if (const std::optional<std::size_t> slot = prefectureNames_->slotOf(line)) {
-        std::unique_ptr<address::AddressIndex>& index = prefectures_[*slot];
-        if (!index) {
-            index = std::make_unique<address::AddressIndex>(data_, *slot);
-        }
-        return *index;
-    }
-    if (queries_ == Queries::kOne) {
-        // One line that names no prefecture: only the prefectures that hold
-        // the municipality it begins with.
-        const std::vector<std::size_t> slots =
-            address::AddressIndex::slotsOfMunicipalityAt(data_, line);
-        country_ = std::make_unique<address::AddressIndex>(data_, slots);
-        return *country_;
-    }
-    // The country's index answers every line from now on: the prefectures'
-    // go first, so that the two are never held at once.
-    for (std::unique_ptr<address::AddressIndex>& index : prefectures_) {
-        index.reset();
-    }
-    country_ = std::make_unique<address::AddressIndex>(data_);
-    return *country_;
 }
 
 }  // namespace zipsearch::engine

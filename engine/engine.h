@@ -6,8 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "address/address_index.h"
-#include "address/prefecture_names.h"
+#include "engine/address_indexes.h"
 #include "engine/answers.h"
 #include "engine/query.h"
 #include "lookup/data_format.h"
@@ -20,11 +19,8 @@ namespace zipsearch::engine {
 // checks every data file at most once, from the data set as it was at the
 // first query, however long it lasts; made for one, it keeps only the data
 // file in use. The address reader's index is built when an address
-// line first needs it, and only for what the line can name: a line that
-// names its prefecture gets that prefecture's index (once per run), a line
-// that names none the country's (which then answers every line), or, when
-// the engine is made for that one line, the index of the prefectures that
-// hold its municipality.
+// line first needs it, and only for what the line can name (see
+// AddressIndexes); engines on several threads may share their indexes.
 //
 // An engine answers one query at a time; several threads use one each.
 struct DataTotals {
@@ -40,6 +36,9 @@ public:
     enum class Queries { kOne, kMany, kManyAddressLines };
     explicit Engine(const std::string& directory, Queries queries = Queries::kOne,
                     KeywordMatch keywordMatch = KeywordMatch::kExact);
+    // An engine for many address lines whose indexes are shared with other
+    // engines of the same folder (each on a thread of its own).
+    Engine(const std::string& directory, std::shared_ptr<AddressIndexes> indexes);
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -68,17 +67,10 @@ public:
 private:
     std::size_t answerKeyword(KeywordSource& source, AnswerSink& answers);
     std::size_t answerAddress(TextView line, AnswerSink& answers);
-    const address::AddressIndex& indexFor(TextView line);
 
     DataSet data_;
-    Queries queries_;
     KeywordMatch keywordMatch_;
-    // The index that answers every line once it is built: the country's,
-    // or for a single line that names no prefecture, the prefectures that
-    // hold its municipality.
-    std::optional<address::PrefectureNames> prefectureNames_;
-    std::unique_ptr<address::AddressIndex> country_;
-    std::array<std::unique_ptr<address::AddressIndex>, data_format::kIndexSlots> prefectures_;
+    std::shared_ptr<AddressIndexes> indexes_;
 };
 
 }  // namespace zipsearch::engine

@@ -4,28 +4,18 @@
 
 #include "list_window/list_model.h"
 
-namespace {
-
-QStringList candidatesAt(const QModelIndex& index) {
-    return index.data(ListModel::kCandidatesRole).toStringList();
-}
-
-// A candidate's code, the first eight characters of its line.
-QString codeOf(const QString& candidate) {
-    return candidate.left(8);
-}
-
-}  // namespace
-
 QWidget* CandidateDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                          const QModelIndex& index) const {
-    const QStringList candidates = candidatesAt(index);
+    const QStringList candidates = index.data(ListModel::kCandidatesRole).toStringList();
+    const QStringList codes = index.data(ListModel::kCandidateCodesRole).toStringList();
     if (candidates.size() < 2) {
         return QStyledItemDelegate::createEditor(parent, option, index);
     }
     auto* chooser = new QComboBox(parent);
     chooser->setAccessibleName(QStringLiteral("郵便番号の候補"));
-    chooser->addItems(candidates);
+    for (qsizetype candidate = 0; candidate < candidates.size(); ++candidate) {
+        chooser->addItem(candidates[candidate], codes.value(candidate));
+    }
     chooser->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     // A candidate picked is the choice: no further key is needed.
     connect(chooser, &QComboBox::activated, this, &CandidateDelegate::commitAndCloseEditor);
@@ -38,13 +28,9 @@ void CandidateDelegate::setEditorData(QWidget* editor, const QModelIndex& index)
         QStyledItemDelegate::setEditorData(editor, index);
         return;
     }
-    const QString code = index.data(Qt::EditRole).toString();
-    const QStringList candidates = candidatesAt(index);
-    for (int i = 0; i < candidates.size(); ++i) {
-        if (codeOf(candidates[i]) == code) {
-            chooser->setCurrentIndex(i);
-            break;
-        }
+    const int chosen = chooser->findData(index.data(Qt::EditRole).toString());
+    if (chosen >= 0) {
+        chooser->setCurrentIndex(chosen);
     }
 }
 
@@ -55,7 +41,7 @@ void CandidateDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
         QStyledItemDelegate::setModelData(editor, model, index);
         return;
     }
-    model->setData(index, codeOf(chooser->currentText()), Qt::EditRole);
+    model->setData(index, chooser->currentData(), Qt::EditRole);
 }
 
 void CandidateDelegate::commitAndCloseEditor() {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
-EngineThread::EngineThread(std::string dataDirectory)
+EngineThread::EngineThread(std::string dataDirectory,
+                           std::shared_ptr<zipsearch::engine::AddressIndexes> indexes)
     : dataDirectory_(std::move(dataDirectory)),
+      indexes_(std::move(indexes)),
       thread_([this](std::stop_token stop) { serve(stop); }) {}
 
 EngineThread::~EngineThread() {
@@ -30,8 +32,7 @@ void EngineThread::cancel() {
 
 void EngineThread::serve(std::stop_token stop) {
     // Made on its thread, used only there: an engine answers one query at a time.
-    zipsearch::engine::Engine engine(dataDirectory_,
-                                     zipsearch::engine::Engine::Queries::kManyAddressLines);
+    zipsearch::engine::Engine engine(dataDirectory_, indexes_);
     for (;;) {
         Job job;
         std::stop_token jobStop;

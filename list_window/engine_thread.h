@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <stop_token>
 #include <string>
@@ -20,7 +21,10 @@ public:
     using Job = std::function<void(zipsearch::engine::Engine&, std::stop_token)>;
     enum class Waiting { kQueued, kLatestOnly };
 
-    explicit EngineThread(std::string dataDirectory);
+    // The thread's engine shares its address indexes: another thread's
+    // engine of the same folder finds them built.
+    EngineThread(std::string dataDirectory,
+                 std::shared_ptr<zipsearch::engine::AddressIndexes> indexes);
     // Stops the running job, drops the rest and waits for the thread.
     ~EngineThread();
     EngineThread(const EngineThread&) = delete;
@@ -37,6 +41,7 @@ private:
     void serve(std::stop_token stop);
 
     std::string dataDirectory_;
+    std::shared_ptr<zipsearch::engine::AddressIndexes> indexes_;
     std::mutex mutex_;
     std::condition_variable_any posted_;
     std::deque<Posted> jobs_;

@@ -173,6 +173,15 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
             }
             return candidates;
         }
+        case kCandidateCodesRole: {
+            QStringList codes;
+            if (match != nullptr) {
+                for (const zipsearch::engine::ListCandidate& candidate : match->candidates) {
+                    codes << QString::fromUtf8(candidate.code);
+                }
+            }
+            return codes;
+        }
         default:
             break;
     }

@@ -18,10 +18,11 @@ class ListModel : public QAbstractTableModel {
 
 public:
     enum Role {
-        kStatusRole = Qt::UserRole,  // the status's name as lists write it
+        kStatusRole = Qt::UserRole,  // int: the AddressStatus; none before the match
         kChangedByHandRole,          // bool
         kBlankRole,                  // bool: a blank line of the list
         kCandidatesRole,             // QStringList: "NNN-NNNN address" each
+        kCandidateCodesRole,         // QStringList: NNN-NNNN each, in the same order
     };
     // The columns matching adds, after the list's own: the code (with a
     // code column of the list's own, the code found where it differs).

@@ -1,48 +1,36 @@
 #include "list_window/list_window.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QCheckBox>
-#include <QClipboard>
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSet>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTableView>
 #include <QTimer>
-#include <QTreeWidget>
 #include <QUndoStack>
 #include <QVBoxLayout>
 #include <set>
-#include <unordered_map>
-#include <variant>
 
-#include "engine/data_folder.h"
-#include "engine/list_layout_guess.h"
 #include "list_window/candidate_delegate.h"
+#include "list_window/data_description.h"
+#include "list_window/layout_bar.h"
+#include "list_window/line_box.h"
 #include "list_window/list_commands.h"
 #include "list_window/list_files.h"
 #include "list_window/list_model.h"
 #include "list_window/remembered_layouts.h"
 #include "list_window/status_filter.h"
 
-using zipsearch::Encoding;
 using zipsearch::engine::AddressStatus;
 using zipsearch::engine::ListDocument;
 using zipsearch::engine::ListLayout;
@@ -53,25 +41,6 @@ namespace {
 
 const QString kProgramName = QStringLiteral("郵便番号一覧");
 
-// Records matched between two reports to the window: few enough that the
-// table fills as it goes, many enough that reports cost nothing.
-constexpr std::size_t kRecordsPerReport = 4096;
-
-// A failure under a query, kept as the window shows it.
-class FailureText : public zipsearch::engine::FailureSink {
-public:
-    void failed(const zipsearch::Failure& failure) override {
-        text = QStringLiteral("郵便番号データを読めません: ") +
-               QString::fromUtf8(zipsearch::toUtf8(failure.description()));
-    }
-    QString text;
-};
-
-QString encodingName(Encoding encoding) {
-    return encoding == Encoding::kCp932 ? QStringLiteral("Shift_JIS (CP932)")
-                                        : QStringLiteral("UTF-8");
-}
-
 }  // namespace
 
 ListWindow::ListWindow(std::string dataDirectory, QWidget* parent)
@@ -81,25 +50,35 @@ ListWindow::ListWindow(std::string dataDirectory, QWidget* parent)
       filter_(new StatusFilter(this)),
       undoStack_(new QUndoStack(this)),
       countsTimer_(new QTimer(this)),
-      listThread_(std::make_unique<EngineThread>(dataDirectory_)),
-      lineThread_(std::make_unique<EngineThread>(dataDirectory_)) {
+      matcher_(new ListMatcher(dataDirectory_, *model_, this)) {
     filter_->setSourceModel(model_);
+    lineBox_ = new LineBox(*matcher_, this);
     createActions();
     createMenus();
 
     auto* splitter = new QSplitter(Qt::Vertical, this);
-    splitter->addWidget(createLineBox());
+    splitter->addWidget(lineBox_);
     splitter->addWidget(createListBox());
     splitter->setStretchFactor(1, 3);
     splitter->setSizes({150, 550});
     setCentralWidget(splitter);
     createStatusBar();
-    describeForScreenReaders();
     setAcceptDrops(true);
     resize(1000, 700);
     updateTitle();
     setMatchingShown(false);
 
+    connect(lineBox_, &LineBox::answered, this, &ListWindow::lineAnswered);
+    connect(lineBox_, &LineBox::told, this,
+            [this](const QString& message) { statusBar()->showMessage(message, 5000); });
+    connect(layoutBar_, &LayoutBar::layoutChosen, this, &ListWindow::layoutChosen);
+    connect(layoutBar_, &LayoutBar::told, this,
+            [this](const QString& message) { statusBar()->showMessage(message, 5000); });
+    connect(matcher_, &ListMatcher::listRead, this, &ListWindow::listRead);
+    connect(matcher_, &ListMatcher::progressed, this, &ListWindow::matchingProgressed);
+    connect(matcher_, &ListMatcher::listMatched, this, &ListWindow::matchingDone);
+    connect(matcher_, &ListMatcher::matchingFailed, this, &ListWindow::matchingFailed);
+    connect(matcher_, &ListMatcher::editMatched, this, &ListWindow::editMatched);
     connect(model_, &ListModel::fieldEdited, this, &ListWindow::fieldEdited);
     connect(model_, &ListModel::codeChosen, this, &ListWindow::codeChosen);
     // While a list is matched, its counts are shown a few times a second,
@@ -150,7 +129,7 @@ void ListWindow::createActions() {
 
     copyCodeAction_ = new QAction(QStringLiteral("1行の郵便番号をコピー(&C)"), this);
     copyCodeAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-    connect(copyCodeAction_, &QAction::triggered, this, &ListWindow::copyLineCode);
+    connect(copyCodeAction_, &QAction::triggered, this, [this] { lineBox_->copyCode(); });
 
     takeFoundCodeAction_ = new QAction(QStringLiteral("見つかった郵便番号にする(&F)"), this);
     takeFoundCodeAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
@@ -166,7 +145,7 @@ void ListWindow::createActions() {
 
     focusLineAction_ = new QAction(QStringLiteral("住所1行へ(&L)"), this);
     focusLineAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
-    connect(focusLineAction_, &QAction::triggered, this, [this] { lineEdit_->setFocus(); });
+    connect(focusLineAction_, &QAction::triggered, this, [this] { lineBox_->focusLine(); });
 
     focusTableAction_ = new QAction(QStringLiteral("一覧の表へ(&T)"), this);
     focusTableAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
@@ -195,101 +174,32 @@ void ListWindow::createMenus() {
     view->addAction(focusLineAction_);
     view->addAction(focusTableAction_);
     view->addSeparator();
-    const QStringList shown = {QStringLiteral("すべて"),    QStringLiteral("決定"),
-                               QStringLiteral("複数候補"),  QStringLiteral("市区町村のみ"),
-                               QStringLiteral("該当なし"),  QStringLiteral("郵便番号相違"),
-                               QStringLiteral("手動で変更")};
-    for (int tab = 0; tab < shown.size(); ++tab) {
-        QAction* action = view->addAction(shown[tab] + QStringLiteral("を表示"));
+    for (int tab = 0; tab < static_cast<int>(kStatusTabs.size()); ++tab) {
+        QAction* action = view->addAction(kStatusTabs[static_cast<std::size_t>(tab)].name() +
+                                          QStringLiteral("を表示"));
         action->setShortcut(QKeySequence(Qt::CTRL | (Qt::Key_1 + tab)));
         connect(action, &QAction::triggered, this,
                 [this, tab] { filterTabs_->setCurrentIndex(tab); });
     }
 }
 
-QWidget* ListWindow::createLineBox() {
-    auto* box = new QWidget(this);
-    lineEdit_ = new QLineEdit(box);
-    lineEdit_->setObjectName(QStringLiteral("lineEdit"));
-    lineEdit_->setPlaceholderText(
-        QStringLiteral("住所を1行で入力または貼り付け（例: 長野市箱清水1-2-3）"));
-    lineEdit_->setClearButtonEnabled(true);
-    copyButton_ = new QPushButton(QStringLiteral("郵便番号をコピー"), box);
-    copyButton_->setObjectName(QStringLiteral("copyButton"));
-    lineCandidates_ = new QTreeWidget(box);
-    lineCandidates_->setObjectName(QStringLiteral("lineCandidates"));
-    lineCandidates_->setRootIsDecorated(false);
-    lineCandidates_->setHeaderLabels({QStringLiteral("郵便番号"), QStringLiteral("住所"),
-                                      QStringLiteral("状態"), QStringLiteral("地名以外の部分")});
-    lineCandidates_->header()->setSectionResizeMode(1, QHeaderView::Stretch);
-    lineCandidates_->header()->setStretchLastSection(false);
-
-    auto* label = new QLabel(QStringLiteral("住所1行(&J):"), box);
-    label->setBuddy(lineEdit_);
-    auto* row = new QHBoxLayout;
-    row->addWidget(label);
-    row->addWidget(lineEdit_, 1);
-    row->addWidget(copyButton_);
-    auto* layout = new QVBoxLayout(box);
-    layout->addLayout(row);
-    layout->addWidget(lineCandidates_);
-
-    connect(lineEdit_, &QLineEdit::textChanged, this, &ListWindow::lineChanged);
-    connect(lineEdit_, &QLineEdit::returnPressed, this, &ListWindow::copyLineCode);
-    connect(copyButton_, &QPushButton::clicked, this, &ListWindow::copyLineCode);
-    connect(lineCandidates_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
-        QGuiApplication::clipboard()->setText(item->text(0));
-        statusBar()->showMessage(QStringLiteral("%1 をコピーしました").arg(item->text(0)), 5000);
-    });
-    return box;
-}
-
 QWidget* ListWindow::createListBox() {
     auto* box = new QWidget(this);
-    encodingBox_ = new QComboBox(box);
-    encodingBox_->setObjectName(QStringLiteral("encodingBox"));
-    encodingBox_->addItem(QStringLiteral("自動"), static_cast<int>(Encoding::kDetect));
-    encodingBox_->addItem(encodingName(Encoding::kCp932), static_cast<int>(Encoding::kCp932));
-    encodingBox_->addItem(encodingName(Encoding::kUtf8), static_cast<int>(Encoding::kUtf8));
-    headerBox_ = new QCheckBox(QStringLiteral("1行目は見出し(&H)"), box);
-    headerBox_->setObjectName(QStringLiteral("headerBox"));
-    addressColumnsButton_ = new QPushButton(box);
-    addressColumnsButton_->setObjectName(QStringLiteral("addressColumnsButton"));
-    addressColumnsButton_->setMenu(new QMenu(addressColumnsButton_));
-    codeColumnBox_ = new QComboBox(box);
-    codeColumnBox_->setObjectName(QStringLiteral("codeColumnBox"));
-    // The boxes' texts name the list's own columns and encoding: each box
-    // is as wide as they need.
-    encodingBox_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    codeColumnBox_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-
-    auto* encodingLabel = new QLabel(QStringLiteral("文字コード(&K):"), box);
-    encodingLabel->setBuddy(encodingBox_);
-    auto* addressLabel = new QLabel(QStringLiteral("住所の列(&D):"), box);
-    addressLabel->setBuddy(addressColumnsButton_);
-    auto* codeLabel = new QLabel(QStringLiteral("郵便番号の列(&P):"), box);
-    codeLabel->setBuddy(codeColumnBox_);
-    auto* choices = new QHBoxLayout;
-    choices->addWidget(encodingLabel);
-    choices->addWidget(encodingBox_);
-    choices->addWidget(headerBox_);
-    choices->addWidget(addressLabel);
-    choices->addWidget(addressColumnsButton_);
-    choices->addWidget(codeLabel);
-    choices->addWidget(codeColumnBox_);
-    choices->addStretch(1);
-
+    layoutBar_ = new LayoutBar(box);
+    layoutBar_->setEnabled(false);
     filterTabs_ = new QTabBar(box);
     filterTabs_->setObjectName(QStringLiteral("filterTabs"));
-    for (int tab = 0; tab < 7; ++tab) {
+    filterTabs_->setAccessibleName(QStringLiteral("状態で絞り込み"));
+    for (std::size_t tab = 0; tab < kStatusTabs.size(); ++tab) {
         filterTabs_->addTab(QString());
     }
     table_ = new QTableView(box);
     table_->setObjectName(QStringLiteral("table"));
+    table_->setAccessibleName(QStringLiteral("一覧"));
     table_->setModel(filter_);
     table_->setContextMenuPolicy(Qt::ActionsContextMenu);
-    delegate_ = new CandidateDelegate(table_);
-    table_->setItemDelegate(delegate_);
+    table_->addActions({takeFoundCodeAction_});
+    table_->setItemDelegate(new CandidateDelegate(table_));
     table_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::AnyKeyPressed);
     table_->setAlternatingRowColors(true);
@@ -299,14 +209,12 @@ QWidget* ListWindow::createListBox() {
     table_->horizontalHeader()->setDefaultSectionSize(140);
 
     auto* layout = new QVBoxLayout(box);
-    layout->addLayout(choices);
+    layout->addWidget(layoutBar_);
     layout->addWidget(filterTabs_);
     layout->addWidget(table_, 1);
 
-    connect(encodingBox_, &QComboBox::activated, this, &ListWindow::layoutChosen);
-    connect(headerBox_, &QCheckBox::clicked, this, &ListWindow::layoutChosen);
-    connect(codeColumnBox_, &QComboBox::activated, this, &ListWindow::layoutChosen);
-    connect(filterTabs_, &QTabBar::currentChanged, this, &ListWindow::filterChosen);
+    connect(filterTabs_, &QTabBar::currentChanged, this,
+            [this](int tab) { filter_->setShown(kStatusTabs[static_cast<std::size_t>(tab)]); });
     showCounts();
     return box;
 }
@@ -314,59 +222,18 @@ QWidget* ListWindow::createListBox() {
 void ListWindow::createStatusBar() {
     progress_ = new QProgressBar(this);
     progress_->setObjectName(QStringLiteral("progress"));
+    progress_->setAccessibleName(QStringLiteral("照合の進み具合"));
     progress_->setMaximumWidth(240);
     cancelButton_ = new QPushButton(QStringLiteral("中止"), this);
     cancelButton_->setObjectName(QStringLiteral("cancelButton"));
-    dataLabel_ = new QLabel(dataDescription(), this);
+    cancelButton_->setAccessibleName(QStringLiteral("照合を中止"));
+    dataLabel_ = new QLabel(dataDescription(dataDirectory_), this);
     dataLabel_->setObjectName(QStringLiteral("dataLabel"));
+    dataLabel_->setAccessibleName(QStringLiteral("郵便番号データ"));
     statusBar()->addPermanentWidget(progress_);
     statusBar()->addPermanentWidget(cancelButton_);
     statusBar()->addPermanentWidget(dataLabel_);
     connect(cancelButton_, &QPushButton::clicked, this, &ListWindow::cancelMatching);
-}
-
-void ListWindow::describeForScreenReaders() {
-    lineEdit_->setAccessibleName(QStringLiteral("住所1行"));
-    lineCandidates_->setAccessibleName(QStringLiteral("住所1行の候補"));
-    copyButton_->setAccessibleName(QStringLiteral("郵便番号をコピー"));
-    encodingBox_->setAccessibleName(QStringLiteral("一覧の文字コード"));
-    headerBox_->setAccessibleName(QStringLiteral("1行目は見出し"));
-    addressColumnsButton_->setAccessibleName(QStringLiteral("住所の列"));
-    codeColumnBox_->setAccessibleName(QStringLiteral("郵便番号の列"));
-    filterTabs_->setAccessibleName(QStringLiteral("状態で絞り込み"));
-    table_->setAccessibleName(QStringLiteral("一覧"));
-    progress_->setAccessibleName(QStringLiteral("照合の進み具合"));
-    cancelButton_->setAccessibleName(QStringLiteral("照合を中止"));
-    dataLabel_->setAccessibleName(QStringLiteral("郵便番号データ"));
-}
-
-QString ListWindow::dataDescription() const {
-    const std::vector<zipsearch::DataSource> given = zipsearch::readDataSources(dataDirectory_);
-    QStringList sources;
-    for (const zipsearch::DataSource& source : given) {
-        QString origin = QFileInfo(QString::fromUtf8(source.origin)).fileName();
-        if (origin.isEmpty()) {
-            origin = QString::fromUtf8(source.origin);
-        }
-        sources << (source.date.empty()
-                        ? origin
-                        : QStringLiteral("%1 %2").arg(origin, QString::fromUtf8(source.date)));
-    }
-    const QString folder = QDir::toNativeSeparators(QString::fromUtf8(dataDirectory_));
-    if (sources.isEmpty()) {
-        return QStringLiteral("データ: %1").arg(folder);
-    }
-    // The data's age, and past a year and a month, how to make them current.
-    QString stale;
-    if (const std::optional<zipsearch::DataAge> age =
-            zipsearch::oldestSource(given, zipsearch::today())) {
-        sources << QStringLiteral("%1日前のデータ").arg(age->days);
-        if (age->days > zipsearch::kStaleAfterDays) {
-            stale = QStringLiteral("。日本郵便の最新のデータにするには: %1")
-                        .arg(QString::fromStdString(zipsearch::refreshCommand(dataDirectory_)));
-        }
-    }
-    return QStringLiteral("データ: %1（%2）%3").arg(folder, sources.join(u'、'), stale);
 }
 
 bool ListWindow::openList(const QString& path) {
@@ -383,50 +250,16 @@ bool ListWindow::openList(const QString& path) {
                              QStringLiteral("%1 を開けません: %2").arg(path, probe.errorString()));
         return false;
     }
-    // Read, checked and split into records on the list's thread: a long
-    // list never holds up the window. The list open until then stays.
-    const std::uint64_t generation = ++listGeneration_;
-    listThread_->cancel();
+    const QString absolutePath = file.absoluteFilePath();
+    matcher_->open(absolutePath, rememberedLayout(absolutePath));
     progress_->setRange(0, 0);
     setMatchingShown(true);
     statusBar()->showMessage(QStringLiteral("%1 を読んでいます...").arg(file.fileName()));
-    const QString absolutePath = file.absoluteFilePath();
-    const std::optional<ListLayout> remembered = rememberedLayout(absolutePath);
-    listThread_->post([this, generation, absolutePath, remembered](
-                          zipsearch::engine::Engine& engine, std::stop_token stop) {
-        std::variant<std::string, ReadFailure> read = readListFile(absolutePath);
-        if (const ReadFailure* failure = std::get_if<ReadFailure>(&read)) {
-            QMetaObject::invokeMethod(
-                this,
-                [this, generation, message = failure->message] {
-                    matchingFailed(generation, message);
-                },
-                Qt::QueuedConnection);
-            return;
-        }
-        auto records = std::make_shared<const ListRecords>(std::move(std::get<std::string>(read)));
-        if (stop.stop_requested()) {
-            return;
-        }
-        const ListLayout layout =
-            remembered ? *remembered : zipsearch::engine::guessListLayout(engine, *records);
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation, absolutePath, records, layout] {
-                listOpened(generation, absolutePath, records, layout);
-            },
-            Qt::QueuedConnection);
-        matchRecords(engine, stop, generation, records, layout, {});
-    });
     return true;
 }
 
-void ListWindow::listOpened(std::uint64_t generation, const QString& path,
-                            const std::shared_ptr<const ListRecords>& records,
-                            const ListLayout& layout) {
-    if (generation != listGeneration_) {
-        return;
-    }
+void ListWindow::listRead(const QString& path, const std::shared_ptr<const ListRecords>& records,
+                          const ListLayout& layout) {
     path_ = path;
     undoStack_->clear();
     modified_ = false;
@@ -435,7 +268,9 @@ void ListWindow::listOpened(std::uint64_t generation, const QString& path,
     filterTabs_->setCurrentIndex(0);
     progress_->setRange(0, static_cast<int>(records->records().size()));
     progress_->setValue(0);
-    showLayout();
+    layoutBar_->showLayout(*model_->document());
+    fitColumns();
+    setMatchingShown(true);
     updateTitle();
     statusBar()->showMessage(QStringLiteral("照合しています..."));
 }
@@ -558,25 +393,6 @@ void ListWindow::markModified() {
     updateTitle();
 }
 
-QString ListWindow::columnName(std::size_t column) const {
-    const ListDocument& document = *model_->document();
-    if (document.layout().header) {
-        if (const std::optional<std::string> name = document.field(0, column);
-            name && !name->empty()) {
-            return QStringLiteral("%1: %2").arg(column).arg(QString::fromUtf8(*name));
-        }
-    }
-    // Without names, the first record's value says what the column holds.
-    const std::size_t first = document.layout().header ? 1 : 0;
-    std::optional<std::string> value;
-    if (first < document.size()) {
-        value = document.field(first, column);
-    }
-    QString shown = value ? QString::fromUtf8(*value).left(12) : QString();
-    return shown.isEmpty() ? QStringLiteral("%1列目").arg(column)
-                           : QStringLiteral("%1列目（%2）").arg(column).arg(shown);
-}
-
 // The address's columns take the width the other columns leave, so that a
 // long address shows whole in a wide window.
 void ListWindow::fitColumns() {
@@ -612,153 +428,44 @@ void ListWindow::resizeEvent(QResizeEvent* event) {
     fitColumns();
 }
 
-void ListWindow::showLayout() {
-    const ListDocument* document = model_->document();
-    if (document == nullptr) {
-        return;
-    }
-    fitColumns();
-    const ListLayout& layout = document->layout();
-    encodingBox_->setItemText(
-        0, QStringLiteral("自動（%1）").arg(encodingName(document->records()->detectedEncoding())));
-    encodingBox_->setCurrentIndex(encodingBox_->findData(static_cast<int>(layout.encoding)));
-    headerBox_->setChecked(layout.header);
-
-    QMenu* menu = addressColumnsButton_->menu();
-    menu->clear();
-    QStringList chosen;
-    for (std::size_t column = 1; column <= document->records()->widest(); ++column) {
-        QAction* action = menu->addAction(columnName(column));
-        action->setCheckable(true);
-        const bool isAddress =
-            std::find(layout.columns.begin(), layout.columns.end(), column) != layout.columns.end();
-        action->setChecked(isAddress);
-        if (isAddress) {
-            chosen << columnName(column);
-        }
-        connect(action, &QAction::triggered, this, &ListWindow::layoutChosen);
-    }
-    addressColumnsButton_->setText(chosen.join(QStringLiteral(" + ")));
-
-    codeColumnBox_->clear();
-    codeColumnBox_->addItem(QStringLiteral("なし（列を追加）"), 0);
-    for (std::size_t column = 1; column <= document->records()->widest(); ++column) {
-        codeColumnBox_->addItem(columnName(column), static_cast<uint>(column));
-    }
-    codeColumnBox_->setCurrentIndex(static_cast<int>(layout.codeColumn));
-}
-
-void ListWindow::layoutChosen() {
-    if (model_->document() == nullptr) {
-        return;
-    }
-    ListLayout layout;
-    layout.encoding = static_cast<Encoding>(encodingBox_->currentData().toInt());
-    layout.header = headerBox_->isChecked();
-    layout.columns.clear();
-    const QList<QAction*> columns = addressColumnsButton_->menu()->actions();
-    for (int column = 0; column < columns.size(); ++column) {
-        if (columns[column]->isChecked()) {
-            layout.columns.push_back(static_cast<std::size_t>(column) + 1);
-        }
-    }
-    layout.codeColumn = codeColumnBox_->currentData().toUInt();
-    // The addressees' column has no control of its own yet: it stays as
-    // guessed or remembered.
-    layout.nameColumn = model_->document()->layout().nameColumn;
-    if (layout.columns.empty()) {
-        // An address must come from somewhere: the choice is shown again.
-        showLayout();
-        statusBar()->showMessage(QStringLiteral("住所の列を1つ以上選んでください"), 5000);
-        return;
-    }
-    if (layout == model_->document()->layout()) {
-        return;
-    }
+void ListWindow::layoutChosen(const ListLayout& layout) {
     rememberLayout(path_, layout);
     model_->setLayout(layout);
-    showLayout();
+    layoutBar_->showLayout(*model_->document());
+    fitColumns();
     startMatching();
 }
 
 void ListWindow::startMatching() {
-    const std::uint64_t generation = ++listGeneration_;
-    listThread_->cancel();
     // The matches the undo history holds are replaced: the user's changes
     // stay in the list and are matched again with it.
     undoStack_->clear();
-    const ListDocument& document = *model_->document();
-    zipsearch::engine::ChangedRecords changed;
-    for (std::size_t record = 0; record < document.size(); ++record) {
-        if (!document.changedFields(record).empty()) {
-            changed.emplace(record, document.changedFields(record));
-        }
-    }
-    progress_->setRange(0, static_cast<int>(document.size()));
+    matcher_->matchAgain();
+    progress_->setRange(0, static_cast<int>(model_->document()->size()));
     progress_->setValue(0);
     setMatchingShown(true);
     statusBar()->showMessage(QStringLiteral("照合しています..."));
-    listThread_->post(
-        [this, generation, records = document.records(), layout = document.layout(),
-         changed = std::move(changed)](zipsearch::engine::Engine& engine, std::stop_token stop) {
-            matchRecords(engine, stop, generation, records, layout, changed);
-        });
 }
 
-void ListWindow::matchRecords(zipsearch::engine::Engine& engine, const std::stop_token& stop,
-                              std::uint64_t generation,
-                              const std::shared_ptr<const ListRecords>& records,
-                              const ListLayout& layout,
-                              const zipsearch::engine::ChangedRecords& changed) {
-    FailureText failure;
-    const std::size_t size = records->records().size();
-    const auto report = [this, generation, size](zipsearch::engine::MatchedBatch batch) {
-        const bool last = batch.first + batch.matches.size() == size;
-        // Shared, not copied, wherever the queued call is copied.
-        auto matches = std::make_shared<std::vector<RecordMatch>>(std::move(batch.matches));
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation, first = batch.first, matches, last] {
-                matchesArrived(generation, first, std::move(*matches), last);
-            },
-            Qt::QueuedConnection);
-    };
-    if (!zipsearch::engine::matchList(engine, *records, layout, changed, kRecordsPerReport, report,
-                                      failure, stop)) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation, message = failure.text] { matchingFailed(generation, message); },
-            Qt::QueuedConnection);
-    }
-}
-
-void ListWindow::matchesArrived(std::uint64_t generation, std::size_t firstRecord,
-                                std::vector<RecordMatch> matches, bool last) {
-    if (generation != listGeneration_) {
-        return;
-    }
-    const std::size_t matched = firstRecord + matches.size();
-    model_->setMatches(firstRecord, std::move(matches));
-    progress_->setValue(static_cast<int>(matched));
-    if (last) {
+void ListWindow::matchingProgressed() {
+    progress_->setValue(static_cast<int>(matcher_->matched()));
+    if (!matcher_->matching()) {
         setMatchingShown(false);
     }
     takePendingEdits();
-    if (last) {
-        showCounts();
-        const zipsearch::engine::ListCounts counts = model_->document()->counts();
-        statusBar()->showMessage(QStringLiteral("%1件を照合しました（%2で読みました）")
-                                     .arg(counts.records)
-                                     .arg(encodingName(model_->document()->encoding())),
-                                 10000);
-        emit listMatched();
-    }
 }
 
-void ListWindow::matchingFailed(std::uint64_t generation, const QString& message) {
-    if (generation != listGeneration_) {
-        return;
-    }
+void ListWindow::matchingDone() {
+    showCounts();
+    const zipsearch::engine::ListCounts counts = model_->document()->counts();
+    statusBar()->showMessage(QStringLiteral("%1件を照合しました（%2で読みました）")
+                                 .arg(counts.records)
+                                 .arg(encodingName(model_->document()->encoding())),
+                             10000);
+    emit listMatched();
+}
+
+void ListWindow::matchingFailed(const QString& message) {
     setMatchingShown(false);
     takePendingEdits();
     statusBar()->clearMessage();
@@ -766,11 +473,10 @@ void ListWindow::matchingFailed(std::uint64_t generation, const QString& message
 }
 
 void ListWindow::cancelMatching() {
-    if (!model_->matching()) {
+    if (!matcher_->matching()) {
         return;
     }
-    ++listGeneration_;
-    listThread_->cancel();
+    matcher_->stop();
     setMatchingShown(false);
     takePendingEdits();
     statusBar()->showMessage(
@@ -787,7 +493,6 @@ void ListWindow::rematchList() {
 }
 
 void ListWindow::setMatchingShown(bool matching) {
-    model_->setMatching(matching);
     progress_->setVisible(matching);
     cancelButton_->setVisible(matching);
     cancelAction_->setEnabled(matching);
@@ -795,14 +500,7 @@ void ListWindow::setMatchingShown(bool matching) {
     saveAction_->setEnabled(open && !matching && model_->document()->matchedWhole());
     rematchAction_->setEnabled(open && !matching);
     updateUndoActions();
-    for (QWidget* choice : std::initializer_list<QWidget*>{encodingBox_, headerBox_,
-                                                           addressColumnsButton_, codeColumnBox_}) {
-        choice->setEnabled(open);
-    }
-}
-
-void ListWindow::filterChosen(int tab) {
-    filter_->setShown(static_cast<StatusFilter::Shown>(tab));
+    layoutBar_->setEnabled(open);
 }
 
 void ListWindow::showCounts() {
@@ -810,18 +508,10 @@ void ListWindow::showCounts() {
     if (model_->document() != nullptr) {
         counts = model_->document()->counts();
     }
-    const std::pair<QString, std::size_t> tabs[] = {
-        {QStringLiteral("すべて"), counts.records},
-        {QStringLiteral("決定"), counts.decided},
-        {QStringLiteral("複数候補"), counts.ambiguous},
-        {QStringLiteral("市区町村のみ"), counts.municipality},
-        {QStringLiteral("該当なし"), counts.notFound},
-        {QStringLiteral("郵便番号相違"), counts.codeDiffers},
-        {QStringLiteral("手動で変更"), counts.changedByHand},
-    };
-    for (int tab = 0; tab < filterTabs_->count(); ++tab) {
-        filterTabs_->setTabText(
-            tab, QStringLiteral("%1 (%2)").arg(tabs[tab].first).arg(tabs[tab].second));
+    for (std::size_t tab = 0; tab < kStatusTabs.size(); ++tab) {
+        filterTabs_->setTabText(static_cast<int>(tab), QStringLiteral("%1 (%2)")
+                                                           .arg(kStatusTabs[tab].name())
+                                                           .arg(kStatusTabs[tab].count(counts)));
     }
 }
 
@@ -838,29 +528,19 @@ void ListWindow::fieldEdited(std::size_t record, std::size_t column, const QStri
         return;
     }
     // The record's own value, written again, is no change.
-    const ListLayout layout = document.layout();
-    std::optional<std::string> changedValue;
+    MatchedEdit edit;
+    edit.records = document.records();
+    edit.record = record;
+    edit.column = column;
     if (document.ownField(record, column) != utf8) {
-        changedValue = utf8;
+        edit.value = utf8;
     }
-    zipsearch::engine::FieldValues values =
-        zipsearch::engine::withValue(document.changedFields(record), column, changedValue);
-    const Encoding encoding = document.encoding();
-    const bool header = document.isHeader(record);
-    lineThread_->post([this, records = document.records(), record, column, layout, encoding, header,
-                       values = std::move(values),
-                       changedValue](zipsearch::engine::Engine& engine, std::stop_token) {
-        FailureText failure;
-        MatchedEdit edit{records, record, column, changedValue, layout, values, std::nullopt, {}};
-        edit.match = zipsearch::engine::matchRecord(engine, records->records()[record], header,
-                                                    layout, encoding, values, failure);
-        edit.failure = failure.text;
-        QMetaObject::invokeMethod(
-            this, [this, edit = std::move(edit)] { editMatched(edit); }, Qt::QueuedConnection);
-    });
+    edit.layout = document.layout();
+    edit.values = zipsearch::engine::withValue(document.changedFields(record), column, edit.value);
+    matcher_->matchEdit(std::move(edit));
 }
 
-void ListWindow::editMatched(MatchedEdit edit) {
+void ListWindow::editMatched(const MatchedEdit& edit) {
     const ListDocument* document = model_->document();
     if (document == nullptr || document->records() != edit.records) {
         return;  // another list is open now
@@ -883,19 +563,19 @@ void ListWindow::editMatched(MatchedEdit edit) {
     // The list's matching has yet to reach the record: the edit waits for
     // its match, so that undoing it gives that match back.
     if (model_->matching() && document->match(edit.record) == nullptr) {
-        pendingEdits_.push_back(std::move(edit));
+        pendingEdits_.push_back(edit);
         return;
     }
-    undoStack_->push(new EditFieldCommand(*model_, edit.record, edit.column, std::move(edit.value),
-                                          std::move(*edit.match)));
+    undoStack_->push(
+        new EditFieldCommand(*model_, edit.record, edit.column, edit.value, *edit.match));
 }
 
 // The edits waiting for the list's matching, taken where it has reached
 // their record, or all once it has stopped.
 void ListWindow::takePendingEdits() {
     std::vector<MatchedEdit> pending = std::exchange(pendingEdits_, {});
-    for (MatchedEdit& edit : pending) {
-        editMatched(std::move(edit));
+    for (const MatchedEdit& edit : pending) {
+        editMatched(edit);
     }
 }
 
@@ -945,62 +625,4 @@ void ListWindow::codeChosen(std::size_t record, const QString& code) {
         return;
     }
     undoStack_->push(new ChooseCodeCommand(*model_, record, code.toStdString()));
-}
-
-void ListWindow::lineChanged(const QString& line) {
-    const std::uint64_t serial = ++lineSerial_;
-    lineThread_->post(
-        [this, serial, line = zipsearch::fromUtf8(line.toStdString())](
-            zipsearch::engine::Engine& engine, std::stop_token) {
-            FailureText failure;
-            std::optional<RecordMatch> match;
-            if (!line.empty()) {
-                match = zipsearch::engine::matchLine(engine, line, failure);
-            }
-            QMetaObject::invokeMethod(
-                this, [this, serial, match = std::move(match)] { lineMatched(serial, match); },
-                Qt::QueuedConnection);
-        },
-        EngineThread::Waiting::kLatestOnly);
-}
-
-void ListWindow::lineMatched(std::uint64_t serial, const std::optional<RecordMatch>& match) {
-    if (serial != lineSerial_) {
-        return;
-    }
-    lineCandidates_->clear();
-    if (match) {
-        const QString status = QString::fromUtf8(zipsearch::engine::listStatusName(match->status));
-        for (const zipsearch::engine::ListCandidate& candidate : match->candidates) {
-            lineCandidates_->addTopLevelItem(new QTreeWidgetItem(
-                {QString::fromUtf8(candidate.code), QString::fromUtf8(candidate.address), status,
-                 QString::fromUtf8(match->rest)}));
-        }
-        if (match->candidates.empty() && !lineEdit_->text().isEmpty()) {
-            lineCandidates_->addTopLevelItem(new QTreeWidgetItem(
-                {QString(), QStringLiteral("（該当する住所がありません）"), status}));
-        }
-        lineCandidates_->resizeColumnToContents(0);
-    }
-    emit lineAnswered();
-}
-
-void ListWindow::copyLineCode() {
-    QTreeWidgetItem* first = lineCandidates_->topLevelItem(0);
-    if (first == nullptr || first->text(0).isEmpty()) {
-        return;
-    }
-    QGuiApplication::clipboard()->setText(first->text(0));
-    // Where the line has several codes, the copy is only the first of them.
-    QSet<QString> codes;
-    for (int item = 0; item < lineCandidates_->topLevelItemCount(); ++item) {
-        codes.insert(lineCandidates_->topLevelItem(item)->text(0));
-    }
-    statusBar()->showMessage(
-        codes.size() > 1
-            ? QStringLiteral("%1 をコピーしました（候補は%2件あります。確かめてください）")
-                  .arg(first->text(0))
-                  .arg(codes.size())
-            : QStringLiteral("%1 をコピーしました").arg(first->text(0)),
-        5000);
 }

@@ -2,36 +2,29 @@
 
 #include <QMainWindow>
 #include <QString>
-#include <cstdint>
-#include <memory>
-#include <optional>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
-#include "engine/list_document.h"
-#include "list_window/engine_thread.h"
+#include "list_window/list_matcher.h"
 
-class CandidateDelegate;
+class LayoutBar;
+class LineBox;
 class ListModel;
 class QAction;
-class QCheckBox;
-class QComboBox;
 class QLabel;
-class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTabBar;
 class QTimer;
 class QTableView;
-class QTreeWidget;
 class QUndoStack;
 class StatusFilter;
 
 // The address list window: a box for one address line, whose candidates
 // appear as it is typed, and an address list (a CSV file) matched whole,
 // its records with their codes and statuses in a table, to be sorted out
-// by hand and saved. Matching runs on threads of its own; the window only
-// presents what the engine answers.
+// by hand and saved. The matcher runs the engine off the window's thread;
+// the window keeps the files, the user's changes and their undo.
 class ListWindow : public QMainWindow {
     Q_OBJECT
 
@@ -66,70 +59,40 @@ protected:
 private:
     void createActions();
     void createMenus();
-    QWidget* createLineBox();
     QWidget* createListBox();
     void createStatusBar();
-    void describeForScreenReaders();
 
     void open();
     void save();
-    void copyLineCode();
+    bool maybeSave();
+    void updateTitle();
+    void markModified();
+
+    void listRead(const QString& path,
+                  const std::shared_ptr<const zipsearch::engine::ListRecords>& records,
+                  const zipsearch::engine::ListLayout& layout);
+    void layoutChosen(const zipsearch::engine::ListLayout& layout);
+    void startMatching();
     void cancelMatching();
     void rematchList();
-    void lineChanged(const QString& line);
-    void layoutChosen();
+    void matchingProgressed();
+    void matchingDone();
+    void matchingFailed(const QString& message);
+    void setMatchingShown(bool matching);
+
     void fieldEdited(std::size_t record, std::size_t column, const QString& value);
-    // A field a user wrote, matched on the line's thread with the record's
-    // values and the list's layout as they were then.
-    struct MatchedEdit {
-        std::shared_ptr<const zipsearch::engine::ListRecords> records;
-        std::size_t record;
-        std::size_t column;
-        std::optional<std::string> value;  // none: the record's own value again
-        zipsearch::engine::ListLayout layout;
-        zipsearch::engine::FieldValues values;
-        std::optional<zipsearch::engine::RecordMatch> match;
-        QString failure;
-    };
-    void editMatched(MatchedEdit edit);
+    void editMatched(const MatchedEdit& edit);
     void takePendingEdits();
     void updateUndoActions();
     void codeChosen(std::size_t record, const QString& code);
     void takeFoundCodes();
-    void filterChosen(int tab);
-    void showCounts();
-    void markModified();
 
-    // Values a user gave, by record, for a match of the list on its thread.
-    void startMatching();
-    // On the list's thread: matches the records in order, reporting them
-    // to the window a batch at a time.
-    void matchRecords(zipsearch::engine::Engine& engine, const std::stop_token& stop,
-                      std::uint64_t generation,
-                      const std::shared_ptr<const zipsearch::engine::ListRecords>& records,
-                      const zipsearch::engine::ListLayout& layout,
-                      const zipsearch::engine::ChangedRecords& changed);
-    void listOpened(std::uint64_t generation, const QString& path,
-                    const std::shared_ptr<const zipsearch::engine::ListRecords>& records,
-                    const zipsearch::engine::ListLayout& layout);
-    void matchesArrived(std::uint64_t generation, std::size_t firstRecord,
-                        std::vector<zipsearch::engine::RecordMatch> matches, bool last);
-    void matchingFailed(std::uint64_t generation, const QString& message);
-    void lineMatched(std::uint64_t serial,
-                     const std::optional<zipsearch::engine::RecordMatch>& match);
-    void showLayout();
+    void showCounts();
     void fitColumns();
-    void setMatchingShown(bool matching);
-    bool maybeSave();
-    void updateTitle();
-    QString columnName(std::size_t column) const;
-    QString dataDescription() const;
 
     std::string dataDirectory_;
     QString path_;
     bool modified_ = false;
-    std::uint64_t listGeneration_ = 0;
-    std::uint64_t lineSerial_ = 0;
     // Edits matched while the list's matching had not reached their record.
     std::vector<MatchedEdit> pendingEdits_;
 
@@ -137,17 +100,12 @@ private:
     StatusFilter* filter_;
     QUndoStack* undoStack_;
     QTimer* countsTimer_;
+    ListMatcher* matcher_;
 
-    QLineEdit* lineEdit_;
-    QTreeWidget* lineCandidates_;
-    QPushButton* copyButton_;
-    QComboBox* encodingBox_;
-    QCheckBox* headerBox_;
-    QPushButton* addressColumnsButton_;
-    QComboBox* codeColumnBox_;
+    LineBox* lineBox_;
+    LayoutBar* layoutBar_;
     QTabBar* filterTabs_;
     QTableView* table_;
-    CandidateDelegate* delegate_;
     QProgressBar* progress_;
     QPushButton* cancelButton_;
     QLabel* dataLabel_;
@@ -163,8 +121,4 @@ private:
     QAction* cancelAction_;
     QAction* focusLineAction_;
     QAction* focusTableAction_;
-
-    // Last: stopped and joined before anything their jobs post to goes.
-    std::unique_ptr<EngineThread> listThread_;
-    std::unique_ptr<EngineThread> lineThread_;
 };

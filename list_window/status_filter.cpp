@@ -1,13 +1,10 @@
 #include "list_window/status_filter.h"
 
-#include "engine/answers.h"
 #include "list_window/list_model.h"
-
-using zipsearch::engine::AddressStatus;
 
 StatusFilter::StatusFilter(QObject* parent) : QSortFilterProxyModel(parent) {}
 
-void StatusFilter::setShown(Shown shown) {
+void StatusFilter::setShown(const StatusTab& shown) {
     shown_ = shown;
     invalidateRowsFilter();
 }
@@ -24,28 +21,15 @@ bool StatusFilter::filterAcceptsRow(int sourceRow, const QModelIndex& sourcePare
     if (list_->document()->isBlank(listed)) {
         return false;
     }
-    if (shown_ == Shown::kAll) {
-        return true;
-    }
     const QModelIndex record = sourceModel()->index(sourceRow, 0, sourceParent);
-    const QVariant status = record.data(ListModel::kStatusRole);
-    const auto is = [&status](AddressStatus wanted) {
-        return status.isValid() && status.toInt() == static_cast<int>(wanted);
-    };
-    switch (shown_) {
-        case Shown::kAll:
+    switch (shown_.holds) {
+        case StatusTab::Holds::kAll:
             return true;
-        case Shown::kDecided:
-            return is(AddressStatus::kDecided);
-        case Shown::kAmbiguous:
-            return is(AddressStatus::kAmbiguous);
-        case Shown::kMunicipality:
-            return is(AddressStatus::kMunicipality);
-        case Shown::kNotFound:
-            return is(AddressStatus::kNotFound);
-        case Shown::kCodeDiffers:
-            return is(AddressStatus::kCodeDiffers);
-        case Shown::kByHand:
+        case StatusTab::Holds::kStatus: {
+            const QVariant status = record.data(ListModel::kStatusRole);
+            return status.isValid() && status.toInt() == static_cast<int>(shown_.status);
+        }
+        case StatusTab::Holds::kChangedByHand:
             break;
     }
     return record.data(ListModel::kChangedByHandRole).toBool();

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "address/address_index.h"
+#include "address/prefecture_names.h"
+#include "lookup/data_format.h"
+#include "lookup/data_set.h"
+
+namespace zipsearch::engine {
+
+// The address reader's indexes of one data folder, each built when a line
+// first needs it: a line that names its prefecture gets that prefecture's
+// index, a line that names none the country's (which then answers every
+// line), or, for an engine made for that one line, the index of the
+// prefectures that hold its municipality. Engines on several threads may
+// share one (a list window's two): an index is built once, by the first
+// engine whose line needs it, from that engine's data set, and read by all.
+class AddressIndexes {
+public:
+    enum class Lines { kOne, kMany };
+    explicit AddressIndexes(Lines lines = Lines::kMany) : lines_(lines) {}
+    AddressIndexes(const AddressIndexes&) = delete;
+    AddressIndexes& operator=(const AddressIndexes&) = delete;
+
+    // The index that answers the line, built from data when it is not yet;
+    // kept alive by its holder even once the country's replaces it.
+    std::shared_ptr<const address::AddressIndex> indexFor(DataSet& data, TextView line);
+
+private:
+    Lines lines_;
+    std::mutex mutex_;
+    std::optional<address::PrefectureNames> prefectureNames_;
+    std::shared_ptr<const address::AddressIndex> country_;
+    std::array<std::shared_ptr<const address::AddressIndex>, data_format::kIndexSlots> prefectures_;
+};
+
+}  // namespace zipsearch::engine
