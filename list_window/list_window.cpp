@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -14,22 +13,19 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QTabBar>
-#include <QTableView>
 #include <QTimer>
 #include <QUndoStack>
 #include <QVBoxLayout>
-#include <set>
 
-#include "list_window/candidate_delegate.h"
 #include "list_window/data_description.h"
 #include "list_window/layout_bar.h"
 #include "list_window/line_box.h"
 #include "list_window/list_commands.h"
 #include "list_window/list_files.h"
 #include "list_window/list_model.h"
+#include "list_window/list_table.h"
 #include "list_window/remembered_layouts.h"
-#include "list_window/status_filter.h"
+#include "list_window/status_tabs.h"
 
 using zipsearch::engine::AddressStatus;
 using zipsearch::engine::ListDocument;
@@ -47,11 +43,9 @@ ListWindow::ListWindow(std::string dataDirectory, QWidget* parent)
     : QMainWindow(parent),
       dataDirectory_(std::move(dataDirectory)),
       model_(new ListModel(this)),
-      filter_(new StatusFilter(this)),
       undoStack_(new QUndoStack(this)),
       countsTimer_(new QTimer(this)),
       matcher_(new ListMatcher(dataDirectory_, *model_, this)) {
-    filter_->setSourceModel(model_);
     lineBox_ = new LineBox(*matcher_, this);
     createActions();
     createMenus();
@@ -149,7 +143,7 @@ void ListWindow::createActions() {
 
     focusTableAction_ = new QAction(QStringLiteral("一覧の表へ(&T)"), this);
     focusTableAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
-    connect(focusTableAction_, &QAction::triggered, this, [this] { table_->setFocus(); });
+    connect(focusTableAction_, &QAction::triggered, this, [this] { table_->focusTable(); });
 }
 
 void ListWindow::createMenus() {
@@ -178,8 +172,7 @@ void ListWindow::createMenus() {
         QAction* action = view->addAction(kStatusTabs[static_cast<std::size_t>(tab)].name() +
                                           QStringLiteral("を表示"));
         action->setShortcut(QKeySequence(Qt::CTRL | (Qt::Key_1 + tab)));
-        connect(action, &QAction::triggered, this,
-                [this, tab] { filterTabs_->setCurrentIndex(tab); });
+        connect(action, &QAction::triggered, this, [this, tab] { table_->showTab(tab); });
     }
 }
 
@@ -187,35 +180,11 @@ QWidget* ListWindow::createListBox() {
     auto* box = new QWidget(this);
     layoutBar_ = new LayoutBar(box);
     layoutBar_->setEnabled(false);
-    filterTabs_ = new QTabBar(box);
-    filterTabs_->setObjectName(QStringLiteral("filterTabs"));
-    filterTabs_->setAccessibleName(QStringLiteral("状態で絞り込み"));
-    for (std::size_t tab = 0; tab < kStatusTabs.size(); ++tab) {
-        filterTabs_->addTab(QString());
-    }
-    table_ = new QTableView(box);
-    table_->setObjectName(QStringLiteral("table"));
-    table_->setAccessibleName(QStringLiteral("一覧"));
-    table_->setModel(filter_);
-    table_->setContextMenuPolicy(Qt::ActionsContextMenu);
-    table_->addActions({takeFoundCodeAction_});
-    table_->setItemDelegate(new CandidateDelegate(table_));
-    table_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                            QAbstractItemView::AnyKeyPressed);
-    table_->setAlternatingRowColors(true);
-    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
-    // Rows of one height: a list of a million records costs the header nothing.
-    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table_->horizontalHeader()->setDefaultSectionSize(140);
-
+    table_ = new ListTable(*model_, box);
+    table_->addRecordActions({takeFoundCodeAction_});
     auto* layout = new QVBoxLayout(box);
     layout->addWidget(layoutBar_);
-    layout->addWidget(filterTabs_);
     layout->addWidget(table_, 1);
-
-    connect(filterTabs_, &QTabBar::currentChanged, this,
-            [this](int tab) { filter_->setShown(kStatusTabs[static_cast<std::size_t>(tab)]); });
-    showCounts();
     return box;
 }
 
@@ -265,11 +234,11 @@ void ListWindow::listRead(const QString& path, const std::shared_ptr<const ListR
     modified_ = false;
     model_->setDocument(std::make_unique<ListDocument>(records, layout));
     // A new list is shown whole, whichever records the last one showed.
-    filterTabs_->setCurrentIndex(0);
+    table_->showTab(0);
     progress_->setRange(0, static_cast<int>(records->records().size()));
     progress_->setValue(0);
     layoutBar_->showLayout(*model_->document());
-    fitColumns();
+    table_->fitColumns();
     setMatchingShown(true);
     updateTitle();
     statusBar()->showMessage(QStringLiteral("照合しています..."));
@@ -393,46 +362,11 @@ void ListWindow::markModified() {
     updateTitle();
 }
 
-// The address's columns take the width the other columns leave, so that a
-// long address shows whole in a wide window.
-void ListWindow::fitColumns() {
-    const ListDocument* document = model_->document();
-    if (document == nullptr) {
-        return;
-    }
-    QHeaderView* header = table_->horizontalHeader();
-    const std::vector<std::size_t>& columns = document->layout().columns;
-    std::vector<int> address;
-    int others = 0;
-    for (int column = 0; column < model_->columnCount(); ++column) {
-        const std::size_t own = model_->listColumnAt(column);
-        if (own != 0 && std::ranges::find(columns, own) != columns.end()) {
-            address.push_back(column);
-        } else {
-            others += header->sectionSize(column);
-        }
-    }
-    if (address.empty()) {
-        return;
-    }
-    const int spare = table_->viewport()->width() - others;
-    const int each =
-        std::max(header->defaultSectionSize(), spare / static_cast<int>(address.size()));
-    for (const int column : address) {
-        header->resizeSection(column, each);
-    }
-}
-
-void ListWindow::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
-    fitColumns();
-}
-
 void ListWindow::layoutChosen(const ListLayout& layout) {
     rememberLayout(path_, layout);
     model_->setLayout(layout);
     layoutBar_->showLayout(*model_->document());
-    fitColumns();
+    table_->fitColumns();
     startMatching();
 }
 
@@ -504,15 +438,8 @@ void ListWindow::setMatchingShown(bool matching) {
 }
 
 void ListWindow::showCounts() {
-    zipsearch::engine::ListCounts counts;
-    if (model_->document() != nullptr) {
-        counts = model_->document()->counts();
-    }
-    for (std::size_t tab = 0; tab < kStatusTabs.size(); ++tab) {
-        filterTabs_->setTabText(static_cast<int>(tab), QStringLiteral("%1 (%2)")
-                                                           .arg(kStatusTabs[tab].name())
-                                                           .arg(kStatusTabs[tab].count(counts)));
-    }
+    table_->showCounts(model_->document() != nullptr ? model_->document()->counts()
+                                                     : zipsearch::engine::ListCounts{});
 }
 
 void ListWindow::fieldEdited(std::size_t record, std::size_t column, const QString& value) {
@@ -593,16 +520,8 @@ void ListWindow::takeFoundCodes() {
     if (document == nullptr || model_->matching() || document->layout().codeColumn == 0) {
         return;
     }
-    std::set<int> rows;
-    for (const QModelIndex& index : table_->selectionModel()->selectedIndexes()) {
-        rows.insert(filter_->mapToSource(index).row());
-    }
-    if (rows.empty() && table_->currentIndex().isValid()) {
-        rows.insert(filter_->mapToSource(table_->currentIndex()).row());
-    }
     std::vector<std::pair<std::size_t, std::string>> taken;
-    for (const int row : rows) {
-        const std::size_t record = model_->recordAt(row);
+    for (const std::size_t record : table_->chosenRecords()) {
         const RecordMatch* match = document->match(record);
         if (match != nullptr && match->status == AddressStatus::kCodeDiffers &&
             !match->code.empty() && document->chosenCode(record) != match->code) {

@@ -10,15 +10,13 @@
 class LayoutBar;
 class LineBox;
 class ListModel;
+class ListTable;
 class QAction;
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QTabBar;
 class QTimer;
-class QTableView;
 class QUndoStack;
-class StatusFilter;
 
 // The address list window: a box for one address line, whose candidates
 // appear as it is typed, and an address list (a CSV file) matched whole,
@@ -52,7 +50,6 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -88,7 +85,6 @@ private:
     void takeFoundCodes();
 
     void showCounts();
-    void fitColumns();
 
     std::string dataDirectory_;
     QString path_;
@@ -97,15 +93,13 @@ private:
     std::vector<MatchedEdit> pendingEdits_;
 
     ListModel* model_;
-    StatusFilter* filter_;
     QUndoStack* undoStack_;
     QTimer* countsTimer_;
     ListMatcher* matcher_;
 
     LineBox* lineBox_;
     LayoutBar* layoutBar_;
-    QTabBar* filterTabs_;
-    QTableView* table_;
+    ListTable* table_;
     QProgressBar* progress_;
     QPushButton* cancelButton_;
     QLabel* dataLabel_;
