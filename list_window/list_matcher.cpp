@@ -7,6 +7,7 @@
 #include "list_window/list_files.h"
 #include "list_window/list_model.h"
 
+using zipsearch::engine::ListDocument;
 using zipsearch::engine::ListLayout;
 using zipsearch::engine::ListRecords;
 using zipsearch::engine::RecordMatch;
@@ -71,7 +72,13 @@ void ListMatcher::open(const QString& path, const std::optional<ListLayout>& rem
         }
         const ListLayout layout =
             remembered ? *remembered : zipsearch::engine::guessListLayout(engine, *records);
-        answer(generation, [this, path, records, layout] { emit listRead(path, records, layout); });
+        // Made here, as long as a long list's records take to look through.
+        auto document = std::make_shared<std::unique_ptr<ListDocument>>(
+            std::make_unique<ListDocument>(records, layout));
+        answer(generation, [this, path, document] {
+            model_.setDocument(std::move(*document));
+            emit listRead(path);
+        });
         matchRecords(engine, stop, generation, records, layout, {});
     });
 }
@@ -104,6 +111,7 @@ void ListMatcher::stop() {
     listThread_.cancel();
     matching_ = false;
     model_.setMatching(false);
+    model_.showAllRows();
 }
 
 // On the list's thread: the records in order, a batch at a time.
@@ -146,6 +154,7 @@ void ListMatcher::batchArrived(std::uint64_t generation, std::size_t firstRecord
 void ListMatcher::failed(const QString& message) {
     matching_ = false;
     model_.setMatching(false);
+    model_.showAllRows();
     emit matchingFailed(message);
 }
 

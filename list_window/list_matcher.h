@@ -56,10 +56,8 @@ public:
     void matchLine(const QString& line);
 
 signals:
-    // The list has been read and laid out: its model's document is theirs.
-    void listRead(const QString& path,
-                  const std::shared_ptr<const zipsearch::engine::ListRecords>& records,
-                  const zipsearch::engine::ListLayout& layout);
+    // The list has been read and laid out, and is the model's document.
+    void listRead(const QString& path);
     // Another batch of matches is in the model.
     void progressed();
     void listMatched();

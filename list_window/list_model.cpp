@@ -3,6 +3,8 @@
 #include <QBrush>
 #include <QColor>
 #include <QFont>
+#include <QTimer>
+#include <algorithm>
 #include <array>
 
 using zipsearch::engine::AddressStatus;
@@ -10,6 +12,10 @@ using zipsearch::engine::ListDocument;
 using zipsearch::engine::RecordMatch;
 
 namespace {
+
+// Rows handed to the view at once where matching has not reached them:
+// a few milliseconds of the filter's work.
+constexpr int kRowsPerStep = 32768;
 
 constexpr std::array kAdded = {ListModel::Added::kCode, ListModel::Added::kCount,
                                ListModel::Added::kStatus, ListModel::Added::kRest};
@@ -38,6 +44,8 @@ ListModel::ListModel(QObject* parent) : QAbstractTableModel(parent) {}
 void ListModel::setDocument(std::unique_ptr<ListDocument> document) {
     beginResetModel();
     document_ = std::move(document);
+    shownRows_ = 0;
+    ++resets_;
     endResetModel();
     emit countsChanged();
 }
@@ -45,6 +53,8 @@ void ListModel::setDocument(std::unique_ptr<ListDocument> document) {
 void ListModel::setLayout(const zipsearch::engine::ListLayout& layout) {
     beginResetModel();
     document_->setLayout(layout);
+    shownRows_ = 0;
+    ++resets_;
     endResetModel();
     emit countsChanged();
 }
@@ -57,12 +67,44 @@ void ListModel::setMatches(std::size_t firstRecord, std::vector<RecordMatch> mat
     for (std::size_t record = firstRecord; record <= last; ++record) {
         document_->setMatch(record, std::move(matches[record - firstRecord]));
     }
-    const int firstRow = rowOf(firstRecord) < 0 ? 0 : rowOf(firstRecord);
-    const int lastRow = rowOf(last);
-    if (lastRow >= firstRow) {
-        emit dataChanged(index(firstRow, 0), index(lastRow, columnCount() - 1));
+    const int firstRow = std::max(rowOf(firstRecord), 0);
+    const int lastShown = std::min(rowOf(last), shownRows_ - 1);
+    if (lastShown >= firstRow) {
+        emit dataChanged(index(firstRow, 0), index(lastShown, columnCount() - 1));
     }
+    showRows(rowOf(last) + 1);
     emit countsChanged();
+}
+
+int ListModel::listRows() const {
+    // The header is no row; an empty list has none to leave out.
+    const std::size_t header = document_->layout().header && document_->size() > 0 ? 1 : 0;
+    return static_cast<int>(document_->size() - header);
+}
+
+void ListModel::showRows(int rows) {
+    rows = std::min(rows, listRows());
+    if (rows <= shownRows_) {
+        return;
+    }
+    beginInsertRows({}, shownRows_, rows - 1);
+    shownRows_ = rows;
+    endInsertRows();
+}
+
+void ListModel::showAllRows() {
+    if (!document_) {
+        return;
+    }
+    showRows(shownRows_ + kRowsPerStep);
+    if (shownRows_ < listRows()) {
+        // Unless the rows were taken back meanwhile (another list, a new layout).
+        QTimer::singleShot(0, this, [this, resets = resets_] {
+            if (resets == resets_) {
+                showAllRows();
+            }
+        });
+    }
 }
 
 void ListModel::setMatching(bool matching) {
@@ -83,7 +125,9 @@ void ListModel::choose(std::size_t record, std::optional<std::string> code) {
 
 void ListModel::recordChanged(std::size_t record) {
     const int row = rowOf(record);
-    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    if (row >= 0 && row < shownRows_) {
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    }
     emit countsChanged();
 }
 
@@ -122,9 +166,7 @@ int ListModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid() || !document_) {
         return 0;
     }
-    // The header is no row; an empty list has none to leave out.
-    const std::size_t header = document_->layout().header && document_->size() > 0 ? 1 : 0;
-    return static_cast<int>(document_->size() - header);
+    return shownRows_;
 }
 
 int ListModel::columnCount(const QModelIndex& parent) const {

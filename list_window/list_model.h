@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -36,7 +37,13 @@ public:
 
     // A new layout: every record is matched again.
     void setLayout(const zipsearch::engine::ListLayout& layout);
+    // A list's rows are handed to the view as their records are matched,
+    // a batch at a time: a view (and a filter over it) that took a million
+    // rows at once would hold up the window.
     void setMatches(std::size_t firstRecord, std::vector<zipsearch::engine::RecordMatch> matches);
+    // Shows the rows matching has not reached (it was stopped), a batch
+    // now and the rest a batch at a time from the event loop.
+    void showAllRows();
     // While a list is matched, nothing in it can be changed.
     void setMatching(bool matching);
     bool matching() const { return matching_; }
@@ -71,7 +78,11 @@ private:
     QString statusText(std::size_t record) const;
     bool isAddressColumn(std::size_t column) const;
     void recordChanged(std::size_t record);
+    int listRows() const;
+    void showRows(int rows);
 
     std::unique_ptr<zipsearch::engine::ListDocument> document_;
     bool matching_ = false;
+    int shownRows_ = 0;
+    std::uint64_t resets_ = 0;  // the rows taken back: another list, a new layout
 };

@@ -227,15 +227,13 @@ bool ListWindow::openList(const QString& path) {
     return true;
 }
 
-void ListWindow::listRead(const QString& path, const std::shared_ptr<const ListRecords>& records,
-                          const ListLayout& layout) {
+void ListWindow::listRead(const QString& path) {
     path_ = path;
     undoStack_->clear();
     modified_ = false;
-    model_->setDocument(std::make_unique<ListDocument>(records, layout));
     // A new list is shown whole, whichever records the last one showed.
     table_->showTab(0);
-    progress_->setRange(0, static_cast<int>(records->records().size()));
+    progress_->setRange(0, static_cast<int>(model_->document()->size()));
     progress_->setValue(0);
     layoutBar_->showLayout(*model_->document());
     table_->fitColumns();

@@ -65,9 +65,7 @@ private:
     void updateTitle();
     void markModified();
 
-    void listRead(const QString& path,
-                  const std::shared_ptr<const zipsearch::engine::ListRecords>& records,
-                  const zipsearch::engine::ListLayout& layout);
+    void listRead(const QString& path);
     void layoutChosen(const zipsearch::engine::ListLayout& layout);
     void startMatching();
     void cancelMatching();

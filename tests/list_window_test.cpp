@@ -439,6 +439,8 @@ TEST_F(ListWindowTest, AnEditOutlivesACancelledRematchAndItsUndo) {
 
     QTest::keyClick(&window, Qt::Key_F5);
     QTest::keyClick(&window, Qt::Key_Escape);
+    // The rows matching had not reached come back a batch at a time.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return table(window)->model()->rowCount() > last; }, 5000));
     for (const Qt::KeyboardModifiers modifiers :
          {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier,
           Qt::KeyboardModifiers(Qt::ControlModifier)}) {
