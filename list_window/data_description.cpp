@@ -20,7 +20,13 @@ QString dataDescription(const std::string& dataDirectory) {
                         ? origin
                         : QStringLiteral("%1 %2").arg(origin, QString::fromUtf8(source.date)));
     }
-    const QString folder = QDir::toNativeSeparators(QString::fromUtf8(dataDirectory));
+    // A folder in the user's home is named from there, as a shell names it.
+    QString folder = QDir::cleanPath(QString::fromUtf8(dataDirectory));
+    const QString home = QDir::homePath();
+    if (folder.startsWith(home + u'/') && home != QStringLiteral("/")) {
+        folder = QStringLiteral("~") + folder.mid(home.size());
+    }
+    folder = QDir::toNativeSeparators(folder);
     if (sources.isEmpty()) {
         return QStringLiteral("データ: %1").arg(folder);
     }

@@ -22,6 +22,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -685,8 +686,21 @@ TEST_F(ListWindowTest, AListDroppedOnTheWindowOpens) {
     EXPECT_EQ(table(window)->model()->rowCount(), 3);
 }
 
-// The picture of the window the README shows: a list with its codes.
+// The picture of the window the README shows: a list with its codes, and
+// the data in a folder of the user's own, named from their home.
 TEST_F(ListWindowTest, Screenshot) {
+    const std::filesystem::path home = scratch.path() / "home";
+    const std::filesystem::path folder = home / "郵便番号データ";
+    std::filesystem::create_directories(folder);
+    for (const auto& file : std::filesystem::directory_iterator(data)) {
+        if (file.is_regular_file() && (file.path().extension() == ".txt" ||
+                                       file.path().filename().string().starts_with("sources"))) {
+            std::filesystem::copy_file(file.path(), folder / file.path().filename());
+        }
+    }
+    const QByteArray ownHome = qgetenv("HOME");
+    qputenv("HOME", QByteArray::fromStdString(home.string()));
+    const auto restoreHome = qScopeGuard([&] { qputenv("HOME", ownHome); });
     scratch.writeBytes("顧客一覧.csv",
                        toCp932("氏名,住所,電話\r\n"
                                "山田 太郎,長野県長野市箱清水1-2-3,026-000-0001\r\n"
@@ -696,7 +710,7 @@ TEST_F(ListWindowTest, Screenshot) {
                                "高橋 三郎,東京都千代田区丸の打1-1,03-0000-0005\r\n"
                                "伊藤 四郎,長野市篠ノ井布施高田826,026-000-0006\r\n"
                                "渡辺 五郎,東京都府中市本町1-1,042-000-0007\r\n"));
-    ListWindow window(data);
+    ListWindow window(folder.string());
     window.resize(1100, 620);
     window.show();
     ASSERT_TRUE(matched(window, listPath("顧客一覧.csv")));
@@ -705,6 +719,9 @@ TEST_F(ListWindowTest, Screenshot) {
     auto* candidates = window.findChild<QTreeWidget*>(QStringLiteral("lineCandidates"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return candidates->topLevelItemCount() > 0; }, 10000));
     table(window)->resizeColumnsToContents();
+    EXPECT_TRUE(window.findChild<QLabel*>(QStringLiteral("dataLabel"))
+                    ->text()
+                    .startsWith(QStringLiteral("データ: ~/郵便番号データ（")));
     const QString shot = QStringLiteral(ZIPSEARCH_SCREENSHOT_DIR "/list-window.png");
     EXPECT_TRUE(window.grab().save(shot)) << shot.toStdString();
 }
