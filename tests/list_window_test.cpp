@@ -18,6 +18,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
@@ -639,6 +640,37 @@ TEST_F(ListWindowTest, ChoicesAreRememberedPerFile) {
     ASSERT_TRUE(matched(again, listPath("split.csv")));
     EXPECT_EQ(again.findChild<QComboBox*>(QStringLiteral("codeColumnBox"))->currentIndex(), 5);
     EXPECT_EQ(cell(again, 0, QStringLiteral("5列目")), QStringLiteral("380-0801"));
+}
+
+// The address's columns are read in the order a user checks them (the
+// town after the street here), and the addressees' column a user chooses
+// (one no name guesses) is read after the address, for an office's own code.
+TEST_F(ListWindowTest, AddressColumnsInAnyOrderAndAnAddresseesColumnAreChosen) {
+    scratch.writeBytes("取引先.csv",
+                       "取引先,番地,市区町村\r\nトヨタ自動車株式会社,トヨタ町1,愛知県豊田市\r\n");
+    ListWindow window(data);
+    ASSERT_TRUE(matched(window, listPath("取引先.csv")));
+    auto* button = window.findChild<QPushButton*>(QStringLiteral("addressColumnsButton"));
+    ASSERT_EQ(button->menu()->actions().size(), 3);
+    // Each choice lays the list out anew, and the menu with it.
+    const auto set = [button](int column, bool checked) {
+        QAction* action = button->menu()->actions()[column - 1];
+        if (action->isChecked() != checked) {
+            action->trigger();
+        }
+    };
+    set(3, true);
+    set(1, false);
+    set(2, false);
+    set(2, true);
+    auto* names = window.findChild<QComboBox*>(QStringLiteral("nameColumnBox"));
+    QSignalSpy matchedSpy(&window, &ListWindow::listMatched);
+    names->setCurrentIndex(1);
+    emit names->activated(1);
+    ASSERT_TRUE(matchedSpy.wait(kMatchTimeoutMs));
+    EXPECT_EQ(button->text(), QStringLiteral("3: 市区町村 + 2: 番地"));
+    EXPECT_EQ(cell(window, 0, QStringLiteral("郵便番号")), "471-8571");
+    EXPECT_EQ(cell(window, 0, QStringLiteral("状態")), "決定");
 }
 
 // A line typed shows its candidates without a button; Enter copies the
