@@ -118,6 +118,11 @@ public:
     bool isWholeArea(std::uint32_t municipality) const {
         return municipalities_[municipality].wholeArea;
     }
+    // The municipality's code for a house number right after its name
+    // (Japan Post's 岡谷市の次に番地がくる場合); none for most.
+    std::optional<RecordId> numberFollowsCode(std::uint32_t municipality) const {
+        return municipalities_[municipality].numberFollows;
+    }
 
     // The longest of the municipality's town area names that the text
     // starts with, and its length; nothing when none.
@@ -141,6 +146,7 @@ private:
         std::uint32_t firstOffice = 0;
         std::uint32_t officeCount = 0;
         bool wholeArea = false;  // its own code is every address's (Japan Post's 一円)
+        std::optional<RecordId> numberFollows = std::nullopt;  // see numberFollowsCode
     };
     struct TownEntry {
         NameRef name;

@@ -178,7 +178,19 @@ void AddressIndex::Builder::readTable(std::uint16_t slot, TextView prefecture,
             pending_.offices.emplace_back(current, record);
             continue;
         }
-        TownNote note = readTownArea(townArea, folded_);
+        // 岡谷市の次に番地がくる場合: the code of a house number right after
+        // the municipality's name; 大島町の次に番地がくる場合 (in 西海市), of
+        // one after 大島町, a former town's name, read as a town area's.
+        FileTextView townName = townArea;
+        if (const std::u16string_view follows = u"の次に番地がくる場合";
+            townArea.ends_with(follows)) {
+            townName = townArea.substr(0, townArea.size() - follows.size());
+            if (currentName.ends_with(townName)) {
+                index_.municipalities_[current].numberFollows = record;
+                continue;
+            }
+        }
+        TownNote note = readTownArea(townName, folded_);
         TownCode code{record, kWithoutNote};
         const TownNote::Kind kind = note.kind;
         if (kind != TownNote::Kind::kNone) {
@@ -210,7 +222,7 @@ std::uint32_t AddressIndex::Builder::municipalityNamed(std::uint16_t slot, FileT
     if (!added) {
         return id;
     }
-    index_.municipalities_.push_back({slot, index_.names_.add(name)});
+    index_.municipalities_.push_back({.slot = slot, .shown = index_.names_.add(name)});
     for (const std::u16string_view key :
          {std::u16string_view(folded_), withoutDistrict(folded_), wardWithoutCity(folded_)}) {
         if (key.empty()) {

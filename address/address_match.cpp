@@ -440,6 +440,12 @@ TownMatch matchTowns(const AddressIndex& index, std::uint32_t municipality, Text
             return {std::move(found), 0};
         }
     }
+    // 岡谷市1234: Japan Post gives a house number right after the name a
+    // code of its own.
+    if (const std::optional<RecordId> follows = index.numberFollowsCode(municipality);
+        follows && !readHouseNumber(text).empty()) {
+        return {{{*follows, MatchLevel::kTown}}, 0};
+    }
     TownMatch own;
     const MatchLevel level =
         index.isWholeArea(municipality) ? MatchLevel::kTown : MatchLevel::kMunicipality;

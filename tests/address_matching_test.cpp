@@ -265,7 +265,13 @@ protected:
                 row("1340015", "東京都", "江戸川区", "西瑞江（その他）") +
                 row("0440001", "北海道", "虻田郡倶知安町",
                     "協和（８８－２、５３６３－７～８、９０番地）") +
-                row("0440002", "北海道", "虻田郡倶知安町", "協和（その他）"));
+                row("0440002", "北海道", "虻田郡倶知安町", "協和（その他）") +
+                row("3940000", "長野県", "岡谷市", "以下に掲載がない場合") +
+                row("3940091", "長野県", "岡谷市", "岡谷市の次に番地がくる場合") +
+                row("3940002", "長野県", "岡谷市", "赤羽") +
+                row("8513500", "長崎県", "西海市", "以下に掲載がない場合") +
+                row("8572427", "長崎県", "西海市", "大島町の次に番地がくる場合") +
+                row("8572424", "長崎県", "西海市", "大島町塩田"));
         const zipdata::SourceData sources[] = {
             zipdata::readKenAll((source.path() / "KEN_ALL.CSV").string())};
         zipdata::writeDataSet(sources, data.string());
@@ -277,6 +283,21 @@ protected:
     TempDir data;
     std::unique_ptr<AddressIndex> index;
 };
+
+// Japan Post's 岡谷市の次に番地がくる場合: a house number right after the
+// municipality's name (or, in 西海市, after 大島町) has a code of its own.
+TEST_F(KenAllNotesTest, AHouseNumberRightAfterTheNameHasItsOwnCode) {
+    expectCases(*index, {
+                            {"長野県岡谷市1234", {"3940091"}, "town", "1234"},
+                            {"岡谷市１２３４番地", {"3940091"}, "town", "１２３４番地"},
+                            {"長野県岡谷市", {"3940000"}, "municipality", ""},
+                            {"長野県岡谷市赤羽1", {"3940002"}, "town", "1"},
+                            {"長野県岡谷市青葉1", {"3940000"}, "municipality", "青葉1"},
+                            {"長崎県西海市大島町1234", {"8572427"}, "town", "1234"},
+                            {"長崎県西海市大島町塩田1", {"8572424"}, "town", "1"},
+                            {"長崎県西海市1234", {"8513500"}, "municipality", "1234"},
+                        });
+}
 
 TEST_F(KenAllNotesTest, TheHouseNumberDecidesWhereANoteDoes) {
     expectCases(
@@ -384,7 +405,16 @@ TEST_F(NationalData, EveryTownAreaGetsItsCode) {
             if (record.addr3.empty() || record.addr3.find(u'【') != FileTextView::npos) {
                 continue;
             }
-            const FileTextView name = record.addr3.substr(0, record.addr3.find(u'（'));
+            FileTextView name = record.addr3.substr(0, record.addr3.find(u'（'));
+            // 岡谷市の次に番地がくる場合 is written 岡谷市1-2-3; 大島町の次に番地がくる場合
+            // (西海市), 西海市大島町1-2-3.
+            if (const std::u16string_view follows = u"の次に番地がくる場合";
+                name.ends_with(follows)) {
+                name.remove_suffix(follows.size());
+                if (record.addr2.ends_with(name)) {
+                    name = {};
+                }
+            }
             towns[{toUtf8(record.addr1), toUtf8(record.addr2), toUtf8(name)}].insert(
                 toUtf8(record.zip));
         }
@@ -417,6 +447,11 @@ TEST_F(NationalData, EveryTownAreaGetsItsCode) {
         }
         const auto& [prefecture, municipality, town] = key;
         for (const std::string& line : forms(prefecture, municipality, town, *codes.begin())) {
+            // A house number right after the municipality's name: 下田市１丁目
+            // is the town area 一丁目 of 下田市, not its number.
+            if (town.empty() && line.find("丁目") != std::string::npos) {
+                continue;
+            }
             const AddressMatch match = matchAddress(index, fromUtf8(line));
             ++lines;
             const std::string got = match.candidates.empty()

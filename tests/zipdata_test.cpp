@@ -92,7 +92,7 @@ protected:
     TempDir dir;
 };
 
-TEST_F(KenAllSourceTest, JoinsSplitRowsAndEmptiesWholeCityTownAreas) {
+TEST_F(KenAllSourceTest, JoinsSplitRowsAndEmptiesTheRestOfTheCitysTownArea) {
     const std::string csv =
         kenRow("3800000", "長野県", "長野市", "以下に掲載がない場合") +
         kenRow("3800801", "長野県", "長野市", "箱清水") +
@@ -110,7 +110,7 @@ TEST_F(KenAllSourceTest, JoinsSplitRowsAndEmptiesWholeCityTownAreas) {
         "0640820|北海道|札幌市中央区|大通西（２０～２８丁目）",
         "0660005|北海道|千歳市|協和（８８－２、２７１－１０、３４３－２、４０４－１）",
         "0660006|北海道|千歳市|協和（次のビルを除く）",
-        "0493100|北海道|二海郡八雲町|",
+        "0493100|北海道|二海郡八雲町|八雲町の次に番地がくる場合",
         "6008216|京都府|京都市下京区|東塩小路町,西側"};
     EXPECT_EQ(flatten(read(zipsearch::testing::toCp932(csv))), expected);
     EXPECT_EQ(flatten(read("\xEF\xBB\xBF" + csv)), expected);  // utf_ken_all.csv

@@ -17,7 +17,7 @@ bool hasOpenParenthesis(TextView town) {
 }
 
 Text townArea(const Text& town) {
-    if (town == U"以下に掲載がない場合" || town.ends_with(U"の次に番地がくる場合")) {
+    if (town == U"以下に掲載がない場合") {
         return {};
     }
     return town;
