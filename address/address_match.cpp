@@ -282,18 +282,23 @@ std::vector<Candidate> decide(const AddressIndex& index, const Town& town, TextV
                 found.push_back({code.record, MatchLevel::kBlock});
             }
         }
-        // A code whose note the reader does not understand may cover the
-        // number too: it stays a candidate, and the answer is not decided.
-        if (!found.empty()) {
+        if (found.empty()) {
             for (const TownCode& code : town.codes) {
-                if (index.note(code).kind == Kind::kNotUnderstood) {
+                if (index.note(code).kind == Kind::kOther) {
                     found.push_back({code.record, MatchLevel::kBlock});
                 }
             }
         }
-        if (found.empty()) {
+        // A code whose note the reader does not understand may cover the
+        // number too, whether a note it understands covers it or その他
+        // would, and so may one whose note asks for more than the line
+        // gives (a 番 after the 丁目): each stays a candidate, and the
+        // answer is not decided.
+        if (!found.empty()) {
             for (const TownCode& code : town.codes) {
-                if (index.note(code).kind == Kind::kOther) {
+                const TownNote& note = index.note(code);
+                if (note.kind == Kind::kNotUnderstood ||
+                    (!note.covers(number) && note.mayCover(number))) {
                     found.push_back({code.record, MatchLevel::kBlock});
                 }
             }

@@ -314,6 +314,16 @@ bool TownNote::covers(const HouseNumber& number) const {
     return value && within(ranges, *value) && !within(excluded, *value);
 }
 
+bool TownNote::mayCover(const HouseNumber& number) const {
+    if (covers(number)) {
+        return true;
+    }
+    const std::optional<unsigned long> chome = number.chomeOrFirst();
+    return kind == Kind::kChome && chome && number.numbers.size() == 1 &&
+           std::ranges::any_of(chomeBanchi,
+                               [&](const ChomeBanchi& part) { return part.chome == *chome; });
+}
+
 TownNote readTownArea(FileTextView townArea, std::u16string& name) {
     // A floor written into the name is read before folding, which drops
     // the space that may stand between a building's number and its floor

@@ -51,6 +51,9 @@ struct TownNote {
 
     // True when the note's numbers decide the house number into this code.
     bool covers(const HouseNumber& number) const;
+    // True also where the house number stops short of what the note asks:
+    // 3丁目 for （３丁目１８・２１番）, whose other 番 have another code.
+    bool mayCover(const HouseNumber& number) const;
 };
 
 // A town area of the data split into its name, folded into name, and its

@@ -388,6 +388,73 @@ protected:
     DataSet data{ZIPSEARCH_NATIONAL_DATA};
 };
 
+// Every note of the national data that holds a house number: the town area
+// written with the note's first number (第４０地割 as 第40地割, １～５丁目 as
+// 1丁目, a bare number as N番地) never gets another code decided, whether
+// the reader understands the note or not.
+TEST_F(NationalData, ANumberInsideANoteNeverGetsAnotherCodeDecided) {
+    const AddressIndex index(data);
+    std::size_t lines = 0;
+    std::vector<std::string> wrong;
+    for (std::size_t slot = 0; slot < data.prefectures().size(); ++slot) {
+        const FoundRecords table = data.records(slot).decodeAll();
+        for (const ZipRecord record : table) {
+            const std::u16string town(record.addr3);
+            const std::size_t open = town.find(u'（');
+            // Offices and high-rises' floors have codes of their own.
+            if (open == std::u16string::npos || town.find(u'【') != std::u16string::npos ||
+                town.find(u'階') != std::u16string::npos) {
+                continue;
+            }
+            const std::u16string note = town.substr(open + 1);
+            const std::size_t first = note.find_first_of(u"０１２３４５６７８９");
+            if (first == std::u16string::npos) {
+                continue;
+            }
+            std::string number;
+            std::size_t end = first;
+            for (; end < note.size() && note[end] >= u'０' && note[end] <= u'９'; ++end) {
+                number += static_cast<char>('0' + (note[end] - u'０'));
+            }
+            std::string unit = "番地";
+            for (const std::u16string_view written : {u"丁目", u"番地", u"地割", u"番", u"号"}) {
+                if (std::u16string_view(note).substr(end).starts_with(written)) {
+                    unit = toUtf8(written);
+                    break;
+                }
+            }
+            const std::string before = first > 0 && note[first - 1] == u'第' ? "第" : "";
+            const std::string line = toUtf8(record.addr1) + toUtf8(record.addr2) +
+                                     toUtf8(std::u16string_view(town).substr(0, open)) + before +
+                                     number + unit;
+            const AddressMatch match = matchAddress(index, fromUtf8(line));
+            ++lines;
+            std::set<std::string> codes;
+            for (const Candidate& candidate : match.candidates) {
+                codes.insert(codeOf(index, candidate.record));
+            }
+            // Another town area whose name the line holds whole (稲荷町三丁目
+            // for 稲荷町（３丁目本通り）) is the line's.
+            const auto sameTown = [&](const Candidate& candidate) {
+                AddressIndex::ZipText zip;
+                const std::u16string_view other(index.record(candidate.record, zip).addr3);
+                return other.substr(0, other.find(u'（')) ==
+                       std::u16string_view(town).substr(0, open);
+            };
+            if (codes.size() == 1 && *codes.begin() != toUtf8(record.zip) &&
+                sameTown(match.candidates.front())) {
+                wrong.push_back(line + " → " + *codes.begin() + " (" + toUtf8(record.zip) + " " +
+                                toUtf8(record.addr3) + ")");
+            }
+        }
+    }
+    std::printf("numbered notes: %zu lines, %zu with another code decided\n", lines, wrong.size());
+    EXPECT_GT(lines, 400U);
+    for (std::size_t shown = 0; shown < std::min<std::size_t>(wrong.size(), 60); ++shown) {
+        ADD_FAILURE() << wrong[shown];
+    }
+}
+
 // Every town area of the national data that has exactly one code, written
 // as people write addresses (its name without Japan Post's note in
 // brackets; the prefecture whole, without its 都, 府 or 県, or left out; a
@@ -698,6 +765,10 @@ TEST_F(NationalData, EveryNoteDecidesByItsNumbers) {
             unsigned long beyond = 0;
             for (const TownNote::Range& range : note.ranges) {
                 beyond = std::max(beyond, range.last);
+            }
+            // A 丁目 the note takes in part (４丁目１～１４番) is not outside it.
+            for (const TownNote::ChomeBanchi& part : note.chomeBanchi) {
+                beyond = std::max(beyond, part.chome);
             }
             if (beyond < 9000) {
                 if (const auto [line, found] = codes(beyond + 1); found.contains(code)) {
