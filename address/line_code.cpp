@@ -83,6 +83,37 @@ std::optional<LineCode> codeAfter(TextView line) {
     return std::nullopt;
 }
 
+// Where an old code of three or five digits (〒060, 060-42: the codes before
+// 1998's seven) stands before the address, after 〒 or before a blank; it
+// tells nothing the address does not, and is no part of it.
+std::optional<std::pair<std::size_t, std::size_t>> oldCodeBefore(TextView line) {
+    std::size_t begin = 0;
+    while (begin < line.size() && isBlank(line[begin])) {
+        ++begin;
+    }
+    std::size_t digits = begin;
+    const bool marked = digits < line.size() && line[digits] == U'〒';
+    if (marked) {
+        ++digits;
+        while (digits < line.size() && isBlank(line[digits])) {
+            ++digits;
+        }
+    }
+    std::size_t end = digits;
+    std::size_t count = 0;
+    while (end < line.size() && isCodeCharacter(line[end])) {
+        count += isDigit(line[end]) ? 1 : 0;
+        ++end;
+    }
+    while (end > digits && !isDigit(line[end - 1])) {
+        --end;
+    }
+    if ((count != 3 && count != 5) || (!marked && (end == line.size() || !isBlank(line[end])))) {
+        return std::nullopt;
+    }
+    return std::pair{begin, end};
+}
+
 }  // namespace
 
 std::optional<LineCode> postalCodeIn(TextView line) {
@@ -95,8 +126,10 @@ std::optional<LineCode> postalCodeIn(TextView line) {
 ReadableLine::ReadableLine(TextView given)
     : given_(given),
       code_(postalCodeIn(given)),
-      asGiven_(!code_ && std::none_of(given.begin(), given.end(),
-                                      [](char32_t c) { return c == U'\r' || c == U'\n'; })) {
+      oldCode_(code_ ? std::nullopt : oldCodeBefore(given)),
+      asGiven_(!code_ && !oldCode_ && std::none_of(given.begin(), given.end(), [](char32_t c) {
+          return c == U'\r' || c == U'\n';
+      })) {
     if (asGiven_) {
         return;
     }
@@ -106,9 +139,15 @@ ReadableLine::ReadableLine(TextView given)
             c = U' ';
         }
     }
+    const auto blankOut = [this](std::size_t begin, std::size_t end) {
+        std::fill(changed_.begin() + static_cast<std::ptrdiff_t>(begin),
+                  changed_.begin() + static_cast<std::ptrdiff_t>(end), U' ');
+    };
     if (code_) {
-        std::fill(changed_.begin() + static_cast<std::ptrdiff_t>(code_->begin),
-                  changed_.begin() + static_cast<std::ptrdiff_t>(code_->end), U' ');
+        blankOut(code_->begin, code_->end);
+    }
+    if (oldCode_) {
+        blankOut(oldCode_->first, oldCode_->second);
     }
 }
 

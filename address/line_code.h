@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "runtime/text.h"
 
@@ -23,7 +24,8 @@ std::optional<LineCode> postalCodeIn(TextView line);
 
 // A line as the address reader reads it, with the postal code it carries:
 // a line end inside it (a spreadsheet's cell of two lines) as a blank, and
-// its postal code blanked out, so that places in it stay those of the line
+// its postal code, or an old code of three or five digits before it
+// (〒060 札幌市…), blanked out, so that places in it stay those of the line
 // as given. Most lines read as they are, and are not copied; the line given
 // must outlive the object.
 class ReadableLine {
@@ -36,6 +38,7 @@ public:
 private:
     TextView given_;
     std::optional<LineCode> code_;
+    std::optional<std::pair<std::size_t, std::size_t>> oldCode_;  // where, from and to
     bool asGiven_;
     Text changed_;  // where the line does not read as it is
 };

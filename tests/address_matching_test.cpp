@@ -157,6 +157,17 @@ TEST_F(DefaultDataTest, PartsLeftOutOrAdded) {
                         });
 }
 
+// An old code of three or five digits before the address (from before
+// 1998's seven) is passed over; the address decides.
+TEST_F(DefaultDataTest, AnOldCodeInFrontIsPassedOver) {
+    expectCases(*index, {
+                            {"〒380 長野市箱清水1-2-3", {"3800801"}, "town", "1-2-3"},
+                            {"〒380-08 長野県長野市箱清水1-2-3", {"3800801"}, "town", "1-2-3"},
+                            {"〒38008長野市箱清水1-2-3", {"3800801"}, "town", "1-2-3"},
+                            {"380　長野市箱清水1-2-3", {"3800801"}, "town", "1-2-3"},
+                        });
+}
+
 // An office with a code of its own, named after its address the ways
 // people write a company's name.
 TEST_F(DefaultDataTest, OfficesByName) {
