@@ -278,6 +278,16 @@ std::pair<std::vector<std::uint32_t>, std::size_t> AddressIndex::municipalitiesA
     return {{}, 0};
 }
 
+std::vector<std::uint32_t> AddressIndex::municipalitiesIn(std::uint16_t slot) const {
+    std::vector<std::uint32_t> in;
+    for (std::uint32_t id = 0; id < municipalities_.size(); ++id) {
+        if (municipalities_[id].slot == slot) {
+            in.push_back(id);
+        }
+    }
+    return in;
+}
+
 std::span<const RecordId> AddressIndex::ownCodes(std::uint32_t municipality) const {
     const Municipality& m = municipalities_[municipality];
     return std::span<const RecordId>(own_).subspan(m.firstOwn, m.ownCount);

@@ -108,6 +108,9 @@ public:
     std::pair<std::vector<std::uint32_t>, std::size_t> municipalitiesAt(
         TextView folded, std::optional<std::uint16_t> slot) const;
 
+    // Every municipality of the prefecture, for a line that names none.
+    std::vector<std::uint32_t> municipalitiesIn(std::uint16_t slot) const;
+
     // The municipality's codes as a whole (records with no town area).
     std::span<const RecordId> ownCodes(std::uint32_t municipality) const;
     // The municipality's offices whose address names none of its town areas

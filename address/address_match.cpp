@@ -386,8 +386,11 @@ std::optional<Text> joLongForm(TextView text) {
     return longForm;
 }
 
+// The town area the text names in the municipality, and what follows it;
+// where it names none, an office, or the municipality's own codes, unless
+// only a town area will do (a line that leaves the municipality out).
 TownMatch matchTowns(const AddressIndex& index, std::uint32_t municipality, TextView text,
-                     const WordBreaks& breaks) {
+                     const WordBreaks& breaks, bool townsOnly = false) {
     // The town area, where it starts and where it ends.
     std::optional<std::tuple<Town, std::size_t, std::size_t>> written;
     for (const std::size_t start : townStarts(text)) {
@@ -433,6 +436,9 @@ TownMatch matchTowns(const AddressIndex& index, std::uint32_t municipality, Text
             return {decide(index, *town, TextView(*longForm).substr(length), WordBreaks(), {}),
                     length - 1};
         }
+    }
+    if (townsOnly) {
+        return {};
     }
     // An office whose address names no town area of the data, by its name
     // after the municipality (雨竜町字フシコウリウ１０４番地 雨竜町役場).
@@ -491,6 +497,14 @@ AddressMatch matchReadable(const AddressIndex& index, TextView line) {
             }
         }
     }
+    // A municipality left out (長野県箱清水1-2-3): a town area of the
+    // prefecture's, decided only where no other municipality of it has one
+    // of that name.
+    const bool leftOut = municipalities.empty() && slot;
+    if (leftOut) {
+        municipalities = index.municipalitiesIn(*slot);
+        nameLength = 0;
+    }
     AddressMatch match;
     if (municipalities.empty()) {
         match.rest = folded.originOf(at, line.size());
@@ -508,9 +522,20 @@ AddressMatch matchReadable(const AddressIndex& index, TextView line) {
     };
     std::size_t consumed = 0;
     for (const std::uint32_t id : municipalities) {
-        TownMatch town = matchTowns(index, id, text.substr(at), WordBreaks(line, folded, at));
+        TownMatch town =
+            matchTowns(index, id, text.substr(at), WordBreaks(line, folded, at), leftOut);
         if (town.candidates.empty()) {
             continue;
+        }
+        // Without the municipality's name, only a town area names it, and
+        // only one that a house number or nothing follows: a town area
+        // found at the start of a misspelt municipality's name (長野し…)
+        // is none.
+        if (leftOut) {
+            const TextView after = text.substr(at + town.consumed);
+            if (town.consumed == 0 || (!after.empty() && readHouseNumber(after).empty())) {
+                continue;
+            }
         }
         if (!match.candidates.empty()) {
             const MatchLevel mine = rank(town.candidates.front().level);

@@ -69,7 +69,7 @@ class DefaultDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
         data.writeCp932("pref.txt",
-                        "北海道,01hokkaido,6\r\n東京都,13tokyo,11\r\n長野県,20nagano,8\r\n"
+                        "北海道,01hokkaido,6\r\n東京都,13tokyo,11\r\n長野県,20nagano,9\r\n"
                         "京都府,26kyoto,3\r\n広島県,34hiroshima,2\r\n");
         data.writeCp932("01hokkaido.txt",
                         "0600000,北海道,札幌市中央区,\r\n"
@@ -97,6 +97,7 @@ protected:
                         "3800804,長野県,長野市,髙田\r\n"
                         "3800805,長野県,長野市,三輪\r\n"
                         "3994601,長野県,上伊那郡箕輪町,中箕輪\r\n"
+                        "3994602,長野県,上伊那郡箕輪町,三輪\r\n"
                         "6390000,長野県,大和郡山町,北\r\n");
         data.writeCp932("26kyoto.txt",
                         "6040000,京都府,京都市中京区,\r\n"
@@ -154,6 +155,13 @@ TEST_F(DefaultDataTest, PartsLeftOutOrAdded) {
                             {"広島県府中市", {"7260000"}, "municipality", ""},
                             // 郡山 is no 郡.
                             {"長野県大和郡山町北1", {"6390000"}, "town", "1"},
+                            // The municipality left out: the prefecture's town
+                            // areas of that name, decided where there is one.
+                            {"長野県箱清水1-2-3", {"3800801"}, "town", "1-2-3"},
+                            {"長野県中箕輪", {"3994601"}, "town", ""},
+                            {"長野県三輪3-1", {"3800805", "3994602"}, "town", "3-1"},
+                            {"長野県長野し箱清水1-2-3", {}, "-", "長野し箱清水1-2-3"},
+                            {"東京都丸の内1-1", {"1000005"}, "town", "1-1"},
                         });
 }
 
