@@ -7,6 +7,8 @@
 //                  not answer meanwhile;
 //   Scroll         the table of a 100,000-record list paged through, each
 //                  page painted; longest_page_ms is the slowest page;
+//   MatchAgain     a matched list of N records matched again (F5);
+//                  longest_stall_ms as above;
 //   LineCandidates an address line set in the line box until its
 //                  candidates are shown, a different line each time.
 //
@@ -17,6 +19,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTableView>
@@ -139,6 +142,32 @@ void OpenMatchShow(benchmark::State& state) {
 }
 BENCHMARK(OpenMatchShow)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(OpenMatchShow)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// A list matched again (F5) once it has been matched: the old matches go
+// and the new come while the window answers.
+void MatchAgain(benchmark::State& state) {
+    ListWindow window(dataDirectory());
+    window.show();
+    QEventLoop opened;
+    QObject::connect(&window, &ListWindow::listMatched, &opened, &QEventLoop::quit);
+    window.openList(
+        QString::fromStdString(listOf(static_cast<std::size_t>(state.range(0))).string()));
+    opened.exec();
+    double stall = 0;
+    for (auto _ : state) {
+        StallWatch watch;
+        QEventLoop matched;
+        QObject::connect(&window, &ListWindow::listMatched, &matched, &QEventLoop::quit);
+        QTimer::singleShot(0, &window, [&window] {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+            QApplication::sendEvent(&window, &press);
+        });
+        matched.exec();
+        stall = std::max(stall, watch.longestMs());
+    }
+    state.counters["longest_stall_ms"] = stall;
+}
+BENCHMARK(MatchAgain)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 void Scroll(benchmark::State& state) {
     ListWindow window(dataDirectory());
