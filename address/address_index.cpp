@@ -278,6 +278,64 @@ std::pair<std::vector<std::uint32_t>, std::size_t> AddressIndex::municipalitiesA
     return {{}, 0};
 }
 
+namespace {
+
+// The lengths of the text's beginning that is the name but for one slip;
+// none where none is, or where the text starts with the name itself (then
+// the name was found without a slip).
+AddressIndex::SlipLengths slipLengths(std::u16string_view name, TextView text) {
+    AddressIndex::SlipLengths slips;
+    const std::size_t size = name.size();
+    std::size_t common = 0;
+    while (common < size && common < text.size() && name[common] == text[common]) {
+        ++common;
+    }
+    if (common == size) {
+        return slips;
+    }
+    // Whether the name from n is the text from t.
+    const auto restSame = [&](std::size_t n, std::size_t t) {
+        for (; n < size; ++n, ++t) {
+            if (t >= text.size() || name[n] != text[t]) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const auto add = [&slips](std::size_t length) { slips.lengths[slips.count++] = length; };
+    const bool swapped = common + 1 < size && common + 1 < text.size() &&
+                         name[common] == text[common + 1] && name[common + 1] == text[common] &&
+                         restSame(common + 2, common + 2);
+    if ((common < text.size() && restSame(common + 1, common + 1)) || swapped) {
+        add(size);
+    }
+    if (restSame(common + 1, common)) {
+        add(size - 1);
+    }
+    if (common < text.size() && restSame(common, common + 1)) {
+        add(size + 1);
+    }
+    return slips;
+}
+
+}  // namespace
+
+std::vector<std::pair<Town, AddressIndex::SlipLengths>> AddressIndex::townsAfterSlip(
+    std::uint32_t municipality, TextView folded) const {
+    const Municipality& m = municipalities_[municipality];
+    std::vector<std::pair<Town, SlipLengths>> found;
+    for (std::uint32_t id = m.firstTown; id < m.firstTown + m.townCount; ++id) {
+        const std::u16string_view name = names_.view(towns_[id].name);
+        if (name.size() < 3) {
+            continue;
+        }
+        if (const SlipLengths slips = slipLengths(name, folded); slips.count > 0) {
+            found.emplace_back(town(municipality, id), slips);
+        }
+    }
+    return found;
+}
+
 std::vector<std::uint32_t> AddressIndex::municipalitiesIn(std::uint16_t slot) const {
     std::vector<std::uint32_t> in;
     for (std::uint32_t id = 0; id < municipalities_.size(); ++id) {

@@ -108,6 +108,20 @@ public:
     std::pair<std::vector<std::uint32_t>, std::size_t> municipalitiesAt(
         TextView folded, std::optional<std::uint16_t> slot) const;
 
+    // The municipality's town areas whose names the text starts with but
+    // for one slip (a character wrong, missing or extra, or two swapped),
+    // each with the lengths of text the slips it may be take (a wrong last
+    // character and a missing one are told apart by what follows); names
+    // of three characters or more.
+    struct SlipLengths {
+        std::array<std::size_t, 3> lengths{};
+        std::size_t count = 0;
+        const std::size_t* begin() const { return lengths.data(); }
+        const std::size_t* end() const { return lengths.data() + count; }
+    };
+    std::vector<std::pair<Town, SlipLengths>> townsAfterSlip(std::uint32_t municipality,
+                                                             TextView folded) const;
+
     // Every municipality of the prefecture, for a line that names none.
     std::vector<std::uint32_t> municipalitiesIn(std::uint16_t slot) const;
 

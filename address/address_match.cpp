@@ -68,6 +68,7 @@ using Kind = TownNote::Kind;
 struct TownMatch {
     std::vector<Candidate> candidates;
     std::size_t consumed = 0;
+    bool corrected = false;  // a town area's name read after a slip
 };
 
 // Where the words of a line part, in its folded text: a blank stood there
@@ -451,6 +452,24 @@ TownMatch matchTowns(const AddressIndex& index, std::uint32_t municipality, Text
             return {std::move(found), 0};
         }
     }
+    // 丸の打1-1 for 丸の内: a town area's name with one slip, followed by a
+    // house number or nothing, is offered for a person to check.
+    TownMatch slipped{{}, 0, true};
+    for (const auto& [town, lengths] : index.townsAfterSlip(municipality, text)) {
+        for (const std::size_t length : lengths) {
+            const TextView after = text.substr(length);
+            if (!after.empty() && readHouseNumber(after).empty()) {
+                continue;
+            }
+            std::vector<Candidate> found = decide(index, town, after, breaks.from(length), {});
+            slipped.candidates.insert(slipped.candidates.end(), found.begin(), found.end());
+            slipped.consumed = std::max(slipped.consumed, length);
+            break;
+        }
+    }
+    if (!slipped.candidates.empty()) {
+        return slipped;
+    }
     // 岡谷市1234: Japan Post gives a house number right after the name a
     // code of its own.
     if (const std::optional<RecordId> follows = index.numberFollowsCode(municipality);
@@ -464,6 +483,77 @@ TownMatch matchTowns(const AddressIndex& index, std::uint32_t municipality, Text
         own.candidates.push_back({record, level});
     }
     return own;
+}
+
+// The town areas the text names from at in the municipalities given (the
+// line's, or a prefecture's every one where the line leaves its own out:
+// then only a town area will do).
+AddressMatch readMunicipalities(const AddressIndex& index, TextView line, const FoldedText& folded,
+                                const std::vector<std::uint32_t>& municipalities, std::size_t at,
+                                bool leftOut) {
+    const TextView text = folded.text;
+    AddressMatch match;
+    // Where several municipalities answer (府中市, a ward without its city),
+    // the one that reads more of the line wins: a building or an office over
+    // a town area, a town area over the municipality alone, and between town
+    // areas the longer name (神戸市北区山田町上谷上 over 名古屋市北区山田町). A
+    // town area whose note decides the number is no better than one that has
+    // no note: both hold the address. A town area read after a slip is worse
+    // than one written right, and better than the municipality alone.
+    const auto rank = [](const TownMatch& town) {
+        const MatchLevel level = town.candidates.front().level;
+        return 2 * static_cast<int>(level == MatchLevel::kBlock ? MatchLevel::kTown : level) +
+               (town.corrected ? 1 : 0);
+    };
+    int best = 0;
+    std::size_t consumed = 0;
+    for (const std::uint32_t id : municipalities) {
+        TownMatch town =
+            matchTowns(index, id, text.substr(at), WordBreaks(line, folded, at), leftOut);
+        if (town.candidates.empty()) {
+            continue;
+        }
+        // Without the municipality's name, only a town area names it, and
+        // only one that a house number or nothing follows: a town area
+        // found at the start of a misspelt municipality's name (長野し…)
+        // is none.
+        if (leftOut) {
+            const TextView after = text.substr(at + town.consumed);
+            if (town.consumed == 0 || (!after.empty() && readHouseNumber(after).empty())) {
+                continue;
+            }
+        }
+        const int mine = rank(town);
+        if (!match.candidates.empty()) {
+            const bool worse = mine > best || (mine == best && town.consumed < consumed);
+            const bool better = mine < best || (mine == best && town.consumed > consumed);
+            if (worse) {
+                continue;
+            }
+            if (better) {
+                match.candidates.clear();
+            }
+        }
+        if (match.candidates.empty()) {
+            consumed = town.consumed;
+            best = mine;
+            match.corrected = town.corrected;
+        }
+        match.candidates.insert(match.candidates.end(), town.candidates.begin(),
+                                town.candidates.end());
+    }
+    // Ordered by the whole of a candidate: equal ones are one, so no stable
+    // sort (and its buffer) is needed.
+    std::sort(match.candidates.begin(), match.candidates.end(),
+              [](const Candidate& a, const Candidate& b) {
+                  return std::tie(a.level, a.record) < std::tie(b.level, b.record);
+              });
+    match.candidates.erase(
+        std::unique(match.candidates.begin(), match.candidates.end(),
+                    [](const Candidate& a, const Candidate& b) { return a.record == b.record; }),
+        match.candidates.end());
+    match.rest = folded.originOf(at + consumed, line.size());
+    return match;
 }
 
 AddressMatch matchReadable(const AddressIndex& index, TextView line) {
@@ -497,75 +587,21 @@ AddressMatch matchReadable(const AddressIndex& index, TextView line) {
             }
         }
     }
-    // A municipality left out (長野県箱清水1-2-3): a town area of the
-    // prefecture's, decided only where no other municipality of it has one
-    // of that name.
-    const bool leftOut = municipalities.empty() && slot;
-    if (leftOut) {
-        municipalities = index.municipalitiesIn(*slot);
-        nameLength = 0;
+    if (!municipalities.empty()) {
+        return readMunicipalities(index, line, folded, municipalities, at + nameLength, false);
+    }
+    if (slot) {
+        // A municipality left out (長野県箱清水1-2-3): a town area of the
+        // prefecture's, decided only where no other municipality of it has
+        // one of that name.
+        AddressMatch leftOut =
+            readMunicipalities(index, line, folded, index.municipalitiesIn(*slot), at, true);
+        if (!leftOut.candidates.empty()) {
+            return leftOut;
+        }
     }
     AddressMatch match;
-    if (municipalities.empty()) {
-        match.rest = folded.originOf(at, line.size());
-        return match;
-    }
-    at += nameLength;
-    // Where several municipalities answer (府中市, a ward without its city),
-    // the one that reads more of the line wins: a building or an office over
-    // a town area, a town area over the municipality alone, and between town
-    // areas the longer name (神戸市北区山田町上谷上 over 名古屋市北区山田町). A
-    // town area whose note decides the number is no better than one that has
-    // no note: both hold the address.
-    const auto rank = [](MatchLevel level) {
-        return level == MatchLevel::kBlock ? MatchLevel::kTown : level;
-    };
-    std::size_t consumed = 0;
-    for (const std::uint32_t id : municipalities) {
-        TownMatch town =
-            matchTowns(index, id, text.substr(at), WordBreaks(line, folded, at), leftOut);
-        if (town.candidates.empty()) {
-            continue;
-        }
-        // Without the municipality's name, only a town area names it, and
-        // only one that a house number or nothing follows: a town area
-        // found at the start of a misspelt municipality's name (長野し…)
-        // is none.
-        if (leftOut) {
-            const TextView after = text.substr(at + town.consumed);
-            if (town.consumed == 0 || (!after.empty() && readHouseNumber(after).empty())) {
-                continue;
-            }
-        }
-        if (!match.candidates.empty()) {
-            const MatchLevel mine = rank(town.candidates.front().level);
-            const MatchLevel best = rank(match.candidates.front().level);
-            const bool worse = mine > best || (mine == best && town.consumed < consumed);
-            const bool better = mine < best || (mine == best && town.consumed > consumed);
-            if (worse) {
-                continue;
-            }
-            if (better) {
-                match.candidates.clear();
-            }
-        }
-        if (match.candidates.empty()) {
-            consumed = town.consumed;
-        }
-        match.candidates.insert(match.candidates.end(), town.candidates.begin(),
-                                town.candidates.end());
-    }
-    // Ordered by the whole of a candidate: equal ones are one, so no stable
-    // sort (and its buffer) is needed.
-    std::sort(match.candidates.begin(), match.candidates.end(),
-              [](const Candidate& a, const Candidate& b) {
-                  return std::tie(a.level, a.record) < std::tie(b.level, b.record);
-              });
-    match.candidates.erase(
-        std::unique(match.candidates.begin(), match.candidates.end(),
-                    [](const Candidate& a, const Candidate& b) { return a.record == b.record; }),
-        match.candidates.end());
-    match.rest = folded.originOf(at + consumed, line.size());
+    match.rest = folded.originOf(at, line.size());
     return match;
 }
 

@@ -37,6 +37,10 @@ struct AddressMatch {
     // The postal code the line carries, before or after the address (see
     // postalCodeIn); it is no part of the address.
     std::optional<LineCode> code;
+    // The candidates are those of a town area's name the line wrote with a
+    // slip (one character wrong, missing, extra or two swapped): for a
+    // person to check.
+    bool corrected = false;
 };
 
 // Reads one address line as people write it: a postal code (or none),

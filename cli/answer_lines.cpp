@@ -16,6 +16,7 @@ void AnswerLines::found(const ZipRecord& record, const engine::AddressDetail* de
 }
 
 void AnswerLines::addressAnswered(const engine::AddressOutcome& outcome) {
+    needsCheck_ = outcome.status == engine::AddressStatus::kCorrected;
     if (queryLine_ > 0 && outcome.codes == 0) {
         const std::string_view extra[] = {"", "", engine::statusName(outcome.status)};
         writer_.writeEmpty(queryLine_, extra);

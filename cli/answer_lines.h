@@ -24,10 +24,14 @@ public:
 
     void found(const ZipRecord& record, const engine::AddressDetail* detail) override;
     void addressAnswered(const engine::AddressOutcome& outcome) override;
+    // Whether the address line's answer needs a person's check before it
+    // counts as found (a slip corrected).
+    bool needsCheck() const { return needsCheck_; }
 
 private:
     RecordWriter& writer_;
     std::int64_t queryLine_;
+    bool needsCheck_ = false;
 };
 
 // Keeps a query's answers until it has run whole, to write them then: a
@@ -37,6 +41,9 @@ public:
     void found(const ZipRecord& record, const engine::AddressDetail* detail) override;
     void addressAnswered(const engine::AddressOutcome& outcome) override { outcome_ = outcome; }
     void writeTo(AnswerLines& lines) const;
+    bool needsCheck() const {
+        return outcome_ && outcome_->status == engine::AddressStatus::kCorrected;
+    }
     // Forgets what was held, keeping the room for the next query.
     void clear();
 

@@ -129,7 +129,8 @@ Outcome runBatch(engine::Engine& engine, InputLines& input, RecordWriter& writer
                            }
                            AnswerLines lines(writer, number);
                            answers.writeTo(lines);
-                           return *found > 0;
+                           // A slip corrected is found only once a person checks it.
+                           return *found > 0 && !answers.needsCheck();
                        });
 }
 

@@ -116,7 +116,12 @@ cli::Outcome runQuery(const cli::Request& request, const std::string& directory,
     cli::AnswerLines answers(writer);
     cli::FailureMessages failures;
     const std::optional<std::size_t> found = engine.run(query, answers, failures);
-    return found ? cli::showCount(*found) : cli::Outcome::kFailed;
+    if (!found) {
+        return cli::Outcome::kFailed;
+    }
+    const cli::Outcome shown = cli::showCount(*found);
+    // A slip corrected is found only once a person checks it.
+    return answers.needsCheck() ? cli::Outcome::kNotFound : shown;
 }
 
 // The data folder asked for, and why it is the one: for --data-info.

@@ -79,9 +79,9 @@ constexpr std::string_view kChosenByHand = "手動選択";
 // record writes one of these few words: each is encoded once, not once a
 // record.
 const std::string& statusField(const RecordMatch& match, bool chosenByHand, Encoding encoding) {
-    constexpr std::array kStatuses{AddressStatus::kDecided, AddressStatus::kAmbiguous,
+    constexpr std::array kStatuses{AddressStatus::kDecided,      AddressStatus::kAmbiguous,
                                    AddressStatus::kMunicipality, AddressStatus::kNotFound,
-                                   AddressStatus::kCodeDiffers};
+                                   AddressStatus::kCodeDiffers,  AddressStatus::kCorrected};
     using Words = std::array<std::string, kStatuses.size() + 1>;
     static const std::array<Words, 2> kWords = [&] {
         std::array<Words, 2> words;
@@ -162,6 +162,9 @@ void StatusCounts::count(AddressStatus status) {
         case AddressStatus::kCodeDiffers:
             ++codeDiffers;
             break;
+        case AddressStatus::kCorrected:
+            ++corrected;
+            break;
     }
 }
 
@@ -176,9 +179,11 @@ std::size_t StatusCounts::of(AddressStatus status) const {
         case AddressStatus::kNotFound:
             return notFound;
         case AddressStatus::kCodeDiffers:
+            return codeDiffers;
+        case AddressStatus::kCorrected:
             break;
     }
-    return codeDiffers;
+    return corrected;
 }
 
 std::string_view listStatusName(AddressStatus status) {
@@ -192,9 +197,11 @@ std::string_view listStatusName(AddressStatus status) {
         case AddressStatus::kNotFound:
             return "該当なし";
         case AddressStatus::kCodeDiffers:
+            return "郵便番号相違";
+        case AddressStatus::kCorrected:
             break;
     }
-    return "郵便番号相違";
+    return "要確認";
 }
 
 ListedAddress listedAddress(const CsvRecord& record, const ListLayout& layout, Encoding encoding,

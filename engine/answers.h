@@ -18,10 +18,11 @@ enum class AddressStatus {
     kMunicipality,  // the municipality alone: its own code is a hint, never decided
     kNotFound,      // no candidate
     kCodeDiffers,   // the line carries a code that no candidate has
+    kCorrected,     // a town area's name read after a slip: for a person to check
 };
 
 // The status as scripts read it: decided, ambiguous, municipality,
-// not-found, code-differs.
+// not-found, code-differs, corrected.
 const char* statusName(AddressStatus status);
 
 // What an address query adds to each record it gives: how far the line

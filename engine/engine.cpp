@@ -144,9 +144,11 @@ const char* statusName(AddressStatus status) {
         case AddressStatus::kNotFound:
             return "not-found";
         case AddressStatus::kCodeDiffers:
+            return "code-differs";
+        case AddressStatus::kCorrected:
             break;
     }
-    return "code-differs";
+    return "corrected";
 }
 
 std::size_t Engine::answerAddress(TextView given, AnswerSink& answers) {
@@ -189,6 +191,7 @@ std::size_t Engine::answerAddress(TextView given, AnswerSink& answers) {
     outcome.codes = codes.size();
     if (!codes.empty()) {
         outcome.status = code && !codes.contains(code->digits) ? AddressStatus::kCodeDiffers
+                         : match.corrected                     ? AddressStatus::kCorrected
                          : candidates.front().level == address::MatchLevel::kMunicipality
                              ? AddressStatus::kMunicipality
                          : codes.size() > 1 ? AddressStatus::kAmbiguous

@@ -111,6 +111,7 @@ int score(Engine& engine, const ListRecords& records, std::size_t first, const L
             case AddressStatus::kDecided:
             case AddressStatus::kAmbiguous:
             case AddressStatus::kCodeDiffers:
+            case AddressStatus::kCorrected:
                 total += 2000 + read;
                 break;
             case AddressStatus::kMunicipality:

@@ -27,6 +27,7 @@ QVariant statusBackground(AddressStatus status) {
         case AddressStatus::kDecided:
             return {};
         case AddressStatus::kAmbiguous:
+        case AddressStatus::kCorrected:
             return QBrush(QColor(255, 244, 204));
         case AddressStatus::kMunicipality:
             return QBrush(QColor(255, 226, 196));

@@ -19,12 +19,13 @@ struct StatusTab {
     std::size_t count(const zipsearch::engine::ListCounts& counts) const;
 };
 
-inline constexpr std::array<StatusTab, 7> kStatusTabs = {{
+inline constexpr std::array<StatusTab, 8> kStatusTabs = {{
     {StatusTab::Holds::kAll},
     {StatusTab::Holds::kStatus, zipsearch::engine::AddressStatus::kDecided},
     {StatusTab::Holds::kStatus, zipsearch::engine::AddressStatus::kAmbiguous},
     {StatusTab::Holds::kStatus, zipsearch::engine::AddressStatus::kMunicipality},
     {StatusTab::Holds::kStatus, zipsearch::engine::AddressStatus::kNotFound},
     {StatusTab::Holds::kStatus, zipsearch::engine::AddressStatus::kCodeDiffers},
+    {StatusTab::Holds::kStatus, zipsearch::engine::AddressStatus::kCorrected},
     {StatusTab::Holds::kChangedByHand},
 }};

@@ -176,6 +176,30 @@ TEST_F(DefaultDataTest, AnOldCodeInFrontIsPassedOver) {
                         });
 }
 
+// A town area's name written with one slip (a character wrong, missing,
+// extra, or two swapped) before a house number is read as the town area's,
+// marked for a person to check; two slips are no town area.
+TEST_F(DefaultDataTest, ASlipInATownAreasNameIsMarkedForACheck) {
+    struct Slip {
+        const char* line;
+        const char* code;
+        bool corrected;
+    };
+    for (const Slip& slip : {
+             Slip{"東京都千代田区丸の打1-1", "1000005", true},
+             Slip{"長野県長野市箱清1-2-3", "3800801", true},
+             Slip{"長野県長野市箱x清水1-2-3", "3800801", true},
+             Slip{"長野県長野市清箱水1-2-3", "3800801", true},
+             Slip{"長野県長野市箱清水1-2-3", "3800801", false},
+             Slip{"長野県長野市箱根山1", "3800000", false},
+         }) {
+        const AddressMatch match = matchAddress(*index, fromUtf8(slip.line));
+        ASSERT_EQ(match.candidates.size(), 1U) << slip.line;
+        EXPECT_EQ(codeOf(*index, match.candidates.front().record), slip.code) << slip.line;
+        EXPECT_EQ(match.corrected, slip.corrected) << slip.line;
+    }
+}
+
 // An office with a code of its own, named after its address the ways
 // people write a company's name.
 TEST_F(DefaultDataTest, OfficesByName) {
@@ -656,7 +680,7 @@ TEST_F(NationalData, WaysPeopleWriteAddresses) {
             {"岩見沢市栗沢町万字曙町1", {"0683154"}, "town", "1"},
             {"横手市十文字町曙町1", {"0190525"}, "town", "1"},
             {"札幌市豊平区月寒東3-18-1", {"0620053"}, "town", "18-1"},
-            {"東京都千代田区丸の打1-1", {"1000000"}, "municipality", "丸の打1-1"},
+            {"東京都千代田区丸の打1-1", {"1000005"}, "town", "1-1"},
             // Offices whose address begins with 字, names no town area of the
             // data, or holds another office's name.
             {"外ヶ浜町字蟹田高銅屋44-2 外ヶ浜町役場",

@@ -149,6 +149,8 @@ TEST_F(EngineTest, AnAddressLinesStatus) {
         {U"〒100-0001 長野県長野市箱清水1-2", "code-differs", {"3800801 town 1-2"}, "1000001"},
         {U"長野県長野市箱清水380-0801", "decided", {"3800801 town 380-0801"}, ""},
         {U"長野県長野市\r\n箱清水1-2", "decided", {"3800801 town 1-2"}, ""},
+        // A slip in the town area's name: the code is offered, for a check.
+        {U"長野県長野市箱清1-2", "corrected", {"3800801 town 1-2"}, ""},
     };
     for (const auto& c : cases) {
         Engine engine(data.string());

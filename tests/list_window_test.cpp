@@ -189,7 +189,7 @@ TEST_F(ListWindowTest, AListIsMatchedSortedOutByHandAndSaved) {
     EXPECT_EQ(cell(window, 0, QStringLiteral("郵便番号")), QStringLiteral("380-0801"));
     EXPECT_EQ(cell(window, 0, QStringLiteral("状態")), QStringLiteral("決定"));
     EXPECT_EQ(cell(window, 1, QStringLiteral("状態")), QStringLiteral("複数候補"));
-    EXPECT_EQ(cell(window, 2, QStringLiteral("状態")), QStringLiteral("市区町村のみ"));
+    EXPECT_EQ(cell(window, 2, QStringLiteral("状態")), QStringLiteral("要確認"));
 
     // Unchanged, the list is saved as the command line writes it.
     const std::filesystem::path list = scratch.path() / "名簿.csv";
@@ -215,7 +215,7 @@ TEST_F(ListWindowTest, AListIsMatchedSortedOutByHandAndSaved) {
     tabs->setCurrentIndex(0);
     EXPECT_EQ(cell(window, 1, QStringLiteral("郵便番号")), QStringLiteral("604-8006"));
     EXPECT_EQ(cell(window, 1, QStringLiteral("状態")), QStringLiteral("手動選択"));
-    EXPECT_EQ(tabs->tabText(6), QStringLiteral("手動で変更 (1)"));
+    EXPECT_EQ(tabs->tabText(7), QStringLiteral("手動で変更 (1)"));
     EXPECT_TRUE(window.isWindowModified());
 
     // An address corrected in place is matched again.
@@ -232,7 +232,7 @@ TEST_F(ListWindowTest, AListIsMatchedSortedOutByHandAndSaved) {
 
     // Undone and redone from the keyboard.
     QTest::keyClick(table(window), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(cell(window, 2, QStringLiteral("状態")), QStringLiteral("市区町村のみ"));
+    EXPECT_EQ(cell(window, 2, QStringLiteral("状態")), QStringLiteral("要確認"));
     EXPECT_EQ(cell(window, 2, QStringLiteral("住所")), QStringLiteral("東京都千代田区丸の打1-1"));
     QTest::keyClick(table(window), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(cell(window, 2, QStringLiteral("状態")), QStringLiteral("決定"));
