@@ -193,6 +193,19 @@ std::optional<std::vector<Candidate>> matchBuilding(const AddressIndex& index, c
 // agrees with the line's: a name inside a longer word (高島屋 in
 // 日本橋高島屋三井ビルディング) is not the office's. Words are what the line's
 // blanks part; after the name anything may follow (a department, a floor).
+// Whether the text names a part of an organisation, as a department
+// joined to its name ends.
+bool isDepartment(TextView text) {
+    for (const std::u32string_view part :
+         {U"部", U"課", U"室", U"局", U"係", U"本社", U"支社", U"支店", U"営業所", U"事業所",
+          U"事務所", U"工場", U"センター"}) {
+        if (text.ends_with(part)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::vector<Candidate> matchOffices(const Town& town, TextView after, const HouseNumber& number,
                                     const WordBreaks& breaks) {
     std::vector<Candidate> found;
@@ -211,6 +224,7 @@ std::vector<Candidate> matchOffices(const Town& town, TextView after, const Hous
     // as it stands in the line. (Room for every run is taken at once, so
     // that the runs made anew stay where their views point.)
     std::vector<TextView> runs;
+    std::vector<TextView> written;  // the runs as the line writes them
     std::vector<Text> withoutForms;
     if (mayHoldLegalForm(named)) {
         withoutForms.reserve(starts.size() * starts.size() / 2);
@@ -218,6 +232,7 @@ std::vector<Candidate> matchOffices(const Town& town, TextView after, const Hous
     for (std::size_t first = 0; first + 1 < starts.size(); ++first) {
         for (std::size_t last = first + 1; last < starts.size(); ++last) {
             const TextView run = named.substr(starts[first], starts[last] - starts[first]);
+            written.push_back(run);
             if (mayHoldLegalForm(run)) {
                 runs.push_back(withoutForms.emplace_back(withoutLegalForm(Text(run))));
             } else {
@@ -225,22 +240,37 @@ std::vector<Candidate> matchOffices(const Town& town, TextView after, const Hous
             }
         }
     }
-    std::size_t longest = 0;
-    for (const Office& office : town.offices) {
-        const bool whole = std::any_of(runs.begin(), runs.end(), [&](TextView run) {
-            return sameName(run, std::u16string_view(office.name));
+    // Where the line gives the office's whole house number, its name may
+    // begin a run as written, a department joined to it (衆議院事務局 at
+    // 永田町1-7-1); a building named after the office (ＺＯＺＯＢＡＳＥ) is
+    // no department.
+    const auto begins = [&written](std::u16string_view name) {
+        return std::any_of(written.begin(), written.end(), [&](TextView run) {
+            return run.size() > name.size() && sameName(run.substr(0, name.size()), name) &&
+                   isDepartment(run.substr(name.size()));
         });
+    };
+    std::size_t longest = 0;
+    bool wholeFound = false;
+    for (const Office& office : town.offices) {
+        const std::u16string_view name(office.name);
+        const bool whole = std::any_of(runs.begin(), runs.end(),
+                                       [&](TextView run) { return sameName(run, name); });
         const std::size_t common = std::min(number.numbers.size(), office.houseNumbers.size());
         const bool agrees = std::equal(number.numbers.begin(), number.numbers.begin() + common,
                                        office.houseNumbers.begin());
-        if (!whole || !agrees) {
+        const bool wholeNumber =
+            !office.houseNumbers.empty() && number.numbers.size() >= office.houseNumbers.size();
+        if (!agrees || (!whole && (wholeFound || !wholeNumber || !begins(name)))) {
             continue;
         }
-        // The longest name the line holds wins: 名古屋大学 医学部 附属病院 is
-        // the hospital, not the faculty beside it.
-        if (office.name.size() > longest) {
+        // A whole name before a name a department follows; then the longest
+        // name the line holds wins: 名古屋大学 医学部 附属病院 is the
+        // hospital, not the faculty beside it.
+        if ((whole && !wholeFound) || office.name.size() > longest) {
             found.clear();
             longest = office.name.size();
+            wholeFound = wholeFound || whole;
         }
         if (office.name.size() == longest) {
             found.push_back({office.record, MatchLevel::kOffice});

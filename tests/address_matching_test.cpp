@@ -757,6 +757,16 @@ TEST_F(NationalData, NamesAreMatchedWhole) {
              {"4710826"},
              "town",
              "1 株式会社トヨタ自動車本社"},
+            // A department joined to the office's name, where the line gives
+            // the office's whole house number.
+            {"東京都千代田区永田町１丁目７番１号衆議院事務局",
+             {"1008960"},
+             "office",
+             "１丁目７番１号衆議院事務局"},
+            {"東京都千代田区永田町１丁目７番　衆議院事務局",
+             {"1000014"},
+             "town",
+             "１丁目７番　衆議院事務局"},
         });
 }
 
@@ -900,7 +910,7 @@ TEST_F(NationalData, EveryHighRiseFloorAndOffice) {
                     const auto [within, withinLevel] =
                         first(place + address + " 新" + word + "ビル 3F");
                     inside += within == code;
-                    if (within == code) {
+                    if (within == code && misses.size() < 40) {
                         misses.push_back("inside: " + place + address + " 新" + word + "ビル 3F");
                     }
                 }
