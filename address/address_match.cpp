@@ -146,19 +146,11 @@ std::size_t findName(TextView text, std::u16string_view name) {
 // floors not listed, or where the data have none, every code it has.
 std::optional<std::vector<Candidate>> matchBuilding(const AddressIndex& index, const Town& town,
                                                     TextView after, const HouseNumber& number) {
-    // The building's name right after the town area's (霞が関霞が関ビル1階),
-    // or after the house number.
-    const std::size_t starts[] = {0, number.length};
-    for (const Building& building : town.buildings) {
-        const auto start = std::find_if(std::begin(starts), std::end(starts), [&](std::size_t at) {
-            return findName(after.substr(at), building.name) == 0 &&
-                   (at > 0 || floorAt(after.substr(building.name.size())) ||
-                    !building.name.empty());
-        });
-        if (start == std::end(starts)) {
-            continue;
-        }
-        TextView rest = after.substr(*start + building.name.size());
+    // The codes of the floor written after the building's name: that
+    // floor's, or the building's for floors not listed; none without a
+    // floor, unless the building has a code for that.
+    const auto floorsOf = [&index](const Building& building,
+                                   TextView rest) -> std::optional<std::vector<Candidate>> {
         if (building.name.ends_with(u"ビル") && rest.starts_with(U"ディング")) {
             rest.remove_prefix(4);
         }
@@ -183,8 +175,50 @@ std::optional<std::vector<Candidate>> matchBuilding(const AddressIndex& index, c
         if (floor) {
             return unlisted.empty() ? every : unlisted;
         }
+        return std::nullopt;
+    };
+    // The building's name right after the town area's (霞が関霞が関ビル1階),
+    // or after the house number.
+    const std::size_t starts[] = {0, number.length};
+    for (const Building& building : town.buildings) {
+        const auto start = std::find_if(std::begin(starts), std::end(starts), [&](std::size_t at) {
+            return findName(after.substr(at), building.name) == 0 &&
+                   (at > 0 || floorAt(after.substr(building.name.size())) ||
+                    !building.name.empty());
+        });
+        if (start == std::end(starts)) {
+            continue;
+        }
+        if (auto found = floorsOf(building, after.substr(*start + building.name.size()))) {
+            return found;
+        }
     }
-    return std::nullopt;
+    // The end of one building's name after the house number, as people
+    // shorten it (森タワー for 六本木ヒルズ森タワー), with a floor: that
+    // building, where no other of the town area's names end so.
+    if (number.empty()) {
+        return std::nullopt;
+    }
+    const TextView named = after.substr(number.length);
+    const Building* shortened = nullptr;
+    std::size_t length = 0;
+    for (const Building& building : town.buildings) {
+        for (std::size_t end = 3; end < building.name.size(); ++end) {
+            const std::u16string_view tail =
+                std::u16string_view(building.name).substr(building.name.size() - end);
+            if (findName(named, tail) == 0 && floorAt(named.substr(tail.size()))) {
+                if (shortened != nullptr && shortened != &building) {
+                    return std::nullopt;
+                }
+                shortened = &building;
+                length = std::max(length, tail.size());
+            }
+        }
+    }
+    if (shortened == nullptr) {
+        return std::nullopt;
+    }
+    return floorsOf(*shortened, named.substr(length));
 }
 
 // An office of the town named by its whole name (its legal form aside) in

@@ -757,6 +757,11 @@ TEST_F(NationalData, NamesAreMatchedWhole) {
              {"4710826"},
              "town",
              "1 株式会社トヨタ自動車本社"},
+            // A building by the end of its name, with a floor.
+            {"東京都港区六本木六丁目10番1号 森タワー8階",
+             {"1066108"},
+             "floor",
+             "六丁目10番1号 森タワー8階"},
             // A department joined to the office's name, where the line gives
             // the office's whole house number.
             {"東京都千代田区永田町１丁目７番１号衆議院事務局",
