@@ -477,22 +477,37 @@ TownMatch matchTowns(const AddressIndex& index, std::uint32_t municipality, Text
             }
         }
     }
+    // Hokkaido: 月寒東3-18-1 where the data hold only 月寒東3条.
+    const auto joTown = [&]() -> std::optional<TownMatch> {
+        if (const std::optional<Text> longForm = joLongForm(text)) {
+            std::size_t length = 0;
+            if (const std::optional<Town> town = index.townAt(municipality, *longForm, length)) {
+                const std::size_t jo = longForm->find(U'条');
+                if (length == jo + 1) {
+                    // Consumed in the line: the name, N and the dash.
+                    return TownMatch{
+                        decide(index, *town, TextView(*longForm).substr(length), WordBreaks(), {}),
+                        jo + 1};
+                }
+            }
+        }
+        return std::nullopt;
+    };
     if (written) {
         const auto& [town, start, end] = *written;
+        // 東茨戸1-2-314-15, where the data hold 東茨戸 and 東茨戸1条 both: four
+        // numbers are 条, 丁目, 番 and 号, and make it the 条's (three may be
+        // the plain town area's 丁目, 番 and 号).
+        if (readHouseNumber(text.substr(end)).numbers.size() >= 4) {
+            if (std::optional<TownMatch> jo = joTown(); jo && jo->consumed > end) {
+                return std::move(*jo);
+            }
+        }
         return {decide(index, town, text.substr(end), breaks.from(end), text.substr(0, start)),
                 end};
     }
-    // Hokkaido: 月寒東3-18-1 where the data hold only 月寒東3条.
-    if (const std::optional<Text> longForm = joLongForm(text)) {
-        std::size_t length = 0;
-        if (const std::optional<Town> town = index.townAt(municipality, *longForm, length)) {
-            const std::size_t jo = longForm->find(U'条');
-            if (length == jo + 1) {
-                // Consumed in the line: the name, N and the dash.
-                return {decide(index, *town, TextView(*longForm).substr(length), WordBreaks(), {}),
-                        jo + 1};
-            }
-        }
+    if (std::optional<TownMatch> jo = joTown()) {
+        return std::move(*jo);
     }
     if (const std::optional<Text> longForm = gridLongForm(text)) {
         std::size_t length = 0;

@@ -69,14 +69,16 @@ class DefaultDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
         data.writeCp932("pref.txt",
-                        "北海道,01hokkaido,6\r\n東京都,13tokyo,11\r\n長野県,20nagano,9\r\n"
+                        "北海道,01hokkaido,8\r\n東京都,13tokyo,11\r\n長野県,20nagano,9\r\n"
                         "京都府,26kyoto,3\r\n広島県,34hiroshima,2\r\n");
         data.writeCp932("01hokkaido.txt",
                         "0600000,北海道,札幌市中央区,\r\n"
                         "0600001,北海道,札幌市中央区,北一条西\r\n"
                         "0600063,北海道,札幌市中央区,南三条西\r\n"
                         "0600042,北海道,札幌市中央区,大通西\r\n"
-                        "0711501,北海道,上川郡東神楽町,北一線\r\n");
+                        "0711501,北海道,上川郡東神楽町,北一線\r\n"
+                        "0028043,北海道,札幌市北区,東茨戸\r\n"
+                        "0028041,北海道,札幌市北区,東茨戸一条\r\n");
         data.writeCp932("13tokyo.txt",
                         "1000000,東京都,千代田区,\r\n"
                         "1000013,東京都,千代田区,霞が関\r\n"
@@ -228,6 +230,10 @@ TEST_F(DefaultDataTest, HokkaidoGridAndKyotoStreets) {
             {"札幌市中央区北一条西二丁目3", {"0600001"}, "town", "二丁目3"},
             {"札幌市中央区南3西4", {"0600063"}, "town", "4"},
             {"北海道上川郡東神楽町北1線", {"0711501"}, "town", ""},
+            // Four numbers are 条, 丁目, 番 and 号; three may be the plain
+            // town area's.
+            {"札幌市北区東茨戸１-２-３１４－１５", {"0028041"}, "town", "２-３１４－１５"},
+            {"札幌市北区東茨戸1-2-3", {"0028043"}, "town", "1-2-3"},
             {"京都府京都市中京区烏丸通四条上る笋町", {"6048153", "6048154"}, "town", ""},
             {"京都市中京区河原町通三条下ル東入笋町12", {"6048153", "6048154"}, "town", "12"},
         });
