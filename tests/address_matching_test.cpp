@@ -236,6 +236,11 @@ TEST_F(DefaultDataTest, HokkaidoGridAndKyotoStreets) {
             {"札幌市北区東茨戸1-2-3", {"0028043"}, "town", "1-2-3"},
             {"京都府京都市中京区烏丸通四条上る笋町", {"6048153", "6048154"}, "town", ""},
             {"京都市中京区河原町通三条下ル東入笋町12", {"6048153", "6048154"}, "town", "12"},
+            // The street turned into, counted, and the 丁目 of the street.
+            {"京都市中京区河原町通三条下る二丁目東入二筋目笋町12",
+             {"6048153", "6048154"},
+             "town",
+             "12"},
         });
 }
 
