@@ -43,6 +43,15 @@ AddressMatch matchAddress(const AddressIndex& index, const ReadableLine& line) {
     return match;
 }
 
+std::size_t writtenPrefectureEnd(TextView folded) {
+    for (std::size_t end = 2; end <= 3 && end < folded.size(); ++end) {
+        if (const char32_t c = folded[end]; c == U'都' || c == U'道' || c == U'府' || c == U'県') {
+            return end + 1;
+        }
+    }
+    return 0;
+}
+
 const char* levelName(MatchLevel level) {
     switch (level) {
         case MatchLevel::kOffice:
@@ -677,6 +686,16 @@ AddressMatch matchReadable(const AddressIndex& index, TextView line) {
             readMunicipalities(index, line, folded, index.municipalitiesIn(*slot), at, true);
         if (!leftOut.candidates.empty()) {
             return leftOut;
+        }
+    }
+    // A prefecture that is not the municipality's (長野県水戸市, 茨木県水戸市):
+    // the municipality's answer, for a person to check.
+    if (const std::size_t end = slot ? at : writtenPrefectureEnd(text); end > 0) {
+        if (auto [ids, length] = index.municipalitiesAt(text.substr(end), std::nullopt);
+            !ids.empty()) {
+            AddressMatch match = readMunicipalities(index, line, folded, ids, end + length, false);
+            match.corrected = true;
+            return match;
         }
     }
     AddressMatch match;

@@ -19,6 +19,11 @@ enum class MatchLevel {
     kMunicipality,  // the municipality alone
 };
 
+// Where a prefecture's name as written ends at the start of folded text:
+// two or three characters and 都, 道, 府 or 県 (茨木県 too, which is no
+// prefecture's); 0 where none is written.
+std::size_t writtenPrefectureEnd(TextView folded);
+
 const char* levelName(MatchLevel level);
 
 struct Candidate {
@@ -37,9 +42,9 @@ struct AddressMatch {
     // The postal code the line carries, before or after the address (see
     // postalCodeIn); it is no part of the address.
     std::optional<LineCode> code;
-    // The candidates are those of a town area's name the line wrote with a
-    // slip (one character wrong, missing, extra or two swapped): for a
-    // person to check.
+    // The candidates are those of a name the line wrote with a slip (a town
+    // area's with one character wrong, missing, extra or two swapped; a
+    // prefecture that is not the municipality's): for a person to check.
     bool corrected = false;
 };
 

@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "address/address_match.h"
+#include "address/folding.h"
+
 namespace zipsearch::engine {
 
 std::shared_ptr<const address::AddressIndex> AddressIndexes::indexFor(DataSet& data,
@@ -37,7 +40,34 @@ std::shared_ptr<const address::AddressIndex> AddressIndexes::indexFor(DataSet& d
         index.reset();
     }
     country_ = std::make_shared<const address::AddressIndex>(data);
+    wholeCountry_ = true;
     return country_;
+}
+
+std::shared_ptr<const address::AddressIndex> AddressIndexes::indexAfterPrefecture(DataSet& data,
+                                                                                  TextView line) {
+    const address::FoldedText folded = address::fold(line);
+    const std::size_t end = address::writtenPrefectureEnd(folded.text);
+    const std::lock_guard lock(mutex_);
+    if (wholeCountry_ || end == 0) {
+        return nullptr;
+    }
+    if (lines_ == Lines::kMany) {
+        // As for a line that names no prefecture: the country's answers
+        // every line from now on, and no line looks through the data again.
+        for (std::shared_ptr<const address::AddressIndex>& index : prefectures_) {
+            index.reset();
+        }
+        country_ = std::make_shared<const address::AddressIndex>(data);
+        wholeCountry_ = true;
+        return country_;
+    }
+    const std::vector<std::size_t> slots =
+        address::AddressIndex::slotsOfMunicipalityAt(data, TextView(folded.text).substr(end));
+    if (slots.empty()) {
+        return nullptr;
+    }
+    return std::make_shared<const address::AddressIndex>(data, slots);
 }
 
 }  // namespace zipsearch::engine

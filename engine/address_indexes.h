@@ -29,12 +29,19 @@ public:
     // The index that answers the line, built from data when it is not yet;
     // kept alive by its holder even once the country's replaces it.
     std::shared_ptr<const address::AddressIndex> indexFor(DataSet& data, TextView line);
+    // For a line the index it was given could not read, that writes a
+    // prefecture (長野県水戸市, 茨木県水戸市): the country's, or for one line
+    // the index of the prefectures that hold the municipality after it;
+    // none where the country's answered it already or no such
+    // municipality is.
+    std::shared_ptr<const address::AddressIndex> indexAfterPrefecture(DataSet& data, TextView line);
 
 private:
     Lines lines_;
     std::mutex mutex_;
     std::optional<address::PrefectureNames> prefectureNames_;
     std::shared_ptr<const address::AddressIndex> country_;
+    bool wholeCountry_ = false;  // country_ holds every prefecture, not one line's few
     std::array<std::shared_ptr<const address::AddressIndex>, data_format::kIndexSlots> prefectures_;
 };
 

@@ -155,9 +155,18 @@ std::size_t Engine::answerAddress(TextView given, AnswerSink& answers) {
     const address::ReadableLine readable(given);
     const TextView line = readable.text();
     // Held for the line: an index another engine replaces stays until then.
-    const std::shared_ptr<const address::AddressIndex> held = indexes_->indexFor(data_, line);
+    std::shared_ptr<const address::AddressIndex> held = indexes_->indexFor(data_, line);
+    address::AddressMatch match = address::matchAddress(*held, readable);
+    // A prefecture that is not the municipality's leads the line to an
+    // index without it: the municipality's prefecture's reads it.
+    if (match.candidates.empty()) {
+        if (std::shared_ptr<const address::AddressIndex> other =
+                indexes_->indexAfterPrefecture(data_, line)) {
+            held = std::move(other);
+            match = address::matchAddress(*held, readable);
+        }
+    }
     const address::AddressIndex& index = *held;
-    const address::AddressMatch match = address::matchAddress(index, readable);
     const std::optional<address::LineCode>& code = match.code;
     // The part that named no place, without the blanks around it.
     TextView rest = line.substr(std::min(match.rest, line.size()));

@@ -149,8 +149,13 @@ TEST_F(EngineTest, AnAddressLinesStatus) {
         {U"〒100-0001 長野県長野市箱清水1-2", "code-differs", {"3800801 town 1-2"}, "1000001"},
         {U"長野県長野市箱清水380-0801", "decided", {"3800801 town 380-0801"}, ""},
         {U"長野県長野市\r\n箱清水1-2", "decided", {"3800801 town 1-2"}, ""},
-        // A slip in the town area's name: the code is offered, for a check.
+        // A slip in the town area's name: the code is offered, for a check;
+        // and so is the code after a prefecture that is not the
+        // municipality's, known or not (the one engine reads every line
+        // with the index of the prefecture the line names).
         {U"長野県長野市箱清1-2", "corrected", {"3800801 town 1-2"}, ""},
+        {U"長野県千代田区丸の内1-1", "corrected", {"1000005 town 1-1"}, ""},
+        {U"東那県千代田区丸の内1-1", "corrected", {"1000005 town 1-1"}, ""},
     };
     for (const auto& c : cases) {
         Engine engine(data.string());
