@@ -20,18 +20,15 @@
 #include "list_window/data_description.h"
 #include "list_window/layout_bar.h"
 #include "list_window/line_box.h"
-#include "list_window/list_commands.h"
+#include "list_window/list_edits.h"
 #include "list_window/list_files.h"
 #include "list_window/list_model.h"
 #include "list_window/list_table.h"
 #include "list_window/remembered_layouts.h"
 #include "list_window/status_tabs.h"
 
-using zipsearch::engine::AddressStatus;
 using zipsearch::engine::ListDocument;
 using zipsearch::engine::ListLayout;
-using zipsearch::engine::ListRecords;
-using zipsearch::engine::RecordMatch;
 
 namespace {
 
@@ -45,7 +42,8 @@ ListWindow::ListWindow(std::string dataDirectory, QWidget* parent)
       model_(new ListModel(this)),
       undoStack_(new QUndoStack(this)),
       countsTimer_(new QTimer(this)),
-      matcher_(new ListMatcher(dataDirectory_, *model_, this)) {
+      matcher_(new ListMatcher(dataDirectory_, *model_, this)),
+      edits_(new ListEdits(*model_, *matcher_, *undoStack_, this)) {
     lineBox_ = new LineBox(*matcher_, this);
     createActions();
     createMenus();
@@ -72,9 +70,10 @@ ListWindow::ListWindow(std::string dataDirectory, QWidget* parent)
     connect(matcher_, &ListMatcher::progressed, this, &ListWindow::matchingProgressed);
     connect(matcher_, &ListMatcher::listMatched, this, &ListWindow::matchingDone);
     connect(matcher_, &ListMatcher::matchingFailed, this, &ListWindow::matchingFailed);
-    connect(matcher_, &ListMatcher::editMatched, this, &ListWindow::editMatched);
-    connect(model_, &ListModel::fieldEdited, this, &ListWindow::fieldEdited);
-    connect(model_, &ListModel::codeChosen, this, &ListWindow::codeChosen);
+    connect(edits_, &ListEdits::refused, this,
+            [this](const QString& message) { QMessageBox::warning(this, kProgramName, message); });
+    connect(edits_, &ListEdits::told, this,
+            [this](const QString& message) { statusBar()->showMessage(message, 5000); });
     // While a list is matched, its counts are shown a few times a second,
     // not after every batch.
     countsTimer_->setSingleShot(true);
@@ -127,7 +126,8 @@ void ListWindow::createActions() {
 
     takeFoundCodeAction_ = new QAction(QStringLiteral("見つかった郵便番号にする(&F)"), this);
     takeFoundCodeAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
-    connect(takeFoundCodeAction_, &QAction::triggered, this, &ListWindow::takeFoundCodes);
+    connect(takeFoundCodeAction_, &QAction::triggered, this,
+            [this] { edits_->takeFoundCodes(table_->chosenRecords()); });
 
     rematchAction_ = new QAction(QStringLiteral("一覧を照合し直す(&R)"), this);
     rematchAction_->setShortcut(QKeySequence::Refresh);
@@ -384,7 +384,7 @@ void ListWindow::matchingProgressed() {
     if (!matcher_->matching()) {
         setMatchingShown(false);
     }
-    takePendingEdits();
+    edits_->takePending();
 }
 
 void ListWindow::matchingDone() {
@@ -399,7 +399,7 @@ void ListWindow::matchingDone() {
 
 void ListWindow::matchingFailed(const QString& message) {
     setMatchingShown(false);
-    takePendingEdits();
+    edits_->takePending();
     statusBar()->clearMessage();
     QMessageBox::warning(this, kProgramName, message);
 }
@@ -410,7 +410,7 @@ void ListWindow::cancelMatching() {
     }
     matcher_->stop();
     setMatchingShown(false);
-    takePendingEdits();
+    edits_->takePending();
     statusBar()->showMessage(
         QStringLiteral("照合を中止しました（%1件中%2件まで）。照合し直すには F5 を押してください")
             .arg(progress_->maximum())
@@ -440,106 +440,8 @@ void ListWindow::showCounts() {
                                                      : zipsearch::engine::ListCounts{});
 }
 
-void ListWindow::fieldEdited(std::size_t record, std::size_t column, const QString& value) {
-    const ListDocument& document = *model_->document();
-    const std::string utf8 = value.toStdString();
-    if (!zipsearch::engine::encodable(utf8, document.encoding())) {
-        QMessageBox::warning(this, kProgramName,
-                             QStringLiteral("「%1」には %2 で書けない文字があります。")
-                                 .arg(value, encodingName(document.encoding())));
-        return;
-    }
-    if (document.field(record, column) == utf8) {
-        return;
-    }
-    // The record's own value, written again, is no change.
-    MatchedEdit edit;
-    edit.records = document.records();
-    edit.record = record;
-    edit.column = column;
-    if (document.ownField(record, column) != utf8) {
-        edit.value = utf8;
-    }
-    edit.layout = document.layout();
-    edit.values = zipsearch::engine::withValue(document.changedFields(record), column, edit.value);
-    matcher_->matchEdit(std::move(edit));
-}
-
-void ListWindow::editMatched(const MatchedEdit& edit) {
-    const ListDocument* document = model_->document();
-    if (document == nullptr || document->records() != edit.records) {
-        return;  // another list is open now
-    }
-    if (!edit.match) {
-        QMessageBox::warning(this, kProgramName, edit.failure);
-        return;
-    }
-    // A record whose values or layout changed meanwhile (two quick edits, a
-    // new layout) is matched again with them: an edit is never lost, nor
-    // kept with the match of other values.
-    const zipsearch::engine::FieldValues now =
-        zipsearch::engine::withValue(document->changedFields(edit.record), edit.column, edit.value);
-    if (now != edit.values || document->layout() != edit.layout) {
-        const std::optional<std::string> value =
-            edit.value ? edit.value : document->ownField(edit.record, edit.column);
-        fieldEdited(edit.record, edit.column, QString::fromStdString(value.value_or("")));
-        return;
-    }
-    // The list's matching has yet to reach the record: the edit waits for
-    // its match, so that undoing it gives that match back.
-    if (model_->matching() && document->match(edit.record) == nullptr) {
-        pendingEdits_.push_back(edit);
-        return;
-    }
-    undoStack_->push(
-        new EditFieldCommand(*model_, edit.record, edit.column, edit.value, *edit.match));
-}
-
-// The edits waiting for the list's matching, taken where it has reached
-// their record, or all once it has stopped.
-void ListWindow::takePendingEdits() {
-    std::vector<MatchedEdit> pending = std::exchange(pendingEdits_, {});
-    for (const MatchedEdit& edit : pending) {
-        editMatched(edit);
-    }
-}
-
 void ListWindow::updateUndoActions() {
     const bool matching = model_->matching();
     undoAction_->setEnabled(!matching && undoStack_->canUndo());
     redoAction_->setEnabled(!matching && undoStack_->canRedo());
-}
-
-// The code the address gave, taken into the list's own code column for
-// each selected row (or the current one) whose code differs: one step to
-// undo.
-void ListWindow::takeFoundCodes() {
-    const ListDocument* document = model_->document();
-    if (document == nullptr || model_->matching() || document->layout().codeColumn == 0) {
-        return;
-    }
-    std::vector<std::pair<std::size_t, std::string>> taken;
-    for (const std::size_t record : table_->chosenRecords()) {
-        const RecordMatch* match = document->match(record);
-        if (match != nullptr && match->status == AddressStatus::kCodeDiffers &&
-            !match->code.empty() && document->chosenCode(record) != match->code) {
-            taken.emplace_back(record, match->code);
-        }
-    }
-    if (taken.empty()) {
-        statusBar()->showMessage(QStringLiteral("選んだ行に郵便番号相違の行はありません"), 5000);
-        return;
-    }
-    undoStack_->beginMacro(QStringLiteral("見つかった郵便番号にする"));
-    for (auto& [record, code] : taken) {
-        undoStack_->push(new ChooseCodeCommand(*model_, record, std::move(code)));
-    }
-    undoStack_->endMacro();
-}
-
-void ListWindow::codeChosen(std::size_t record, const QString& code) {
-    if (model_->document()->chosenCode(record) == code.toStdString()) {
-        return;
-    }
-    undoStack_->push(new ChooseCodeCommand(*model_, record, code.toStdString()));
 }

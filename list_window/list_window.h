@@ -8,6 +8,7 @@
 #include "list_window/list_matcher.h"
 
 class LayoutBar;
+class ListEdits;
 class LineBox;
 class ListModel;
 class ListTable;
@@ -75,25 +76,19 @@ private:
     void matchingFailed(const QString& message);
     void setMatchingShown(bool matching);
 
-    void fieldEdited(std::size_t record, std::size_t column, const QString& value);
-    void editMatched(const MatchedEdit& edit);
-    void takePendingEdits();
     void updateUndoActions();
-    void codeChosen(std::size_t record, const QString& code);
-    void takeFoundCodes();
 
     void showCounts();
 
     std::string dataDirectory_;
     QString path_;
     bool modified_ = false;
-    // Edits matched while the list's matching had not reached their record.
-    std::vector<MatchedEdit> pendingEdits_;
 
     ListModel* model_;
     QUndoStack* undoStack_;
     QTimer* countsTimer_;
     ListMatcher* matcher_;
+    ListEdits* edits_;
 
     LineBox* lineBox_;
     LayoutBar* layoutBar_;
