@@ -54,7 +54,7 @@ bool isKanjiNumeral(char32_t c) {
 }
 
 // The counters after which kanji are a number.
-constexpr std::u32string_view kCounters[] = {U"丁目", U"番", U"号", U"条", U"線", U"地割"};
+constexpr std::u32string_view kCounters[] = {U"丁目", U"番", U"号", U"条", U"線", U"地割", U"筋目"};
 
 template <typename String>
 bool counterAt(const String& text, std::size_t at) {

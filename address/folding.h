@@ -18,7 +18,7 @@ namespace zipsearch::address {
 //     one connecting sound;
 //   - old and variant kanji forms as the common ones (kanji_variants.h);
 //   - a number in kanji (二十三, 〇) as digits where a number stands: before
-//     丁目, 番, 号, 条, 線 or 地割, never inside a name (八重洲, 三田).
+//     丁目, 番, 号, 条, 線, 地割 or 筋目, never inside a name (八重洲, 三田).
 // Each folded character of a line remembers where in the line it came
 // from, so that the part that named no place can be given back as typed.
 struct FoldedText {

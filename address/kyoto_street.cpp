@@ -38,14 +38,11 @@ std::size_t afterKyotoDirections(TextView folded) {
             }
         }
     }
-    // The street the direction turns into, counted (東入二筋目): the town
-    // area follows it.
+    // The street the direction turns into, counted (東入二筋目, folded as
+    // 東入2筋目): the town area follows it.
     if (after != TextView::npos) {
         std::size_t counted = after;
-        while (counted < folded.size() &&
-               ((folded[counted] >= U'0' && folded[counted] <= U'9') ||
-                std::u32string_view(U"一二三四五六七八九十").find(folded[counted]) !=
-                    std::u32string_view::npos)) {
+        while (counted < folded.size() && folded[counted] >= U'0' && folded[counted] <= U'9') {
             ++counted;
         }
         if (counted > after && folded.substr(counted).starts_with(U"筋目")) {
