@@ -230,12 +230,6 @@ std::optional<std::vector<Candidate>> matchBuilding(const AddressIndex& index, c
     return floorsOf(*shortened, named.substr(length));
 }
 
-// An office of the town named by its whole name (its legal form aside) in
-// what follows the house number, as one or more of the line's words (a
-// building's name may come first), where the office's own house number
-// agrees with the line's: a name inside a longer word (高島屋 in
-// 日本橋高島屋三井ビルディング) is not the office's. Words are what the line's
-// blanks part; after the name anything may follow (a department, a floor).
 // Whether the text names a part of an organisation, as a department
 // joined to its name ends.
 bool isDepartment(TextView text) {
@@ -249,6 +243,12 @@ bool isDepartment(TextView text) {
     return false;
 }
 
+// An office of the town named by its whole name (its legal form aside) in
+// what follows the house number, as one or more of the line's words (a
+// building's name may come first), where the office's own house number
+// agrees with the line's: a name inside a longer word (高島屋 in
+// 日本橋高島屋三井ビルディング) is not the office's. Words are what the line's
+// blanks part; after the name anything may follow (a department, a floor).
 std::vector<Candidate> matchOffices(const Town& town, TextView after, const HouseNumber& number,
                                     const WordBreaks& breaks) {
     std::vector<Candidate> found;

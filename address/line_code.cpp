@@ -31,13 +31,24 @@ std::optional<std::u16string> wholeCode(TextView text) {
     return digits;
 }
 
-std::optional<LineCode> codeBefore(TextView line) {
+// The run of a code's characters at the line's start (after blanks and
+// 〒): where the line begins to hold it, where its digits begin and end,
+// and whether 〒 marks it.
+struct CodeRun {
+    std::size_t begin;
+    std::size_t digits;
+    std::size_t end;
+    bool marked;
+};
+
+CodeRun codeRunBefore(TextView line) {
     std::size_t begin = 0;
     while (begin < line.size() && isBlank(line[begin])) {
         ++begin;
     }
     std::size_t digits = begin;
-    if (digits < line.size() && line[digits] == U'〒') {
+    const bool marked = digits < line.size() && line[digits] == U'〒';
+    if (marked) {
         ++digits;
         while (digits < line.size() && isBlank(line[digits])) {
             ++digits;
@@ -51,8 +62,14 @@ std::optional<LineCode> codeBefore(TextView line) {
     while (end > digits && !isDigit(line[end - 1])) {
         --end;
     }
-    if (const std::optional<std::u16string> code = wholeCode(line.substr(digits, end - digits))) {
-        return LineCode{*code, begin, end};
+    return {begin, digits, end, marked};
+}
+
+std::optional<LineCode> codeBefore(TextView line) {
+    const CodeRun run = codeRunBefore(line);
+    if (const std::optional<std::u16string> code =
+            wholeCode(line.substr(run.digits, run.end - run.digits))) {
+        return LineCode{*code, run.begin, run.end};
     }
     return std::nullopt;
 }
@@ -87,31 +104,14 @@ std::optional<LineCode> codeAfter(TextView line) {
 // 1998's seven) stands before the address, after 〒 or before a blank; it
 // tells nothing the address does not, and is no part of it.
 std::optional<std::pair<std::size_t, std::size_t>> oldCodeBefore(TextView line) {
-    std::size_t begin = 0;
-    while (begin < line.size() && isBlank(line[begin])) {
-        ++begin;
-    }
-    std::size_t digits = begin;
-    const bool marked = digits < line.size() && line[digits] == U'〒';
-    if (marked) {
-        ++digits;
-        while (digits < line.size() && isBlank(line[digits])) {
-            ++digits;
-        }
-    }
-    std::size_t end = digits;
-    std::size_t count = 0;
-    while (end < line.size() && isCodeCharacter(line[end])) {
-        count += isDigit(line[end]) ? 1 : 0;
-        ++end;
-    }
-    while (end > digits && !isDigit(line[end - 1])) {
-        --end;
-    }
-    if ((count != 3 && count != 5) || (!marked && (end == line.size() || !isBlank(line[end])))) {
+    const CodeRun run = codeRunBefore(line);
+    const auto count = std::count_if(line.begin() + static_cast<std::ptrdiff_t>(run.digits),
+                                     line.begin() + static_cast<std::ptrdiff_t>(run.end), isDigit);
+    if ((count != 3 && count != 5) ||
+        (!run.marked && (run.end == line.size() || !isBlank(line[run.end])))) {
         return std::nullopt;
     }
-    return std::pair{begin, end};
+    return std::pair{run.begin, run.end};
 }
 
 }  // namespace

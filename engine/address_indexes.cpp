@@ -33,6 +33,10 @@ std::shared_ptr<const address::AddressIndex> AddressIndexes::indexFor(DataSet& d
         country_ = std::make_shared<const address::AddressIndex>(data, slots);
         return country_;
     }
+    return countryIndex(data);
+}
+
+std::shared_ptr<const address::AddressIndex> AddressIndexes::countryIndex(DataSet& data) {
     // The country's index answers every line from now on: the prefectures'
     // go first, so that the two are held at once only while a line already
     // answered by one still reads it.
@@ -46,21 +50,19 @@ std::shared_ptr<const address::AddressIndex> AddressIndexes::indexFor(DataSet& d
 
 std::shared_ptr<const address::AddressIndex> AddressIndexes::indexAfterPrefecture(DataSet& data,
                                                                                   TextView line) {
+    const std::lock_guard lock(mutex_);
+    if (wholeCountry_) {
+        return nullptr;
+    }
     const address::FoldedText folded = address::fold(line);
     const std::size_t end = address::writtenPrefectureEnd(folded.text);
-    const std::lock_guard lock(mutex_);
-    if (wholeCountry_ || end == 0) {
+    if (end == 0) {
         return nullptr;
     }
     if (lines_ == Lines::kMany) {
-        // As for a line that names no prefecture: the country's answers
-        // every line from now on, and no line looks through the data again.
-        for (std::shared_ptr<const address::AddressIndex>& index : prefectures_) {
-            index.reset();
-        }
-        country_ = std::make_shared<const address::AddressIndex>(data);
-        wholeCountry_ = true;
-        return country_;
+        // As for a line that names no prefecture, so that no line looks
+        // through the data again.
+        return countryIndex(data);
     }
     const std::vector<std::size_t> slots =
         address::AddressIndex::slotsOfMunicipalityAt(data, TextView(folded.text).substr(end));

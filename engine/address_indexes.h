@@ -37,6 +37,9 @@ public:
     std::shared_ptr<const address::AddressIndex> indexAfterPrefecture(DataSet& data, TextView line);
 
 private:
+    // Builds the country's index, under the lock.
+    std::shared_ptr<const address::AddressIndex> countryIndex(DataSet& data);
+
     Lines lines_;
     std::mutex mutex_;
     std::optional<address::PrefectureNames> prefectureNames_;

@@ -144,46 +144,31 @@ FieldValues withValue(FieldValues values, std::size_t column, std::optional<std:
     return values;
 }
 
-void StatusCounts::count(AddressStatus status) {
-    ++records;
+std::size_t StatusCounts::*StatusCounts::counter(AddressStatus status) {
     switch (status) {
         case AddressStatus::kDecided:
-            ++decided;
-            break;
+            return &StatusCounts::decided;
         case AddressStatus::kAmbiguous:
-            ++ambiguous;
-            break;
+            return &StatusCounts::ambiguous;
         case AddressStatus::kMunicipality:
-            ++municipality;
-            break;
+            return &StatusCounts::municipality;
         case AddressStatus::kNotFound:
-            ++notFound;
-            break;
+            return &StatusCounts::notFound;
         case AddressStatus::kCodeDiffers:
-            ++codeDiffers;
-            break;
+            return &StatusCounts::codeDiffers;
         case AddressStatus::kCorrected:
-            ++corrected;
             break;
     }
+    return &StatusCounts::corrected;
+}
+
+void StatusCounts::count(AddressStatus status) {
+    ++records;
+    ++(this->*counter(status));
 }
 
 std::size_t StatusCounts::of(AddressStatus status) const {
-    switch (status) {
-        case AddressStatus::kDecided:
-            return decided;
-        case AddressStatus::kAmbiguous:
-            return ambiguous;
-        case AddressStatus::kMunicipality:
-            return municipality;
-        case AddressStatus::kNotFound:
-            return notFound;
-        case AddressStatus::kCodeDiffers:
-            return codeDiffers;
-        case AddressStatus::kCorrected:
-            break;
-    }
-    return corrected;
+    return this->*counter(status);
 }
 
 std::string_view listStatusName(AddressStatus status) {

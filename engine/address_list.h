@@ -84,6 +84,9 @@ struct StatusCounts {
 
     void count(AddressStatus status);
     std::size_t of(AddressStatus status) const;
+
+private:
+    static std::size_t StatusCounts::*counter(AddressStatus status);
 };
 
 // Values a user gave a record's fields, by column from 1, in UTF-8.

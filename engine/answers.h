@@ -18,7 +18,7 @@ enum class AddressStatus {
     kMunicipality,  // the municipality alone: its own code is a hint, never decided
     kNotFound,      // no candidate
     kCodeDiffers,   // the line carries a code that no candidate has
-    kCorrected,     // a town area's name read after a slip: for a person to check
+    kCorrected,     // a slip read past (a town area's name, a prefecture): for a person to check
 };
 
 // The status as scripts read it: decided, ambiguous, municipality,

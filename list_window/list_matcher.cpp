@@ -56,7 +56,6 @@ void ListMatcher::open(const QString& path, const std::optional<ListLayout>& rem
     // list never holds up the window. The list open until then stays.
     const std::uint64_t generation = ++generation_;
     listThread_.cancel();
-    matching_ = true;
     matched_ = 0;
     model_.setMatching(true);
     listThread_.post([this, generation, path, remembered](zipsearch::engine::Engine& engine,
@@ -93,7 +92,6 @@ void ListMatcher::matchAgain() {
             changed.emplace(record, document.changedFields(record));
         }
     }
-    matching_ = true;
     matched_ = 0;
     model_.setMatching(true);
     listThread_.post(
@@ -103,13 +101,16 @@ void ListMatcher::matchAgain() {
         });
 }
 
+bool ListMatcher::matching() const {
+    return model_.matching();
+}
+
 void ListMatcher::stop() {
-    if (!matching_) {
+    if (!model_.matching()) {
         return;
     }
     ++generation_;
     listThread_.cancel();
-    matching_ = false;
     model_.setMatching(false);
     model_.showAllRows();
 }
@@ -141,7 +142,6 @@ void ListMatcher::batchArrived(std::uint64_t generation, std::size_t firstRecord
     matched_ = firstRecord + matches.size();
     model_.setMatches(firstRecord, std::move(matches));
     if (last) {
-        matching_ = false;
         model_.setMatching(false);
     }
     emit progressed();
@@ -152,7 +152,6 @@ void ListMatcher::batchArrived(std::uint64_t generation, std::size_t firstRecord
 }
 
 void ListMatcher::failed(const QString& message) {
-    matching_ = false;
     model_.setMatching(false);
     model_.showAllRows();
     emit matchingFailed(message);

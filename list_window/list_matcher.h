@@ -46,7 +46,7 @@ public:
     void matchAgain();
     // Stops matching the list; the matches so far stay.
     void stop();
-    bool matching() const { return matching_; }
+    bool matching() const;
 
     // The records matched of the list being matched.
     std::size_t matched() const { return matched_; }
@@ -82,7 +82,6 @@ private:
     ListModel& model_;
     std::uint64_t generation_ = 0;
     std::uint64_t lineSerial_ = 0;
-    bool matching_ = false;
     std::size_t matched_ = 0;
     std::shared_ptr<zipsearch::engine::AddressIndexes> indexes_;
     // Last: stopped and joined before anything their jobs post to goes.
