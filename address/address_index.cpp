@@ -336,6 +336,51 @@ std::vector<std::pair<Town, AddressIndex::SlipLengths>> AddressIndex::townsAfter
     return found;
 }
 
+std::optional<AddressIndex::OldNameAt> AddressIndex::oldNameAt(
+    TextView folded, std::optional<std::uint16_t> slot) const {
+    if (oldNamed_.empty()) {
+        return std::nullopt;
+    }
+    // At once, or after a 郡 the old names do not hold (Hokkaido's towns,
+    // which e-Stat lists by their 支庁).
+    std::array<std::size_t, 2> starts{0, 0};
+    std::size_t count = 1;
+    if (const std::size_t district = folded.substr(0, 5).find(U'郡');
+        district != TextView::npos && district > 0) {
+        starts[count++] = district + 1;
+    }
+    constexpr std::size_t kLongestName = 63;
+    std::array<std::uint32_t, kLongestName + 1> hashes;
+    for (std::size_t s = 0; s < count; ++s) {
+        const TextView text = folded.substr(starts[s]);
+        const std::size_t longest = std::min({longestOldName_, text.size(), kLongestName});
+        NameTable::prefixHashes(0, text, std::span(hashes).first(longest + 1));
+        for (std::size_t length = longest; length > 0; --length) {
+            const std::uint32_t named =
+                oldNames_.find(0, text.substr(0, length), hashes[length], names_);
+            if (named == NameTable::kNone) {
+                continue;
+            }
+            OldNameAt found;
+            for (const OldNamePlace& place : oldNamed_[named]) {
+                if (!slot || place.slot == *slot) {
+                    found.municipalities.push_back(place.municipality);
+                }
+            }
+            if (found.municipalities.empty()) {
+                continue;
+            }
+            const TextView name = text.substr(0, length);
+            const std::size_t district = name.find(U'郡');
+            found.start =
+                starts[s] + (district == TextView::npos || district == 0 ? 0 : district + 1);
+            found.end = starts[s] + length;
+            return found;
+        }
+    }
+    return std::nullopt;
+}
+
 std::vector<std::uint32_t> AddressIndex::municipalitiesIn(std::uint16_t slot) const {
     std::vector<std::uint32_t> in;
     for (std::uint32_t id = 0; id < municipalities_.size(); ++id) {

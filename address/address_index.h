@@ -122,6 +122,19 @@ public:
     std::vector<std::pair<Town, SlipLengths>> townsAfterSlip(std::uint32_t municipality,
                                                              TextView folded) const;
 
+    // The old name of a municipality or ward (one no longer in use: 浜北市,
+    // 東磐井郡東山町, 浜松市北区; see lookup/old_names.h) that the text starts
+    // with, the longest, with or without its 郡 (any 郡 may stand before a
+    // town's or village's name), named in the prefecture given or in any:
+    // today's municipalities that hold its area, where the name itself
+    // begins (after its 郡) and where it ends. Nothing where none is.
+    struct OldNameAt {
+        std::vector<std::uint32_t> municipalities;
+        std::size_t start = 0;
+        std::size_t end = 0;
+    };
+    std::optional<OldNameAt> oldNameAt(TextView folded, std::optional<std::uint16_t> slot) const;
+
     // Every municipality of the prefecture, for a line that names none.
     std::vector<std::uint32_t> municipalitiesIn(std::uint16_t slot) const;
 
@@ -213,6 +226,15 @@ private:
     NameTable municipalityNames_;  // owner 0: name → municipalitiesNamed_ entry
     std::vector<std::vector<std::uint32_t>> municipalitiesNamed_;
     std::size_t longestMunicipalityName_ = 0;
+    // Owner 0: an old name → its oldNamed_ entry, today's municipality and
+    // the old name's prefecture for each place it went to.
+    NameTable oldNames_;
+    struct OldNamePlace {
+        std::uint32_t municipality;
+        std::uint16_t slot;
+    };
+    std::vector<std::vector<OldNamePlace>> oldNamed_;
+    std::size_t longestOldName_ = 0;
     std::vector<RecordText> records_;
     std::vector<RecordId> own_;
     std::vector<TownEntry> towns_;

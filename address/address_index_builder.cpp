@@ -8,6 +8,7 @@
 #include "address/folding.h"
 #include "address/prefecture_names.h"
 #include "address/town_name_hash.h"
+#include "lookup/old_names.h"
 #include "runtime/prepare_to_write.h"
 #include "runtime/text_decoder.h"
 
@@ -79,6 +80,7 @@ void AddressIndex::Builder::build(DataSet& data, std::span<const std::size_t> sl
                   data.records(slot));
     }
     std::sort(index_.prefectures_.begin(), index_.prefectures_.end());
+    readOldNames(data);
 
     buildTowns();
     // A floor whose building stands in no town area of the data makes its
@@ -238,6 +240,64 @@ std::uint32_t AddressIndex::Builder::municipalityNamed(std::uint16_t slot, FileT
         index_.longestMunicipalityName_ = std::max(index_.longestMunicipalityName_, key.size());
     }
     return id;
+}
+
+namespace {
+
+// The slot of the data set's prefecture of that name; none where the data
+// hold no such prefecture.
+std::optional<std::uint16_t> slotNamed(DataSet& data, TextView prefecture) {
+    const std::span<const PrefEntry> entries = data.prefectures();
+    for (std::size_t slot = 0; slot < entries.size(); ++slot) {
+        if (entries[slot].name == prefecture) {
+            return static_cast<std::uint16_t>(slot);
+        }
+    }
+    return std::nullopt;
+}
+
+// Text as the 16-bit names the index keeps (old names are code page 932
+// text, all in 16 bits).
+std::u16string narrowed(TextView text) {
+    return std::u16string(text.begin(), text.end());
+}
+
+}  // namespace
+
+void AddressIndex::Builder::readOldNames(DataSet& data) {
+    std::u16string today;
+    for (const OldName& old : zipsearch::readOldNames(data.directory())) {
+        const std::optional<std::uint16_t> todaySlot = slotNamed(data, old.todayPrefecture);
+        const std::optional<std::uint16_t> oldSlot = slotNamed(data, old.prefecture);
+        if (!todaySlot || !oldSlot) {
+            continue;
+        }
+        foldName(narrowed(old.todayMunicipality), today);
+        const std::uint32_t municipality =
+            bySlot_.find(*todaySlot, std::u16string_view(today), index_.names_);
+        if (municipality == NameTable::kNone) {
+            continue;  // a prefecture this index does not hold
+        }
+        foldName(narrowed(old.name), folded_);
+        for (const std::u16string_view key :
+             {std::u16string_view(folded_), withoutDistrict(folded_)}) {
+            if (key.empty()) {
+                continue;
+            }
+            bool newName = false;
+            const std::uint32_t named = index_.oldNames_.findOrAdd(0, key, index_.names_, newName);
+            if (newName) {
+                index_.oldNamed_.emplace_back();
+            }
+            std::vector<OldNamePlace>& places = index_.oldNamed_[named];
+            if (std::none_of(places.begin(), places.end(), [&](const OldNamePlace& place) {
+                    return place.municipality == municipality && place.slot == *oldSlot;
+                })) {
+                places.push_back({municipality, *oldSlot});
+            }
+            index_.longestOldName_ = std::max(index_.longestOldName_, key.size());
+        }
+    }
 }
 
 void AddressIndex::Builder::buildTowns() {
@@ -409,7 +469,30 @@ std::vector<std::size_t> AddressIndex::slotsOfMunicipalityAt(DataSet& data, Text
     std::vector<std::size_t> slots;
     std::u16string room;
     std::u16string foldedName;
+    // An old name, where its 郡 may be any: the prefectures its area lies
+    // in today.
+    const std::size_t district = text.substr(0, 5).find(U'郡');
+    const TextView afterDistrict =
+        district == TextView::npos ? TextView() : text.substr(district + 1);
+    for (const OldName& old : readOldNames(data.directory())) {
+        foldName(narrowed(old.name), foldedName);
+        const std::u16string_view bare = withoutDistrict(foldedName);
+        const auto beginsAfterDistrict = [afterDistrict](std::u16string_view name) {
+            return !name.empty() && name.size() <= afterDistrict.size() &&
+                   std::equal(name.begin(), name.end(), afterDistrict.begin(),
+                              [](char16_t a, char32_t b) { return a == b; });
+        };
+        if (begins(foldedName) || begins(bare) || beginsAfterDistrict(bare) ||
+            beginsAfterDistrict(foldedName)) {
+            if (const std::optional<std::uint16_t> slot = slotNamed(data, old.todayPrefecture)) {
+                slots.push_back(*slot);
+            }
+        }
+    }
     for (std::size_t slot = 0; slot < data.prefectures().size(); ++slot) {
+        if (std::find(slots.begin(), slots.end(), slot) != slots.end()) {
+            continue;
+        }
         // 東京千代田区: the prefecture written without its 都.
         bool shortForm = false;
         if (prefectureNameLength(text, foldedPrefectureName(data.prefectures()[slot].name),
@@ -433,6 +516,8 @@ std::vector<std::size_t> AddressIndex::slotsOfMunicipalityAt(DataSet& data, Text
             }
         }
     }
+    std::sort(slots.begin(), slots.end());
+    slots.erase(std::unique(slots.begin(), slots.end()), slots.end());
     return slots;
 }
 

@@ -47,6 +47,9 @@ private:
 
     void readTable(std::uint16_t slot, TextView prefecture, const ZipTable& table);
     std::uint32_t municipalityNamed(std::uint16_t slot, FileTextView name);
+    // The old names of the data set's municipalities whose areas lie in the
+    // prefectures read.
+    void readOldNames(DataSet& data);
     void buildTowns();
     // Each municipality's run of bits in the town filter, once its town areas are placed.
     void buildTownFilter();

@@ -644,6 +644,53 @@ AddressMatch readMunicipalities(const AddressIndex& index, TextView line, const 
     return match;
 }
 
+// A line that names its municipality by an old name: the rest read in
+// today's municipalities that hold its area. Where the old town's name
+// lives on at the start of today's town areas, whole (東磐井郡東山町長坂 is
+// 一関市東山町長坂) or by its stem (宇陀郡大宇陀町迫間 is 宇陀市大宇陀迫間),
+// the line is read so; otherwise what follows the old name is (浜北市小林 is
+// 浜松市浜名区小林). Nothing where none of these finds a candidate.
+AddressMatch readOldName(const AddressIndex& index, TextView line, const FoldedText& folded,
+                         std::size_t at, const AddressIndex::OldNameAt& old) {
+    const std::size_t start = folded.originOf(at + old.start, line.size());
+    const std::size_t end = folded.originOf(at + old.end, line.size());
+    const TextView name = line.substr(start, end - start);
+    TextView stem = name;
+    if (stem.size() > 2 && (stem.ends_with(U"市") || stem.ends_with(U"町") ||
+                            stem.ends_with(U"村") || stem.ends_with(U"区"))) {
+        stem.remove_suffix(1);
+    }
+    const std::size_t before = fold(line.substr(0, start)).text.size();
+    std::optional<AddressMatch> best;
+    for (const TextView kept : {name, stem, TextView()}) {
+        Text rewritten(line.substr(0, start));
+        rewritten += kept;
+        rewritten += line.substr(end);
+        const FoldedText refolded = fold(rewritten);
+        AddressMatch match =
+            readMunicipalities(index, rewritten, refolded, old.municipalities, before, false);
+        if (match.candidates.empty()) {
+            continue;
+        }
+        // The old name's part must be a town area's whole beginning, not a
+        // shorter town area's name inside it.
+        const std::size_t keptEnd = start + kept.size();
+        if (!kept.empty() &&
+            (match.rest < keptEnd || match.candidates.front().level == MatchLevel::kMunicipality)) {
+            continue;
+        }
+        match.rest = match.rest < keptEnd ? end : match.rest - keptEnd + end;
+        match.oldName = true;
+        if (!match.corrected) {
+            return match;
+        }
+        if (!best) {
+            best = std::move(match);
+        }
+    }
+    return best ? std::move(*best) : AddressMatch{};
+}
+
 AddressMatch matchReadable(const AddressIndex& index, TextView line) {
     const FoldedText folded = fold(line);
     const TextView text = folded.text;
@@ -677,6 +724,12 @@ AddressMatch matchReadable(const AddressIndex& index, TextView line) {
     }
     if (!municipalities.empty()) {
         return readMunicipalities(index, line, folded, municipalities, at + nameLength, false);
+    }
+    if (const std::optional<AddressIndex::OldNameAt> old = index.oldNameAt(text.substr(at), slot)) {
+        if (AddressMatch match = readOldName(index, line, folded, at, *old);
+            !match.candidates.empty()) {
+            return match;
+        }
     }
     if (slot) {
         // A municipality left out (長野県箱清水1-2-3): a town area of the

@@ -46,13 +46,17 @@ struct AddressMatch {
     // area's with one character wrong, missing, extra or two swapped; a
     // prefecture that is not the municipality's): for a person to check.
     bool corrected = false;
+    // The line names its municipality by an old name (浜北市, 東磐井郡東山町):
+    // the candidates are today's, the rest of the line read in today's
+    // municipality.
+    bool oldName = false;
 };
 
 // Reads one address line as people write it: a postal code (or none),
 // prefecture (or none), municipality (with or without its 郡), town area
 // (with or without 大字 or 字, after a Kyoto street's directions), house
 // number, building, or a postal code after it. A line end inside the line
-// is a blank.
+// is a blank. A municipality's old name is read as today's.
 AddressMatch matchAddress(const AddressIndex& index, TextView line);
 
 // The same, for a line already read (see ReadableLine).

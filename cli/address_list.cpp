@@ -109,11 +109,11 @@ Outcome annotateAddressList(const std::string& directory, const AddressList& lis
     }
     std::string said = format(
         tr("{1} records: {2} decided, {3} ambiguous, {4} municipality only, {5} not found, {6} "
-           "code differs, {7} corrected"),
+           "code differs, {7} corrected, {8} old names"),
         {std::to_string(summary.records), std::to_string(summary.decided),
          std::to_string(summary.ambiguous), std::to_string(summary.municipality),
          std::to_string(summary.notFound), std::to_string(summary.codeDiffers),
-         std::to_string(summary.corrected)});
+         std::to_string(summary.corrected), std::to_string(summary.oldName)});
     // An encoding the program chose is said, so that a list read the wrong
     // way is seen for what it is.
     if (list.encoding == Encoding::kDetect) {

@@ -81,7 +81,8 @@ constexpr std::string_view kChosenByHand = "手動選択";
 const std::string& statusField(const RecordMatch& match, bool chosenByHand, Encoding encoding) {
     constexpr std::array kStatuses{AddressStatus::kDecided,      AddressStatus::kAmbiguous,
                                    AddressStatus::kMunicipality, AddressStatus::kNotFound,
-                                   AddressStatus::kCodeDiffers,  AddressStatus::kCorrected};
+                                   AddressStatus::kCodeDiffers,  AddressStatus::kCorrected,
+                                   AddressStatus::kOldName};
     using Words = std::array<std::string, kStatuses.size() + 1>;
     static const std::array<Words, 2> kWords = [&] {
         std::array<Words, 2> words;
@@ -157,9 +158,11 @@ std::size_t StatusCounts::*StatusCounts::counter(AddressStatus status) {
         case AddressStatus::kCodeDiffers:
             return &StatusCounts::codeDiffers;
         case AddressStatus::kCorrected:
+            return &StatusCounts::corrected;
+        case AddressStatus::kOldName:
             break;
     }
-    return &StatusCounts::corrected;
+    return &StatusCounts::oldName;
 }
 
 void StatusCounts::count(AddressStatus status) {
@@ -184,9 +187,11 @@ std::string_view listStatusName(AddressStatus status) {
         case AddressStatus::kCodeDiffers:
             return "郵便番号相違";
         case AddressStatus::kCorrected:
+            return "要確認";
+        case AddressStatus::kOldName:
             break;
     }
-    return "要確認";
+    return "旧地名";
 }
 
 ListedAddress listedAddress(const CsvRecord& record, const ListLayout& layout, Encoding encoding,

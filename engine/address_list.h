@@ -81,6 +81,7 @@ struct StatusCounts {
     std::size_t notFound = 0;
     std::size_t codeDiffers = 0;
     std::size_t corrected = 0;
+    std::size_t oldName = 0;
 
     void count(AddressStatus status);
     std::size_t of(AddressStatus status) const;

@@ -19,10 +19,11 @@ enum class AddressStatus {
     kNotFound,      // no candidate
     kCodeDiffers,   // the line carries a code that no candidate has
     kCorrected,     // a slip read past (a town area's name, a prefecture): for a person to check
+    kOldName,       // one code, the municipality named by an old name: today's, counted as decided
 };
 
 // The status as scripts read it: decided, ambiguous, municipality,
-// not-found, code-differs, corrected.
+// not-found, code-differs, corrected, old-name.
 const char* statusName(AddressStatus status);
 
 // What an address query adds to each record it gives: how far the line

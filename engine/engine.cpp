@@ -146,9 +146,11 @@ const char* statusName(AddressStatus status) {
         case AddressStatus::kCodeDiffers:
             return "code-differs";
         case AddressStatus::kCorrected:
+            return "corrected";
+        case AddressStatus::kOldName:
             break;
     }
-    return "corrected";
+    return "old-name";
 }
 
 std::size_t Engine::answerAddress(TextView given, AnswerSink& answers) {
@@ -204,6 +206,7 @@ std::size_t Engine::answerAddress(TextView given, AnswerSink& answers) {
                          : candidates.front().level == address::MatchLevel::kMunicipality
                              ? AddressStatus::kMunicipality
                          : codes.size() > 1 ? AddressStatus::kAmbiguous
+                         : match.oldName    ? AddressStatus::kOldName
                                             : AddressStatus::kDecided;
     }
     for (const address::Candidate& candidate : candidates) {

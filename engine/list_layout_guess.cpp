@@ -112,6 +112,7 @@ int score(Engine& engine, const ListRecords& records, std::size_t first, const L
             case AddressStatus::kAmbiguous:
             case AddressStatus::kCodeDiffers:
             case AddressStatus::kCorrected:
+            case AddressStatus::kOldName:
                 total += 2000 + read;
                 break;
             case AddressStatus::kMunicipality:

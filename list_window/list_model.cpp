@@ -25,6 +25,7 @@ constexpr std::array kAdded = {ListModel::Added::kCode, ListModel::Added::kCount
 QVariant statusBackground(AddressStatus status) {
     switch (status) {
         case AddressStatus::kDecided:
+        case AddressStatus::kOldName:
             return {};
         case AddressStatus::kAmbiguous:
         case AddressStatus::kCorrected:

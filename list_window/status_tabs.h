@@ -19,7 +19,7 @@ struct StatusTab {
     std::size_t count(const zipsearch::engine::ListCounts& counts) const;
 };
 
-inline constexpr std::array<StatusTab, 8> kStatusTabs = {{
+inline constexpr std::array<StatusTab, 9> kStatusTabs = {{
     {StatusTab::Holds::kAll},
     {StatusTab::Holds::kStatus, zipsearch::engine::AddressStatus::kDecided},
     {StatusTab::Holds::kStatus, zipsearch::engine::AddressStatus::kAmbiguous},
@@ -27,5 +27,6 @@ inline constexpr std::array<StatusTab, 8> kStatusTabs = {{
     {StatusTab::Holds::kStatus, zipsearch::engine::AddressStatus::kNotFound},
     {StatusTab::Holds::kStatus, zipsearch::engine::AddressStatus::kCodeDiffers},
     {StatusTab::Holds::kStatus, zipsearch::engine::AddressStatus::kCorrected},
+    {StatusTab::Holds::kStatus, zipsearch::engine::AddressStatus::kOldName},
     {StatusTab::Holds::kChangedByHand},
 }};

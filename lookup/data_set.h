@@ -54,6 +54,10 @@ public:
     // room sized from it is never more than a file may hold.
     std::size_t recordCount(std::size_t slot);
 
+    // The folder the data files lie in, with its trailing separator: the
+    // files zipdata writes beside the index are read from there too.
+    const std::string& directory() const { return appDir_; }
+
 private:
     void openDataFiles();
 

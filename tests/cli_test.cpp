@@ -420,7 +420,8 @@ TEST_F(CliLookupsTest, AddressListsComeBackWithTheirCodes) {
         r.err,
         "zipsearch-cli: line 5: 1 fields, where the address needs 2\n"
         "zipsearch-cli: 5 records: 3 decided, 0 ambiguous, 0 municipality only, 2 not found, 0 "
-        "code differs, 0 corrected; read as UTF-8, as its bytes showed (--encoding to choose)\n");
+        "code differs, 0 corrected, 0 old names; read as UTF-8, as its bytes showed (--encoding to "
+        "choose)\n");
     // Told, the encoding is not said; guessed from bytes of code page 932,
     // it is.
     std::ofstream(file, std::ios::binary) << testing::toCp932(list);

@@ -104,8 +104,10 @@ def main():
 
     with tempfile.TemporaryDirectory() as scratch:
         utf8 = os.path.join(scratch, "utf8")
+        history = os.path.join(archives, "..", "municipality-history", "haichi.csv")
         subprocess.run([zipdata, "--ken-all", os.path.join(archives, "utf_ken_all.zip"),
-                        "--jigyosyo", os.path.join(archives, "jigyosyo.zip"), utf8],
+                        "--jigyosyo", os.path.join(archives, "jigyosyo.zip"),
+                        "--history", history, utf8],
                        check=True, stdout=subprocess.DEVNULL)
         mine, theirs = data_files(national), data_files(utf8)
         differing = sorted(name for name in set(mine) | set(theirs)

@@ -215,7 +215,7 @@ TEST_F(ListWindowTest, AListIsMatchedSortedOutByHandAndSaved) {
     tabs->setCurrentIndex(0);
     EXPECT_EQ(cell(window, 1, QStringLiteral("郵便番号")), QStringLiteral("604-8006"));
     EXPECT_EQ(cell(window, 1, QStringLiteral("状態")), QStringLiteral("手動選択"));
-    EXPECT_EQ(tabs->tabText(7), QStringLiteral("手動で変更 (1)"));
+    EXPECT_EQ(tabs->tabText(8), QStringLiteral("手動で変更 (1)"));
     EXPECT_TRUE(window.isWindowModified());
 
     // An address corrected in place is matched again.

@@ -73,7 +73,8 @@ std::string sourcesText(std::span<const SourceData> sources) {
 
 std::vector<WrittenPrefecture> writeDataSet(std::span<const SourceData> sources,
                                             const std::string& directory, Coverage coverage,
-                                            const std::vector<Text>& inUseOtherwise) {
+                                            const std::vector<Text>& inUseOtherwise,
+                                            std::span<const OldName> oldNames) {
     const auto& all = prefectures();
     std::array<std::string, data_format::kIndexSlots> contents;
     std::array<std::size_t, data_format::kIndexSlots> counts{};
@@ -140,6 +141,11 @@ std::vector<WrittenPrefecture> writeDataSet(std::span<const SourceData> sources,
     const std::string sourcesFile(kSourcesFileName);
     target.stage(sourcesFile, sourcesText(sources));
     dataFiles.push_back(sourcesFile);
+    if (!oldNames.empty()) {
+        const std::string oldNamesFile(kOldNamesFileName);
+        target.stage(oldNamesFile, formatOldNames(oldNames));
+        dataFiles.push_back(oldNamesFile);
+    }
     target.stage(data_format::kIndexFileName, encoder.encode(index).bytes);
     target.publish(dataFiles);
     return written;

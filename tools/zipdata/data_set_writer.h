@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "lookup/old_names.h"
 #include "tools/zipdata/postal_record.h"
 #include "tools/zipdata/prefectures.h"
 
@@ -31,7 +32,8 @@ struct WrittenPrefecture {
 enum class Coverage { kKeepEvery, kReplaceAll };
 
 // Beside the index, the sources the data set was built from
-// (lookup/data_sources.h), each named by its origin.
+// (lookup/data_sources.h), each named by its origin, and the old names of
+// municipalities where there are any (lookup/old_names.h).
 //
 // A directory with no data set yet may still stand in for one: the data
 // folder of an installed package, which the programs read instead of the
@@ -40,6 +42,7 @@ enum class Coverage { kKeepEvery, kReplaceAll };
 std::vector<WrittenPrefecture> writeDataSet(std::span<const SourceData> sources,
                                             const std::string& directory,
                                             Coverage coverage = Coverage::kKeepEvery,
-                                            const std::vector<Text>& inUseOtherwise = {});
+                                            const std::vector<Text>& inUseOtherwise = {},
+                                            std::span<const OldName> oldNames = {});
 
 }  // namespace zipsearch::zipdata

@@ -30,7 +30,8 @@ SourceData readJigyosyo(const std::string& path, const SourceFile& file) {
             failUnknownPrefecture(path, lineNumber, fields[3]);
         }
         source.records.push_back({std::move(fields[7]), std::move(fields[3]), std::move(fields[4]),
-                                  fields[5] + fields[6], std::move(fields[2]), lineNumber});
+                                  fields[5] + fields[6], std::move(fields[2]), lineNumber,
+                                  std::move(fields[0])});
     });
     return source;
 }

@@ -48,7 +48,7 @@ SourceData readKenAll(const std::string& path, const SourceFile& file) {
             records.back().town += town;
         } else {
             records.push_back({std::move(zip), std::move(prefecture), std::move(fields[7]),
-                               std::move(town), Text(), lineNumber});
+                               std::move(town), Text(), lineNumber, std::move(fields[0])});
         }
         continuing = hasOpenParenthesis(records.back().town);
     });

@@ -1,12 +1,15 @@
 // zipdata: builds the search's data files from Japan Post's codes.
 //
-//   zipdata [ADDRESSES] [OFFICES] [--replace-all] DIR
+//   zipdata [ADDRESSES] [OFFICES] [--history HISTORY.csv] [--replace-all] DIR
 //     ADDRESSES  --skk SKK-JISYO.zipcode | --ken-all KEN_ALL.CSV (utf_ken_all.csv,
 //                or the .zip archive of either)
 //     OFFICES    --skk-office SKK-JISYO.office.zipcode | --jigyosyo JIGYOSYO.CSV
 //                (or jigyosyo.zip)
+//     --history  e-Stat's record of municipal changes, for the old names of
+//                municipalities (with --ken-all, whose codes name today's)
 //   zipdata --download [--from URL] [--force] [--replace-all] DIR
-//                Japan Post's current ken_all.zip and jigyosyo.zip, fetched
+//                Japan Post's current ken_all.zip and jigyosyo.zip, fetched;
+//                the old names from the record installed beside zipdata
 //
 // Writes "pref.txt" and one data file for each prefecture into DIR, all or
 // nothing, prints how many records each prefecture got, and says on standard
@@ -42,6 +45,7 @@
 #include "tools/zipdata/japan_post.h"
 #include "tools/zipdata/jigyosyo_source.h"
 #include "tools/zipdata/ken_all_source.h"
+#include "tools/zipdata/municipality_history.h"
 #include "tools/zipdata/municipality_splitter.h"
 #include "tools/zipdata/skk_source.h"
 
@@ -57,12 +61,14 @@ constexpr int kUsage = 2;
 
 std::string usage() {
     return tr(
-        "usage: zipdata [ADDRESSES] [OFFICES] [--replace-all] DIR\n"
+        "usage: zipdata [ADDRESSES] [OFFICES] [--history HISTORY.csv] [--replace-all] DIR\n"
         "       zipdata --download [--from URL] [--force] [--replace-all] DIR\n"
         "  ADDRESSES  --ken-all KEN_ALL.CSV|ken_all.zip|utf_ken_all.zip\n"
         "             or --skk SKK-JISYO.zipcode\n"
         "  OFFICES    --jigyosyo JIGYOSYO.CSV|jigyosyo.zip\n"
         "             or --skk-office SKK-JISYO.office.zipcode\n"
+        "  --history HISTORY.csv  e-Stat's record of municipal changes (with\n"
+        "                 --ken-all): old names of municipalities, read as today's\n"
         "  --download     fetch Japan Post's current ken_all.zip and jigyosyo.zip\n"
         "                 and build from them\n"
         "  --from URL     fetch them from URL instead (http://, https:// or\n"
@@ -90,7 +96,12 @@ struct Request {
     std::string directory;
 };
 
-constexpr std::string_view kSourceOptions[] = {"--skk", "--ken-all", "--skk-office", "--jigyosyo"};
+constexpr std::string_view kSourceOptions[] = {"--skk", "--ken-all", "--skk-office", "--jigyosyo",
+                                               "--history"};
+
+// The record of municipal changes installed beside zipdata, which a
+// download builds the old names from.
+constexpr std::string_view kInstalledHistory = "municipality-history.csv";
 
 // A download's address: a scheme libcurl may fetch with, and nothing else
 // (no ftp://, no scp://...).
@@ -159,6 +170,9 @@ Request parse(std::span<char* const> arguments) {
             throw UsageError(format(tr("{1} goes with --download"), {option}));
         }
     }
+    if (request.sources.contains("--history") && !request.sources.contains("--ken-all")) {
+        throw UsageError(tr("--history goes with --ken-all"));
+    }
     if (request.sources.empty() && !request.download) {
         throw UsageError(
             tr("give a source: --download, --ken-all, --jigyosyo, --skk or --skk-office"));
@@ -218,6 +232,7 @@ std::vector<zipsearch::Text> dataBesideTheProgram(const std::string& directory) 
 struct Sources {
     std::vector<SourceData> data;
     std::size_t addressSources = 0;
+    std::vector<zipsearch::OldName> oldNames;
 };
 
 Sources readSourceFiles(const Request& request) {
@@ -240,6 +255,9 @@ Sources readSourceFiles(const Request& request) {
         sources.data.push_back(readSkkOffice(*path, splitter));
     } else if (const std::string* path = file("--jigyosyo")) {
         sources.data.push_back(readJigyosyo(*path));
+    }
+    if (const std::string* path = file("--history")) {
+        sources.oldNames = oldNamesFromHistory(*path, sources.data[0]);
     }
     return sources;
 }
@@ -268,6 +286,11 @@ Sources downloadSources(const Request& request) {
     sources.data.push_back(
         readJigyosyo(archives.offices, unpackArchive(archives.offices, offices)));
     sources.addressSources = 1;
+    const std::filesystem::path history =
+        std::filesystem::path(zipsearch::applicationDirectory()) / kInstalledHistory;
+    if (std::filesystem::exists(history)) {
+        sources.oldNames = oldNamesFromHistory(history.string(), sources.data[0]);
+    }
     return sources;
 }
 
@@ -300,8 +323,9 @@ std::optional<std::string> sameDatesInUse(const std::string& directory, const So
 void write(const Request& request, const Sources& sources) {
     std::size_t total = 0;
     const Coverage coverage = request.replaceAll ? Coverage::kReplaceAll : Coverage::kKeepEvery;
-    for (const WrittenPrefecture& entry : writeDataSet(sources.data, request.directory, coverage,
-                                                       dataBesideTheProgram(request.directory))) {
+    for (const WrittenPrefecture& entry :
+         writeDataSet(sources.data, request.directory, coverage,
+                      dataBesideTheProgram(request.directory), sources.oldNames)) {
         std::printf("%02d %s %zu\n", entry.prefecture->code,
                     zipsearch::toUtf8(entry.prefecture->name).c_str(), entry.records);
         total += entry.records;

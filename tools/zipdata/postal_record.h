@@ -18,6 +18,8 @@ struct PostalRecord {
     Text town;    // town area (and, for an office, the rest of its address)
     Text office;  // the office's name; empty for an address
     std::int64_t sourceLine = 0;
+    Text localCode{};  // the municipality's five-digit local government code, where the source
+                       // gives it
 };
 
 // What one input file gave.
