@@ -645,11 +645,14 @@ AddressMatch readMunicipalities(const AddressIndex& index, TextView line, const 
 }
 
 // A line that names its municipality by an old name: the rest read in
-// today's municipalities that hold its area. Where the old town's name
-// lives on at the start of today's town areas, whole (東磐井郡東山町長坂 is
-// 一関市東山町長坂) or by its stem (宇陀郡大宇陀町迫間 is 宇陀市大宇陀迫間),
-// the line is read so; otherwise what follows the old name is (浜北市小林 is
-// 浜松市浜名区小林). Nothing where none of these finds a candidate.
+// today's municipalities that hold its area. The old town's name lives on
+// at the start of many of today's town areas, whole (東磐井郡東山町長坂 is
+// 一関市東山町長坂) or by its stem (宇陀郡大宇陀町迫間 is 宇陀市大宇陀迫間);
+// elsewhere what follows the old name is the town area (浜北市小林 is
+// 浜松市浜名区小林). Of the three readings, the one that names the most of
+// the line wins, the old town's name first where they name as much; one
+// read without a slip before one with; the municipality alone only where
+// no town area is read. Nothing where none finds a candidate.
 AddressMatch readOldName(const AddressIndex& index, TextView line, const FoldedText& folded,
                          std::size_t at, const AddressIndex::OldNameAt& old) {
     const std::size_t start = folded.originOf(at + old.start, line.size());
@@ -661,34 +664,32 @@ AddressMatch readOldName(const AddressIndex& index, TextView line, const FoldedT
         stem.remove_suffix(1);
     }
     const std::size_t before = fold(line.substr(0, start)).text.size();
-    std::optional<AddressMatch> best;
+    const auto rank = [](const AddressMatch& match) {
+        return std::tuple(match.corrected,
+                          match.candidates.front().level == MatchLevel::kMunicipality, ~match.rest);
+    };
+    AddressMatch best;
     for (const TextView kept : {name, stem, TextView()}) {
         Text rewritten(line.substr(0, start));
         rewritten += kept;
         rewritten += line.substr(end);
-        const FoldedText refolded = fold(rewritten);
-        AddressMatch match =
-            readMunicipalities(index, rewritten, refolded, old.municipalities, before, false);
-        if (match.candidates.empty()) {
-            continue;
-        }
-        // The old name's part must be a town area's whole beginning, not a
-        // shorter town area's name inside it.
+        AddressMatch match = readMunicipalities(index, rewritten, fold(rewritten),
+                                                old.municipalities, before, false);
+        // The old name's part must begin a town area's name, not hold a
+        // shorter one (郡山 in 郡山町金生町).
         const std::size_t keptEnd = start + kept.size();
-        if (!kept.empty() &&
-            (match.rest < keptEnd || match.candidates.front().level == MatchLevel::kMunicipality)) {
+        if (match.candidates.empty() ||
+            (!kept.empty() && (match.rest < keptEnd ||
+                               match.candidates.front().level == MatchLevel::kMunicipality))) {
             continue;
         }
-        match.rest = match.rest < keptEnd ? end : match.rest - keptEnd + end;
+        match.rest = match.rest - keptEnd + end;
         match.oldName = true;
-        if (!match.corrected) {
-            return match;
-        }
-        if (!best) {
+        if (best.candidates.empty() || rank(match) < rank(best)) {
             best = std::move(match);
         }
     }
-    return best ? std::move(*best) : AddressMatch{};
+    return best;
 }
 
 AddressMatch matchReadable(const AddressIndex& index, TextView line) {

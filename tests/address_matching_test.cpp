@@ -12,10 +12,12 @@
 
 #include "address/address_index.h"
 #include "address/address_match.h"
+#include "address/folding.h"
 #include "address/prefecture_names.h"
 #include "address/town_note.h"
 #include "lookup/data_set.h"
 #include "lookup/lookup_failures.h"
+#include "lookup/old_names.h"
 #include "runtime/failure.h"
 #include "tests/test_support.h"
 #include "tools/zipdata/data_set_writer.h"
@@ -600,6 +602,110 @@ TEST_F(NationalData, EveryTownAreaGetsItsCode) {
     }
     EXPECT_GE(share, 0.995);
     EXPECT_EQ(singleWrong, 0u);
+}
+
+// Every old name of a municipality (old-names.txt) whose area lies in one
+// municipality today, before each of that municipality's one-code town
+// areas: where the town area's name begins with the old name (東山町長坂 in
+// 一関市) or its stem (大宇陀迫間 in 宇陀市), written as the old town's own
+// (東磐井郡東山町長坂, 宇陀郡大宇陀町迫間); otherwise after the whole old name
+// (篠山市北新町). Each gets its code first, read as an old name; no line
+// gets one single wrong code.
+TEST_F(NationalData, EveryOldNameIsReadAsTodaysMunicipality) {
+    const AddressIndex index(data);
+    std::map<std::pair<std::string, std::string>, std::map<std::string, std::set<std::string>>>
+        towns;  // (prefecture, municipality) → town area → codes
+    for (std::size_t slot = 0; slot < data.prefectures().size(); ++slot) {
+        const FoundRecords table = data.records(slot).decodeAll();
+        for (const ZipRecord record : table) {
+            if (record.addr3.empty() || record.addr3.find(u'【') != FileTextView::npos ||
+                record.addr3.find(u"の次に番地がくる場合") != FileTextView::npos) {
+                continue;
+            }
+            towns[{toUtf8(record.addr1), toUtf8(record.addr2)}]
+                 [toUtf8(record.addr3.substr(0, record.addr3.find(u'（')))]
+                     .insert(toUtf8(record.zip));
+        }
+    }
+    std::map<std::pair<std::string, std::string>, std::set<std::pair<std::string, std::string>>>
+        today;  // (prefecture, old name) → today's municipalities
+    for (const OldName& old : readOldNames(ZIPSEARCH_NATIONAL_DATA)) {
+        today[{toUtf8(old.prefecture), toUtf8(old.name)}].emplace(toUtf8(old.todayPrefecture),
+                                                                  toUtf8(old.todayMunicipality));
+    }
+    std::size_t lines = 0;
+    std::size_t first = 0;
+    std::size_t prefixed = 0;
+    std::vector<std::string> misses;
+    for (const auto& [old, municipalities] : today) {
+        const auto& [prefecture, name] = old;
+        if (municipalities.size() != 1 || municipalities.begin()->first != prefecture) {
+            continue;
+        }
+        // 東磐井郡東山町: 東山町, and its stem 東山.
+        const std::size_t district = name.find("郡");
+        const std::string bare = district == std::string::npos ? name : name.substr(district + 3);
+        const std::string stem = bare.substr(0, bare.size() - 3);
+        const std::map<std::string, std::set<std::string>>& inToday =
+            towns[*municipalities.begin()];
+        // Town areas by their folded names (鳩ケ谷 and 鳩ヶ谷 alike).
+        const auto folded = [](const std::string& name) { return fold(fromUtf8(name)).text; };
+        std::map<Text, const std::set<std::string>*> byFolded;
+        for (const auto& [town, codes] : inToday) {
+            byFolded.emplace(folded(town), &codes);
+        }
+        for (const auto& [town, ownCodes] : inToday) {
+            if (ownCodes.size() != 1) {
+                continue;
+            }
+            // 嬉野町平生町 is 嬉野平生町 where there is one: the old town's.
+            const std::set<std::string>* codesPtr = &ownCodes;
+            for (const std::string& before : {bare, stem}) {
+                if (const auto within = byFolded.find(folded(before + town));
+                    within != byFolded.end() && before.size() >= 6) {
+                    codesPtr = within->second;
+                    break;
+                }
+            }
+            const std::set<std::string>& codes = *codesPtr;
+            if (codes.size() != 1) {
+                continue;
+            }
+            std::string line = prefecture + name + town + "1-2-3";
+            if (town.starts_with(bare) && town.size() > bare.size()) {
+                line = prefecture + name + town.substr(bare.size()) + "1-2-3";
+                ++prefixed;
+            } else if (stem.size() >= 6 && town.starts_with(stem) && town.size() > stem.size()) {
+                line = prefecture + name + town.substr(stem.size()) + "1-2-3";
+                ++prefixed;
+            }
+            const AddressMatch match = matchAddress(index, fromUtf8(line));
+            ++lines;
+            const std::string got = match.candidates.empty()
+                                        ? std::string("-")
+                                        : codeOf(index, match.candidates.front().record);
+            if (got == *codes.begin() && match.oldName) {
+                ++first;
+            } else if (match.candidates.size() == 1 || misses.size() < 40) {
+                misses.push_back((match.candidates.size() == 1 ? "single wrong: " : "") + line +
+                                 " → " + got + " (" + *codes.begin() + " " +
+                                 municipalities.begin()->second + town + ")");
+            }
+        }
+    }
+    const double share = static_cast<double>(first) / static_cast<double>(lines);
+    std::printf(
+        "old names: %zu of %zu lines (%zu written from the old name) (%.3f %%) read as "
+        "today's, code first\n",
+        first, lines, prefixed, 100.0 * share);
+    for (const std::string& miss : misses) {
+        std::printf("  %s\n", miss.c_str());
+    }
+    EXPECT_GT(lines, 10000U);
+    EXPECT_GE(share, 0.99);
+    EXPECT_TRUE(std::none_of(misses.begin(), misses.end(), [](const std::string& miss) {
+        return miss.starts_with("single wrong");
+    }));
 }
 
 // A line that names its prefecture reads the same candidates from an index
