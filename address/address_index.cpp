@@ -253,20 +253,31 @@ std::optional<AddressIndex::PrefectureAt> AddressIndex::prefectureAt(TextView fo
 
 std::pair<std::vector<std::uint32_t>, std::size_t> AddressIndex::municipalitiesAt(
     TextView folded, std::optional<std::uint16_t> slot) const {
+    return longestNamed(municipalityNames_, municipalitiesNamed_, longestMunicipalityName_, folded,
+                        slot);
+}
+
+std::pair<std::vector<std::uint32_t>, std::size_t> AddressIndex::wardsAt(
+    TextView folded, std::optional<std::uint16_t> slot) const {
+    return longestNamed(cities_, citiesNamed_, longestCityName_, folded, slot);
+}
+
+std::pair<std::vector<std::uint32_t>, std::size_t> AddressIndex::longestNamed(
+    const NameTable& table, const std::vector<std::vector<std::uint32_t>>& named,
+    std::size_t longestName, TextView folded, std::optional<std::uint16_t> slot) const {
     // Municipality names run to a dozen characters; the prefixes of a line
     // are looked up to far more than any.
     constexpr std::size_t kLongestName = 255;
-    const std::size_t longest = std::min({longestMunicipalityName_, folded.size(), kLongestName});
+    const std::size_t longest = std::min({longestName, folded.size(), kLongestName});
     std::array<std::uint32_t, kLongestName + 1> hashes;
     NameTable::prefixHashes(0, folded, std::span(hashes).first(longest + 1));
     for (std::size_t length = longest; length > 0; --length) {
-        const std::uint32_t named =
-            municipalityNames_.find(0, folded.substr(0, length), hashes[length], names_);
-        if (named == NameTable::kNone) {
+        const std::uint32_t entry = table.find(0, folded.substr(0, length), hashes[length], names_);
+        if (entry == NameTable::kNone) {
             continue;
         }
         std::vector<std::uint32_t> ids;
-        for (const std::uint32_t id : municipalitiesNamed_[named]) {
+        for (const std::uint32_t id : named[entry]) {
             if (!slot || municipalities_[id].slot == *slot) {
                 ids.push_back(id);
             }

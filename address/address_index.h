@@ -135,6 +135,12 @@ public:
     };
     std::optional<OldNameAt> oldNameAt(TextView folded, std::optional<std::uint16_t> slot) const;
 
+    // The wards of the designated city whose folded name the text starts
+    // with (大阪市 for 大阪市北区, 大阪市中央区...), in the prefecture given or
+    // in any, and that name's length: a line that leaves the ward out.
+    std::pair<std::vector<std::uint32_t>, std::size_t> wardsAt(
+        TextView folded, std::optional<std::uint16_t> slot) const;
+
     // Every municipality of the prefecture, for a line that names none.
     std::vector<std::uint32_t> municipalitiesIn(std::uint16_t slot) const;
 
@@ -235,6 +241,15 @@ private:
     };
     std::vector<std::vector<OldNamePlace>> oldNamed_;
     std::size_t longestOldName_ = 0;
+    // Owner 0: a designated city's name → its citiesNamed_ entry, its wards.
+    NameTable cities_;
+    std::vector<std::vector<std::uint32_t>> citiesNamed_;
+    std::size_t longestCityName_ = 0;
+    // The municipalities of the longest name in table that the text starts
+    // with, in the prefecture given or in any, and that name's length.
+    std::pair<std::vector<std::uint32_t>, std::size_t> longestNamed(
+        const NameTable& table, const std::vector<std::vector<std::uint32_t>>& named,
+        std::size_t longest, TextView folded, std::optional<std::uint16_t> slot) const;
     std::vector<RecordText> records_;
     std::vector<RecordId> own_;
     std::vector<TownEntry> towns_;

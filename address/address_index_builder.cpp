@@ -239,6 +239,17 @@ std::uint32_t AddressIndex::Builder::municipalityNamed(std::uint16_t slot, FileT
         index_.municipalitiesNamed_[named].push_back(id);
         index_.longestMunicipalityName_ = std::max(index_.longestMunicipalityName_, key.size());
     }
+    if (const std::u16string_view ward = wardWithoutCity(folded_); !ward.empty()) {
+        const std::u16string_view city =
+            std::u16string_view(folded_).substr(0, folded_.size() - ward.size());
+        bool newName = false;
+        const std::uint32_t named = index_.cities_.findOrAdd(0, city, index_.names_, newName);
+        if (newName) {
+            index_.citiesNamed_.emplace_back();
+        }
+        index_.citiesNamed_[named].push_back(id);
+        index_.longestCityName_ = std::max(index_.longestCityName_, city.size());
+    }
     return id;
 }
 
@@ -509,8 +520,11 @@ std::vector<std::size_t> AddressIndex::slotsOfMunicipalityAt(DataSet& data, Text
             }
             last = name;
             foldName(decodeCheckedInto(name, room), foldedName);
-            if (begins(foldedName) || begins(withoutDistrict(foldedName)) ||
-                begins(wardWithoutCity(foldedName))) {
+            const std::u16string_view ward = wardWithoutCity(foldedName);
+            if (begins(foldedName) || begins(withoutDistrict(foldedName)) || begins(ward) ||
+                (!ward.empty() &&
+                 begins(
+                     std::u16string_view(foldedName).substr(0, foldedName.size() - ward.size())))) {
                 slots.push_back(slot);
                 break;
             }

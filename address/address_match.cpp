@@ -732,6 +732,14 @@ AddressMatch matchReadable(const AddressIndex& index, TextView line) {
             return match;
         }
     }
+    // A designated city's ward left out (大阪市梅田1-1): a town area of one
+    // of its wards, decided only where no other ward has one of that name.
+    if (const auto [wards, length] = index.wardsAt(text.substr(at), slot); !wards.empty()) {
+        if (AddressMatch match = readMunicipalities(index, line, folded, wards, at + length, true);
+            !match.candidates.empty()) {
+            return match;
+        }
+    }
     if (slot) {
         // A municipality left out (長野県箱清水1-2-3): a town area of the
         // prefecture's, decided only where no other municipality of it has

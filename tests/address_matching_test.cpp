@@ -514,7 +514,8 @@ TEST_F(NationalData, ANumberInsideANoteNeverGetsAnotherCodeDecided) {
 // Every town area of the national data that has exactly one code, written
 // as people write addresses (its name without Japan Post's note in
 // brackets; the prefecture whole, without its 都, 府 or 県, or left out; a
-// designated city's ward without its city; a postal code before it), gets
+// designated city's ward without its city, or the city without its ward; a
+// postal code before it), gets
 // that code first; no line gets one single wrong code.
 TEST_F(NationalData, EveryTownAreaGetsItsCode) {
     const AddressIndex index(data);
@@ -557,6 +558,8 @@ TEST_F(NationalData, EveryTownAreaGetsItsCode) {
         if (const std::size_t city = m.rfind("市");
             city != std::string::npos && m.ends_with("区")) {
             lines.push_back(m.substr(city + 3) + t + "6-7");
+            // The ward left out: 大阪市梅田.
+            lines.push_back(p + m.substr(0, city + 3) + t + "8-9");
         }
         return lines;
     };

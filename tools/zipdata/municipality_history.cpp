@@ -260,8 +260,10 @@ std::vector<OldName> oldNamesFromHistory(const std::string& path, const SourceDa
         }
         std::set<std::pair<Text, Text>> found;
         successors(place, found);
+        // A name its successor bears, or whose wards bear it (さいたま市 of
+        // さいたま市浦和区), is in use.
         const bool kept = std::any_of(found.begin(), found.end(), [&](const auto& municipality) {
-            return withoutDistrict(municipality.second) == withoutDistrict(written);
+            return withoutDistrict(municipality.second).starts_with(withoutDistrict(written));
         });
         if (kept) {
             continue;
