@@ -204,6 +204,44 @@ TEST_F(DefaultDataTest, ASlipInATownAreasNameIsMarkedForACheck) {
     }
 }
 
+// A municipality's old name, with its 郡, with any 郡 or none, or after
+// its prefecture, is read as today's municipality; in another prefecture
+// it is none, and today's name is no old name.
+TEST(OldNames, AnOldNameIsReadAsTodaysMunicipality) {
+    TempDir data;
+    data.writeCp932("pref.txt", "北海道,01hokkaido,1\r\n長野県,20nagano,3\r\n");
+    data.writeCp932("01hokkaido.txt", "0600000,北海道,札幌市中央区,\r\n");
+    data.writeCp932("20nagano.txt",
+                    "3800000,長野県,長野市,\r\n"
+                    "3802201,長野県,長野市,豊野町豊野\r\n"
+                    "3800801,長野県,長野市,箱清水\r\n");
+    data.writeBytes("old-names.txt", "長野県\t上水内郡豊野町\t2005-01-01\t長野県\t長野市\n");
+    DataSet set(data.string());
+    const AddressIndex index(set);
+    struct OldLine {
+        const char* line;
+        const char* code;  // "-" where nothing is found
+        bool oldName;
+        const char* rest;
+    };
+    for (const OldLine& c : {
+             OldLine{"長野県上水内郡豊野町豊野1", "3802201", true, "1"},
+             OldLine{"豊野町豊野 1-2", "3802201", true, "1-2"},
+             OldLine{"長野県下高井郡豊野町豊野1", "3802201", true, "1"},
+             OldLine{"長野県豊野町箱清水1", "3800801", true, "1"},
+             OldLine{"長野県豊野町", "3800000", true, ""},
+             OldLine{"長野県長野市豊野町豊野1", "3802201", false, "1"},
+             OldLine{"北海道豊野町豊野1", "-", false, "豊野町豊野1"},
+         }) {
+        const AddressMatch match = matchAddress(index, fromUtf8(c.line));
+        EXPECT_EQ(match.candidates.empty() ? "-" : codeOf(index, match.candidates.front().record),
+                  c.code)
+            << c.line;
+        EXPECT_EQ(match.oldName, c.oldName) << c.line;
+        EXPECT_EQ(toUtf8(TextView(fromUtf8(c.line)).substr(match.rest)), c.rest) << c.line;
+    }
+}
+
 // An office with a code of its own, named after its address the ways
 // people write a company's name.
 TEST_F(DefaultDataTest, OfficesByName) {

@@ -2,12 +2,14 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 
 #include "runtime/text_decoder.h"
 #include "tests/test_support.h"
 #include "tests/zipdata_support.h"
 #include "tools/zipdata/data_set_writer.h"
 #include "tools/zipdata/ken_all_source.h"
+#include "tools/zipdata/municipality_history.h"
 #include "tools/zipdata/skk_source.h"
 #include "window/lookup_run.h"
 
@@ -237,6 +239,99 @@ TEST(ZipdataEndToEnd, KenAllBuildIsSearchedByLookupRun) {
               "〒064-0820 住所 : 北海道札幌市中央区大通西（２０～２８丁目）\r\n");
 }
 
+// A KEN_ALL row of a municipality whose local government code is given.
+std::string kenRowOf(const std::string& code, const std::string& zip, const std::string& prefecture,
+                     const std::string& city, const std::string& town) {
+    return code + ",\"000  \",\"" + zip + "\",\"ｹﾝ\",\"ｼ\",\"ﾁｮｳ\",\"" + prefecture + "\",\"" +
+           city + "\",\"" + town + "\",0,0,0,0,0,0\r\n";
+}
+
+// e-Stat's record of municipal changes, as the government words it: each
+// old name leads to the municipalities of today that hold its area, through
+// every change since (a merger into a city that then got wards, a rename,
+// a reorganisation of wards that split one), and names still in use are
+// none.
+TEST(MunicipalityHistory, OldNamesFollowEveryChangeToTodaysMunicipalities) {
+    TempDir source;
+    const std::string header =
+        "\"標準地域コード\",\"都道府県\",\"政令市・郡・支庁・振興局等\","
+        "\"政令市・郡・支庁・振興局等"
+        "（ふりがな）\",\"市区町村\",\"市区町村（ふりがな）\",\"廃置分合等施行年月日\","
+        "\"改正事由\"\n";
+    const auto row = [](const std::string& code, const std::string& prefecture,
+                        const std::string& group, const std::string& name, const std::string& date,
+                        const std::string& change) {
+        return "\"" + code + "\",\"" + prefecture + "\",\"" + group + "\",\"\",\"" + name +
+               "\",\"\",\"" + date + "\",\"" + change + "\"\n";
+    };
+    const std::string ichinoseki =
+        "一関市(03209)、東山町(03424)が合併し、一関市を新設\n東磐井郡(03420)の廃止";
+    const std::string saitama = "浦和市(11204)、大宮市(11205)が合併し、さいたま市(11244)を新設";
+    const std::string designated = "さいたま市(11244)のさいたま市(11100)への政令指定都市施行";
+    const std::string hamamatsu =
+        "浜松市（22130）の区の再編　中区（22131）、北区（22135）（三方原地区／初生町）を中央区（221"
+        "38）"
+        "に再編　北区（22135）（三方原地区以外）、浜北区（22136）を浜名区（22139）に再編";
+    const std::string osaka = "北区(27101)と大淀区(27112)が統合し、北区(27127)を新設";
+    const std::string imabari = "今治市(38202)、朝倉村(38341)が合併し、今治市を新設";
+    source.writeBytes("haichi.csv",
+                      header + row("03209", "岩手県", "", "一関市", "2005-09-20", ichinoseki) +
+                          row("03424", "岩手県", "東磐井郡", "東山町", "2005-09-20", ichinoseki) +
+                          row("28221", "兵庫県", "", "篠山市", "2019-05-01",
+                              "篠山市(28221)が丹波篠山市(28221)に名称変更") +
+                          row("28221", "兵庫県", "", "丹波篠山市", "2019-05-01",
+                              "篠山市(28221)が丹波篠山市(28221)に名称変更") +
+                          row("11204", "埼玉県", "", "浦和市", "2001-05-01", saitama) +
+                          row("11205", "埼玉県", "", "大宮市", "2001-05-01", saitama) +
+                          row("11244", "埼玉県", "", "さいたま市", "2001-05-01", saitama) +
+                          row("11100", "埼玉県", "さいたま市", "", "2003-04-01", designated) +
+                          row("22131", "静岡県", "浜松市", "中区", "2024-01-01", hamamatsu) +
+                          row("22135", "静岡県", "浜松市", "北区", "2024-01-01", hamamatsu) +
+                          row("22136", "静岡県", "浜松市", "浜北区", "2024-01-01", hamamatsu) +
+                          row("22138", "静岡県", "浜松市", "中央区", "2024-01-01", hamamatsu) +
+                          row("22139", "静岡県", "浜松市", "浜名区", "2024-01-01", hamamatsu) +
+                          row("27112", "大阪府", "大阪市", "大淀区", "1989-02-13", osaka) +
+                          row("27127", "大阪府", "大阪市", "北区", "1989-02-13", osaka) +
+                          row("38202", "愛媛県", "", "今治市", "2005-01-16", imabari) +
+                          row("38341", "愛媛県", "越智郡", "朝倉村", "2005-01-16", imabari));
+    source.writeCp932("KEN_ALL.CSV",
+                      kenRowOf("03209", "0290302", "岩手県", "一関市", "東山町長坂") +
+                          kenRowOf("28221", "6692332", "兵庫県", "丹波篠山市", "北新町") +
+                          kenRowOf("11107", "3300061", "埼玉県", "さいたま市浦和区", "常盤") +
+                          kenRowOf("11103", "3300846", "埼玉県", "さいたま市大宮区", "大門町") +
+                          kenRowOf("22138", "4338112", "静岡県", "浜松市中央区", "初生町") +
+                          kenRowOf("22139", "4340031", "静岡県", "浜松市浜名区", "小林") +
+                          kenRowOf("27127", "5300001", "大阪府", "大阪市北区", "梅田") +
+                          kenRowOf("38202", "7991601", "愛媛県", "今治市", "朝倉上"));
+    const SourceData addresses = readKenAll((source.path() / "KEN_ALL.CSV").string());
+    std::set<std::string> found;
+    for (const OldName& old :
+         oldNamesFromHistory((source.path() / "haichi.csv").string(), addresses)) {
+        found.insert(toUtf8(old.prefecture + U"|" + old.name + U"|") + old.date +
+                     toUtf8(U"|" + old.todayPrefecture + U"|" + old.todayMunicipality));
+    }
+    EXPECT_EQ(found, (std::set<std::string>{
+                         "岩手県|東磐井郡東山町|2005-09-20|岩手県|一関市",
+                         "兵庫県|篠山市|2019-05-01|兵庫県|丹波篠山市",
+                         "埼玉県|浦和市|2001-05-01|埼玉県|さいたま市浦和区",
+                         "埼玉県|浦和市|2001-05-01|埼玉県|さいたま市大宮区",
+                         "埼玉県|大宮市|2001-05-01|埼玉県|さいたま市浦和区",
+                         "埼玉県|大宮市|2001-05-01|埼玉県|さいたま市大宮区",
+                         "静岡県|浜松市中区|2024-01-01|静岡県|浜松市中央区",
+                         "静岡県|浜松市北区|2024-01-01|静岡県|浜松市中央区",
+                         "静岡県|浜松市北区|2024-01-01|静岡県|浜松市浜名区",
+                         "静岡県|浜松市浜北区|2024-01-01|静岡県|浜松市浜名区",
+                         "愛媛県|越智郡朝倉村|2005-01-16|愛媛県|今治市",
+                     }));
+
+    // Built into the data set, beside the index.
+    TempDir data;
+    const SourceData sources[] = {addresses};
+    writeDataSet(sources, data.string(), Coverage::kKeepEvery, {},
+                 oldNamesFromHistory((source.path() / "haichi.csv").string(), addresses));
+    EXPECT_EQ(readOldNames(data.string()).size(), found.size());
+}
+
 // The zipdata program as a user runs it, on a Japan Post CSV of two
 // prefectures and one of only the first.
 class ZipdataProgramTest : public ::testing::Test {
@@ -279,6 +374,7 @@ TEST_F(ZipdataProgramTest, OptionsAnywhereHelpFirstAndNoSourceTwice) {
         {{out}, "give a source"},
         {{"--download", "--ken-all", csv("both.csv"), out}, "give --download or --ken-all"},
         {{"--force", "--ken-all", csv("both.csv"), out}, "--force goes with --download"},
+        {{"--history", csv("both.csv"), out}, "--history goes with --ken-all"},
         {{"--from", "file:///tmp", "--ken-all", csv("both.csv"), out},
          "--from goes with --download"},
         {{"--download", "--from=ftp://mirror.example/japanpost", out},
