@@ -5,7 +5,11 @@
 //                 country (--all), which reads every data file too; x_all is
 //                 the median of the two times' ratios;
 //   MatchLines    reading address lines, one town area of the data each, as
-//                 people write them; items_per_second is lines a second.
+//                 people write them; items_per_second is lines a second;
+//   MatchFallbackLines  lines only the fallbacks read: an old municipality's
+//                 name (each of old-names.txt before a town area of today's
+//                 municipality), a designated city without its ward, a
+//                 town area's name with two characters swapped.
 //
 //   address_bench [--data DIR] [Google Benchmark flags]
 
@@ -13,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +27,7 @@
 #include "bench/bench_support.h"
 #include "lookup/data_set.h"
 #include "lookup/matching.h"
+#include "lookup/old_names.h"
 #include "runtime/application_directory.h"
 
 namespace {
@@ -91,6 +97,54 @@ void MatchLines(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
 BENCHMARK(MatchLines);
+
+std::vector<Text> fallbackLines(DataSet& data) {
+    std::map<std::pair<Text, Text>, Text> firstTown;  // (prefecture, municipality) → town area
+    std::vector<Text> lines;
+    for (std::size_t slot = 0; slot < data.prefectures().size(); ++slot) {
+        const FoundRecords table = data.records(slot).decodeAll();
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            const ZipRecord record = table[i];
+            Text town = widen(record.addr3);
+            town = town.substr(0, town.find(U'（'));
+            if (town.empty() || town.find(U'【') != Text::npos) {
+                continue;
+            }
+            const Text municipality = widen(record.addr2);
+            firstTown.emplace(std::pair{widen(record.addr1), municipality}, town);
+            if (const std::size_t city = municipality.rfind(U'市');
+                i % 20 == 0 && city != Text::npos && municipality.ends_with(U"区")) {
+                lines.push_back(municipality.substr(0, city + 1) + town + U"1-2");
+            }
+            if (i % 50 == 0 && town.size() >= 3) {
+                Text slipped = town;
+                std::swap(slipped[1], slipped[2]);
+                lines.push_back(widen(record.addr1) + municipality + slipped + U"1-2");
+            }
+        }
+    }
+    for (const OldName& old : readOldNames(data.directory())) {
+        const auto town = firstTown.find({old.todayPrefecture, old.todayMunicipality});
+        if (town != firstTown.end()) {
+            lines.push_back(old.prefecture + old.name + town->second + U"3-4");
+        }
+    }
+    return lines;
+}
+
+void MatchFallbackLines(benchmark::State& state) {
+    DataSet data(dataDirectory(), DataSet::Tables::kKeepAll);
+    const address::AddressIndex index(data);
+    const std::vector<Text> lines = fallbackLines(data);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(address::matchAddress(index, lines[next]));
+        next = next + 1 == lines.size() ? 0 : next + 1;
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+    state.counters["lines"] = static_cast<double>(lines.size());
+}
+BENCHMARK(MatchFallbackLines);
 
 }  // namespace
 
