@@ -683,7 +683,7 @@ AddressMatch readOldName(const AddressIndex& index, TextView line, const FoldedT
                                match.candidates.front().level == MatchLevel::kMunicipality))) {
             continue;
         }
-        match.rest = match.rest - keptEnd + end;
+        match.rest = match.rest < keptEnd ? end : match.rest - keptEnd + end;
         match.oldName = true;
         if (best.candidates.empty() || rank(match) < rank(best)) {
             best = std::move(match);
