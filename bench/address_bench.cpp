@@ -85,16 +85,22 @@ std::vector<Text> sampleLines(DataSet& data) {
     return lines;
 }
 
-void MatchLines(benchmark::State& state) {
+// Reads the lines the sample gives, one an iteration, round and round.
+void matchEach(benchmark::State& state, std::vector<Text> (*sample)(DataSet&)) {
     DataSet data(dataDirectory(), DataSet::Tables::kKeepAll);
     const address::AddressIndex index(data);
-    const std::vector<Text> lines = sampleLines(data);
+    const std::vector<Text> lines = sample(data);
     std::size_t next = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(address::matchAddress(index, lines[next]));
         next = next + 1 == lines.size() ? 0 : next + 1;
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+    state.counters["lines"] = static_cast<double>(lines.size());
+}
+
+void MatchLines(benchmark::State& state) {
+    matchEach(state, sampleLines);
 }
 BENCHMARK(MatchLines);
 
@@ -133,16 +139,7 @@ std::vector<Text> fallbackLines(DataSet& data) {
 }
 
 void MatchFallbackLines(benchmark::State& state) {
-    DataSet data(dataDirectory(), DataSet::Tables::kKeepAll);
-    const address::AddressIndex index(data);
-    const std::vector<Text> lines = fallbackLines(data);
-    std::size_t next = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(address::matchAddress(index, lines[next]));
-        next = next + 1 == lines.size() ? 0 : next + 1;
-    }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
-    state.counters["lines"] = static_cast<double>(lines.size());
+    matchEach(state, fallbackLines);
 }
 BENCHMARK(MatchFallbackLines);
 
