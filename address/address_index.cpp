@@ -262,9 +262,9 @@ std::pair<std::vector<std::uint32_t>, std::size_t> AddressIndex::wardsAt(
     return longestNamed(cities_, citiesNamed_, longestCityName_, folded, slot);
 }
 
-std::pair<std::vector<std::uint32_t>, std::size_t> AddressIndex::longestNamed(
-    const NameTable& table, const std::vector<std::vector<std::uint32_t>>& named,
-    std::size_t longestName, TextView folded, std::optional<std::uint16_t> slot) const {
+template <typename Take>
+std::size_t AddressIndex::longestKey(const NameTable& table, std::size_t longestName,
+                                     TextView folded, Take take) const {
     // Municipality names run to a dozen characters; the prefixes of a line
     // are looked up to far more than any.
     constexpr std::size_t kLongestName = 255;
@@ -273,20 +273,26 @@ std::pair<std::vector<std::uint32_t>, std::size_t> AddressIndex::longestNamed(
     NameTable::prefixHashes(0, folded, std::span(hashes).first(longest + 1));
     for (std::size_t length = longest; length > 0; --length) {
         const std::uint32_t entry = table.find(0, folded.substr(0, length), hashes[length], names_);
-        if (entry == NameTable::kNone) {
-            continue;
+        if (entry != NameTable::kNone && take(entry)) {
+            return length;
         }
-        std::vector<std::uint32_t> ids;
+    }
+    return 0;
+}
+
+std::pair<std::vector<std::uint32_t>, std::size_t> AddressIndex::longestNamed(
+    const NameTable& table, const std::vector<std::vector<std::uint32_t>>& named,
+    std::size_t longestName, TextView folded, std::optional<std::uint16_t> slot) const {
+    std::vector<std::uint32_t> ids;
+    const std::size_t length = longestKey(table, longestName, folded, [&](std::uint32_t entry) {
         for (const std::uint32_t id : named[entry]) {
             if (!slot || municipalities_[id].slot == *slot) {
                 ids.push_back(id);
             }
         }
-        if (!ids.empty()) {
-            return {std::move(ids), length};
-        }
-    }
-    return {{}, 0};
+        return !ids.empty();
+    });
+    return {std::move(ids), length};
 }
 
 namespace {
@@ -347,6 +353,11 @@ std::vector<std::pair<Town, AddressIndex::SlipLengths>> AddressIndex::townsAfter
     return found;
 }
 
+std::size_t AddressIndex::afterDistrict(TextView folded) {
+    const std::size_t district = folded.substr(0, 5).find(U'郡');
+    return district == TextView::npos || district == 0 ? 0 : district + 1;
+}
+
 std::optional<AddressIndex::OldNameAt> AddressIndex::oldNameAt(
     TextView folded, std::optional<std::uint16_t> slot) const {
     if (oldNamed_.empty()) {
@@ -354,39 +365,26 @@ std::optional<AddressIndex::OldNameAt> AddressIndex::oldNameAt(
     }
     // At once, or after a 郡 the old names do not hold (Hokkaido's towns,
     // which e-Stat lists by their 支庁).
-    std::array<std::size_t, 2> starts{0, 0};
-    std::size_t count = 1;
-    if (const std::size_t district = folded.substr(0, 5).find(U'郡');
-        district != TextView::npos && district > 0) {
-        starts[count++] = district + 1;
-    }
-    constexpr std::size_t kLongestName = 63;
-    std::array<std::uint32_t, kLongestName + 1> hashes;
-    for (std::size_t s = 0; s < count; ++s) {
-        const TextView text = folded.substr(starts[s]);
-        const std::size_t longest = std::min({longestOldName_, text.size(), kLongestName});
-        NameTable::prefixHashes(0, text, std::span(hashes).first(longest + 1));
-        for (std::size_t length = longest; length > 0; --length) {
-            const std::uint32_t named =
-                oldNames_.find(0, text.substr(0, length), hashes[length], names_);
-            if (named == NameTable::kNone) {
-                continue;
-            }
-            OldNameAt found;
-            for (const OldNamePlace& place : oldNamed_[named]) {
-                if (!slot || place.slot == *slot) {
-                    found.municipalities.push_back(place.municipality);
+    const std::size_t district = afterDistrict(folded);
+    for (const std::size_t start : {std::size_t{0}, district}) {
+        OldNameAt found;
+        const TextView text = folded.substr(start);
+        const std::size_t length =
+            longestKey(oldNames_, longestOldName_, text, [&](std::uint32_t entry) {
+                for (const OldNamePlace& place : oldNamed_[entry]) {
+                    if (!slot || place.slot == *slot) {
+                        found.municipalities.push_back(place.municipality);
+                    }
                 }
-            }
-            if (found.municipalities.empty()) {
-                continue;
-            }
-            const TextView name = text.substr(0, length);
-            const std::size_t district = name.find(U'郡');
-            found.start =
-                starts[s] + (district == TextView::npos || district == 0 ? 0 : district + 1);
-            found.end = starts[s] + length;
+                return !found.municipalities.empty();
+            });
+        if (length > 0) {
+            found.start = start + afterDistrict(text.substr(0, length));
+            found.end = start + length;
             return found;
+        }
+        if (district == 0) {
+            break;
         }
     }
     return std::nullopt;

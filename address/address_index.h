@@ -141,6 +141,10 @@ public:
     std::pair<std::vector<std::uint32_t>, std::size_t> wardsAt(
         TextView folded, std::optional<std::uint16_t> slot) const;
 
+    // Where a town's or village's name begins after a 郡 written in the
+    // first few characters of the text (東磐井郡東山町 at 4); 0 where none is.
+    static std::size_t afterDistrict(TextView folded);
+
     // Every municipality of the prefecture, for a line that names none.
     std::vector<std::uint32_t> municipalitiesIn(std::uint16_t slot) const;
 
@@ -250,6 +254,12 @@ private:
     std::pair<std::vector<std::uint32_t>, std::size_t> longestNamed(
         const NameTable& table, const std::vector<std::vector<std::uint32_t>>& named,
         std::size_t longest, TextView folded, std::optional<std::uint16_t> slot) const;
+    // The length of the longest name in table, at most `longest`, that the
+    // text starts with and that take accepts (given the name's entry); 0
+    // where none is.
+    template <typename Take>
+    std::size_t longestKey(const NameTable& table, std::size_t longest, TextView folded,
+                           Take take) const;
     std::vector<RecordText> records_;
     std::vector<RecordId> own_;
     std::vector<TownEntry> towns_;

@@ -472,29 +472,24 @@ std::uint32_t AddressIndex::Builder::unknownFloorNote() {
 std::vector<std::size_t> AddressIndex::slotsOfMunicipalityAt(DataSet& data, TextView line) {
     const FoldedText folded = fold(line);
     const TextView text = folded.text;
-    const auto begins = [text](std::u16string_view name) {
+    const auto beginsWith = [](TextView text, std::u16string_view name) {
         return !name.empty() && name.size() <= text.size() &&
                std::equal(name.begin(), name.end(), text.begin(),
                           [](char16_t a, char32_t b) { return a == b; });
     };
+    const auto begins = [&](std::u16string_view name) { return beginsWith(text, name); };
     std::vector<std::size_t> slots;
     std::u16string room;
     std::u16string foldedName;
     // An old name, where its 郡 may be any: the prefectures its area lies
     // in today.
-    const std::size_t district = text.substr(0, 5).find(U'郡');
-    const TextView afterDistrict =
-        district == TextView::npos ? TextView() : text.substr(district + 1);
+    const std::size_t district = afterDistrict(text);
+    const TextView afterItsDistrict = district == 0 ? TextView() : text.substr(district);
     for (const OldName& old : readOldNames(data.directory())) {
         foldName(narrowed(old.name), foldedName);
         const std::u16string_view bare = withoutDistrict(foldedName);
-        const auto beginsAfterDistrict = [afterDistrict](std::u16string_view name) {
-            return !name.empty() && name.size() <= afterDistrict.size() &&
-                   std::equal(name.begin(), name.end(), afterDistrict.begin(),
-                              [](char16_t a, char32_t b) { return a == b; });
-        };
-        if (begins(foldedName) || begins(bare) || beginsAfterDistrict(bare) ||
-            beginsAfterDistrict(foldedName)) {
+        if (begins(foldedName) || begins(bare) || beginsWith(afterItsDistrict, bare) ||
+            beginsWith(afterItsDistrict, foldedName)) {
             if (const std::optional<std::uint16_t> slot = slotNamed(data, old.todayPrefecture)) {
                 slots.push_back(*slot);
             }
