@@ -43,6 +43,33 @@ AddressMatch matchAddress(const AddressIndex& index, const ReadableLine& line) {
     return match;
 }
 
+SpelledMatch matchSpellings(const AddressIndex& index, std::span<const Text> spellings) {
+    SpelledMatch best;
+    for (std::size_t s = 0; s < spellings.size(); ++s) {
+        AddressMatch match = matchAddress(index, spellings[s]);
+        if (match.candidates.empty()) {
+            continue;
+        }
+        std::vector<Candidate>& kept = best.match.candidates;
+        const MatchLevel level = match.candidates.front().level;
+        if (kept.empty() || level < kept.front().level) {
+            best = {std::move(match), s};
+            continue;
+        }
+        if (level == kept.front().level) {
+            for (const Candidate& candidate : match.candidates) {
+                if (std::none_of(kept.begin(), kept.end(), [&](const Candidate& held) {
+                        return held.record == candidate.record;
+                    })) {
+                    kept.push_back(candidate);
+                }
+            }
+            best.match.corrected = best.match.corrected || match.corrected;
+        }
+    }
+    return best;
+}
+
 std::size_t writtenPrefectureEnd(TextView folded) {
     for (std::size_t end = 2; end <= 3 && end < folded.size(); ++end) {
         if (const char32_t c = folded[end]; c == U'都' || c == U'道' || c == U'府' || c == U'県') {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "address/address_index.h"
@@ -61,5 +62,15 @@ AddressMatch matchAddress(const AddressIndex& index, TextView line);
 
 // The same, for a line already read (see ReadableLine).
 AddressMatch matchAddress(const AddressIndex& index, const ReadableLine& line);
+
+// The line as several spellings of it read (a line in kana or romaji, in
+// the data's names: see ReadingIndex): the candidates of the most specific
+// level any reached, of all that reached it; its rest is that of the
+// spelling given by `spelling`, the first to reach that level.
+struct SpelledMatch {
+    AddressMatch match;
+    std::size_t spelling = 0;
+};
+SpelledMatch matchSpellings(const AddressIndex& index, std::span<const Text> spellings);
 
 }  // namespace zipsearch::address

@@ -30,6 +30,31 @@ inline char32_t widthForm(char32_t c) {
     return c;
 }
 
+constexpr char32_t kHalfVoiced = U'\uFF9E';
+constexpr char32_t kHalfSemiVoiced = U'\uFF9F';
+
+// Either mark: the combining and the spacing marks are U+3099 to U+309C,
+// the half-width ones U+FF9E and U+FF9F (a difference below a range's first
+// wraps to a large number).
+inline bool isAnyVoicingMark(char32_t c) {
+    return c - U'\u3099' <= U'゜' - U'\u3099' || c - kHalfVoiced <= 1;
+}
+
+// A full-width katakana with a voicing mark after it (゛ or ゜ in any form)
+// as the one voiced kana; 0 where the kana takes no such mark.
+inline char32_t withVoicingMark(char32_t kana, char32_t mark) {
+    if (mark == kHalfVoiced || mark == U'\u3099' || mark == U'゛') {
+        if ((kana >= U'カ' && kana <= U'ト' && kana != U'ッ') || (kana >= U'ハ' && kana <= U'ホ')) {
+            return kana + 1;
+        }
+        return kana == U'ウ' ? U'ヴ' : 0;
+    }
+    if (mark == kHalfSemiVoiced || mark == U'\u309A' || mark == U'゜') {
+        return kana >= U'ハ' && kana <= U'ホ' && (kana - U'ハ') % 3 == 0 ? kana + 2 : 0;
+    }
+    return 0;
+}
+
 // Every form the table maps lies at or above the first CJK ideograph.
 constexpr char32_t kFirstVariant = U'\u4E00';
 

@@ -10,23 +10,8 @@
 namespace zipsearch::address {
 namespace {
 
-constexpr char32_t kHalfVoiced = U'\uFF9E';
-constexpr char32_t kHalfSemiVoiced = U'\uFF9F';
-
 bool isSpace(char32_t c) {
     return c == U' ' || c == U'\t' || c == U'\u3000' || c == U'\u00A0';
-}
-
-bool takesVoicing(char32_t c) {
-    return (c >= U'カ' && c <= U'ト' && c != U'ッ') || (c >= U'ハ' && c <= U'ホ') || c == U'ウ';
-}
-
-bool takesSemiVoicing(char32_t c) {
-    return c >= U'ハ' && c <= U'ホ' && (c - U'ハ') % 3 == 0;
-}
-
-char32_t voiced(char32_t c) {
-    return c == U'ウ' ? U'ヴ' : c + 1;
 }
 
 bool isDigit(char32_t c) {
@@ -95,21 +80,6 @@ char32_t folded(char32_t c) {
     return c < std::size(kFoldTable) ? kFoldTable[c] : c;
 }
 
-bool isVoicingMark(char32_t c) {
-    return c == kHalfVoiced || c == U'\u3099' || c == U'゛';
-}
-
-bool isSemiVoicingMark(char32_t c) {
-    return c == kHalfSemiVoiced || c == U'\u309A' || c == U'゜';
-}
-
-// Either mark: the combining and the spacing marks are U+3099 to U+309C,
-// the half-width ones U+FF9E and U+FF9F (a difference below a range's first
-// wraps to a large number).
-bool isAnyVoicingMark(char32_t c) {
-    return c - U'\u3099' <= U'゜' - U'\u3099' || c - kHalfVoiced <= 1;
-}
-
 // Folds text character by character into out, calling keep(i) for each
 // character it writes with its place i in text. Voicing marks join the
 // kana before them first, as the folded kana no longer tell how. Whether
@@ -128,14 +98,7 @@ bool foldCharacters(std::basic_string_view<Char> text, Out& out, Keep keep) {
             continue;
         }
         if (previousRaw != 0 && isAnyVoicingMark(c)) {
-            const char32_t base = widthForm(previousRaw);
-            char32_t joined = 0;
-            if (isVoicingMark(c) && takesVoicing(base)) {
-                joined = voiced(base);
-            } else if (isSemiVoicingMark(c) && takesSemiVoicing(base)) {
-                joined = base + 2;
-            }
-            if (joined != 0) {
+            if (const char32_t joined = withVoicingMark(widthForm(previousRaw), c); joined != 0) {
                 out[written - 1] = static_cast<typename Out::value_type>(folded(joined));
                 previousRaw = joined;
                 continue;

@@ -1,9 +1,11 @@
 #include "engine/address_indexes.h"
 
+#include <set>
 #include <vector>
 
 #include "address/address_match.h"
 #include "address/folding.h"
+#include "lookup/readings.h"
 
 namespace zipsearch::engine {
 
@@ -19,11 +21,7 @@ std::shared_ptr<const address::AddressIndex> AddressIndexes::indexFor(DataSet& d
         prefectureNames_.emplace(data);
     }
     if (const std::optional<std::size_t> slot = prefectureNames_->slotOf(line)) {
-        std::shared_ptr<const address::AddressIndex>& index = prefectures_[*slot];
-        if (!index) {
-            index = std::make_shared<const address::AddressIndex>(data, *slot);
-        }
-        return index;
+        return prefectureIndex(data, *slot);
     }
     if (lines_ == Lines::kOne) {
         // One line that names no prefecture: only the prefectures that hold
@@ -34,6 +32,49 @@ std::shared_ptr<const address::AddressIndex> AddressIndexes::indexFor(DataSet& d
         return country_;
     }
     return countryIndex(data);
+}
+
+std::shared_ptr<const address::AddressIndex> AddressIndexes::indexFor(
+    DataSet& data, std::span<const Text> spellings) {
+    const std::lock_guard lock(mutex_);
+    if (country_) {
+        return country_;
+    }
+    if (!prefectureNames_) {
+        prefectureNames_.emplace(data);
+    }
+    std::set<std::size_t> slots;
+    for (const Text& spelling : spellings) {
+        if (const std::optional<std::size_t> slot = prefectureNames_->slotOf(spelling)) {
+            slots.insert(*slot);
+        }
+    }
+    if (slots.size() == 1) {
+        return prefectureIndex(data, *slots.begin());
+    }
+    if (lines_ == Lines::kOne) {
+        const std::vector<std::size_t> inOrder(slots.begin(), slots.end());
+        country_ = std::make_shared<const address::AddressIndex>(data, inOrder);
+        return country_;
+    }
+    return countryIndex(data);
+}
+
+std::shared_ptr<const address::ReadingIndex> AddressIndexes::readings(DataSet& data) {
+    const std::lock_guard lock(mutex_);
+    if (!readings_) {
+        readings_ = std::make_shared<const address::ReadingIndex>(readReadings(data.directory()));
+    }
+    return readings_;
+}
+
+std::shared_ptr<const address::AddressIndex> AddressIndexes::prefectureIndex(DataSet& data,
+                                                                             std::size_t slot) {
+    std::shared_ptr<const address::AddressIndex>& index = prefectures_[slot];
+    if (!index) {
+        index = std::make_shared<const address::AddressIndex>(data, slot);
+    }
+    return index;
 }
 
 std::shared_ptr<const address::AddressIndex> AddressIndexes::countryIndex(DataSet& data) {

@@ -4,9 +4,11 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 
 #include "address/address_index.h"
 #include "address/prefecture_names.h"
+#include "address/reading_index.h"
 #include "lookup/data_format.h"
 #include "lookup/data_set.h"
 
@@ -29,6 +31,14 @@ public:
     // The index that answers the line, built from data when it is not yet;
     // kept alive by its holder even once the country's replaces it.
     std::shared_ptr<const address::AddressIndex> indexFor(DataSet& data, TextView line);
+    // The same for several spellings of one line (see ReadingIndex), each
+    // naming its prefecture: that prefecture's index where they name one,
+    // or one that holds all they name.
+    std::shared_ptr<const address::AddressIndex> indexFor(DataSet& data,
+                                                          std::span<const Text> spellings);
+    // The data's places by their readings, read when a line written in kana
+    // or romaji first needs them.
+    std::shared_ptr<const address::ReadingIndex> readings(DataSet& data);
     // For a line the index it was given could not read, that writes a
     // prefecture (長野県水戸市, 茨木県水戸市): the country's, or for one line
     // the index of the prefectures that hold the municipality after it;
@@ -37,6 +47,8 @@ public:
     std::shared_ptr<const address::AddressIndex> indexAfterPrefecture(DataSet& data, TextView line);
 
 private:
+    // A prefecture's index, built when first asked for, under the lock.
+    std::shared_ptr<const address::AddressIndex> prefectureIndex(DataSet& data, std::size_t slot);
     // Builds the country's index, under the lock.
     std::shared_ptr<const address::AddressIndex> countryIndex(DataSet& data);
 
@@ -46,6 +58,7 @@ private:
     std::shared_ptr<const address::AddressIndex> country_;
     bool wholeCountry_ = false;  // country_ holds every prefecture, not one line's few
     std::array<std::shared_ptr<const address::AddressIndex>, data_format::kIndexSlots> prefectures_;
+    std::shared_ptr<const address::ReadingIndex> readings_;
 };
 
 }  // namespace zipsearch::engine

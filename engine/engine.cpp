@@ -6,9 +6,12 @@
 #include <set>
 #include <span>
 #include <type_traits>
+#include <vector>
 
 #include "address/folded_search.h"
+#include "address/kana.h"
 #include "address/line_code.h"
+#include "address/reading_index.h"
 #include "lookup/matching.h"
 
 namespace zipsearch::engine {
@@ -155,13 +158,28 @@ const char* statusName(AddressStatus status) {
 
 std::size_t Engine::answerAddress(TextView given, AnswerSink& answers) {
     const address::ReadableLine readable(given);
-    const TextView line = readable.text();
+    TextView line = readable.text();
+    // A line written in kana or romaji is read as it is spelled in the
+    // data's names; the rest is then that of the spelling.
+    std::vector<Text> spellings;
+    if (address::isWrittenAsRead(line)) {
+        spellings = indexes_->readings(data_)->spell(line);
+    }
     // Held for the line: an index another engine replaces stays until then.
-    std::shared_ptr<const address::AddressIndex> held = indexes_->indexFor(data_, line);
-    address::AddressMatch match = address::matchAddress(*held, readable);
+    std::shared_ptr<const address::AddressIndex> held =
+        spellings.empty() ? indexes_->indexFor(data_, line) : indexes_->indexFor(data_, spellings);
+    address::AddressMatch match;
+    if (spellings.empty()) {
+        match = address::matchAddress(*held, readable);
+    } else {
+        address::SpelledMatch spelled = address::matchSpellings(*held, spellings);
+        match = std::move(spelled.match);
+        match.code = readable.code();
+        line = spellings[spelled.spelling];
+    }
     // A prefecture that is not the municipality's leads the line to an
     // index without it: the municipality's prefecture's reads it.
-    if (match.candidates.empty()) {
+    if (match.candidates.empty() && spellings.empty()) {
         if (std::shared_ptr<const address::AddressIndex> other =
                 indexes_->indexAfterPrefecture(data_, line)) {
             held = std::move(other);

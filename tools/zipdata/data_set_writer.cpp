@@ -7,11 +7,13 @@
 
 #include "lookup/data_format.h"
 #include "lookup/data_sources.h"
+#include "lookup/readings.h"
 #include "messages/messages.h"
 #include "runtime/cp932_encoder.h"
 #include "runtime/input_channel.h"
 #include "runtime/windows_forms.h"
 #include "tools/zipdata/data_directory.h"
+#include "tools/zipdata/place_readings.h"
 
 namespace zipsearch::zipdata {
 namespace {
@@ -145,6 +147,12 @@ std::vector<WrittenPrefecture> writeDataSet(std::span<const SourceData> sources,
         const std::string oldNamesFile(kOldNamesFileName);
         target.stage(oldNamesFile, formatOldNames(oldNames));
         dataFiles.push_back(oldNamesFile);
+    }
+    if (const std::vector<PrefectureReadings> readings = placeReadings(sources);
+        !readings.empty()) {
+        const std::string readingsFile(kReadingsFileName);
+        target.stage(readingsFile, formatReadings(readings));
+        dataFiles.push_back(readingsFile);
     }
     target.stage(data_format::kIndexFileName, encoder.encode(index).bytes);
     target.publish(dataFiles);

@@ -47,8 +47,13 @@ SourceData readKenAll(const std::string& path, const SourceFile& file) {
         if (continuing && records.back().zip == zip) {
             records.back().town += town;
         } else {
+            // A note continued over rows continues its reading too: the town
+            // area's own reading is the first row's, before the note.
+            Text& townReading = fields[5];
+            townReading = townReading.substr(0, townReading.find_first_of(U"(（"));
             records.push_back({std::move(zip), std::move(prefecture), std::move(fields[7]),
-                               std::move(town), Text(), lineNumber, std::move(fields[0])});
+                               std::move(town), Text(), lineNumber, std::move(fields[0]),
+                               std::move(fields[3]), std::move(fields[4]), std::move(townReading)});
         }
         continuing = hasOpenParenthesis(records.back().town);
     });

@@ -20,6 +20,11 @@ struct PostalRecord {
     std::int64_t sourceLine = 0;
     Text localCode{};  // the municipality's five-digit local government code, where the source
                        // gives it
+    // How the prefecture, city and town area (without its note) are read, in
+    // katakana, where the source gives it.
+    Text prefectureReading{};
+    Text cityReading{};
+    Text townReading{};
 };
 
 // What one input file gave.
