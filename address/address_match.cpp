@@ -44,30 +44,41 @@ AddressMatch matchAddress(const AddressIndex& index, const ReadableLine& line) {
 }
 
 SpelledMatch matchSpellings(const AddressIndex& index, std::span<const Text> spellings) {
-    SpelledMatch best;
+    // Spellings that read alike are alike to the line: every place any of
+    // them names is a candidate, and one naming a town area more closely
+    // than another does not decide between them. Only a municipality read
+    // where another spelling found a town area gives way.
+    std::vector<std::pair<AddressMatch, std::size_t>> matches;
+    bool town = false;
     for (std::size_t s = 0; s < spellings.size(); ++s) {
         AddressMatch match = matchAddress(index, spellings[s]);
-        if (match.candidates.empty()) {
-            continue;
-        }
-        std::vector<Candidate>& kept = best.match.candidates;
-        const MatchLevel level = match.candidates.front().level;
-        if (kept.empty() || level < kept.front().level) {
-            best = {std::move(match), s};
-            continue;
-        }
-        if (level == kept.front().level) {
-            for (const Candidate& candidate : match.candidates) {
-                if (std::none_of(kept.begin(), kept.end(), [&](const Candidate& held) {
-                        return held.record == candidate.record;
-                    })) {
-                    kept.push_back(candidate);
-                }
-            }
-            best.match.corrected = best.match.corrected || match.corrected;
+        if (!match.candidates.empty()) {
+            town = town || match.candidates.front().level != MatchLevel::kMunicipality;
+            matches.emplace_back(std::move(match), s);
         }
     }
-    return best;
+    SpelledMatch spelled;
+    for (auto& [match, s] : matches) {
+        if (town && match.candidates.front().level == MatchLevel::kMunicipality) {
+            continue;
+        }
+        if (spelled.match.candidates.empty()) {
+            spelled = {std::move(match), s};
+            continue;
+        }
+        std::vector<Candidate>& kept = spelled.match.candidates;
+        for (const Candidate& candidate : match.candidates) {
+            if (std::none_of(kept.begin(), kept.end(), [&](const Candidate& held) {
+                    return held.record == candidate.record;
+                })) {
+                kept.push_back(candidate);
+            }
+        }
+        spelled.match.corrected = spelled.match.corrected || match.corrected;
+    }
+    std::stable_sort(spelled.match.candidates.begin(), spelled.match.candidates.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.level < b.level; });
+    return spelled;
 }
 
 std::size_t writtenPrefectureEnd(TextView folded) {

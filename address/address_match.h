@@ -64,9 +64,10 @@ AddressMatch matchAddress(const AddressIndex& index, TextView line);
 AddressMatch matchAddress(const AddressIndex& index, const ReadableLine& line);
 
 // The line as several spellings of it read (a line in kana or romaji, in
-// the data's names: see ReadingIndex): the candidates of the most specific
-// level any reached, of all that reached it; its rest is that of the
-// spelling given by `spelling`, the first to reach that level.
+// the data's names: see ReadingIndex): the candidates of every spelling
+// (but for one that found only its municipality where another found a town
+// area), the most specific first; its rest is that of the spelling given
+// by `spelling`.
 struct SpelledMatch {
     AddressMatch match;
     std::size_t spelling = 0;

@@ -226,7 +226,7 @@ std::u16string latinKey(TextView romaji) {
         } else if (c == u'u' && !key.empty() && key.back() == u'o') {
             continue;
         }
-        if (!key.empty() && key.back() == c) {
+        if (!key.empty() && key.back() == c && !(c >= u'0' && c <= u'9')) {
             continue;
         }
         key.push_back(c);

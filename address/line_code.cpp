@@ -105,9 +105,13 @@ std::optional<LineCode> codeAfter(TextView line) {
 // tells nothing the address does not, and is no part of it.
 std::optional<std::pair<std::size_t, std::size_t>> oldCodeBefore(TextView line) {
     const CodeRun run = codeRunBefore(line);
-    const auto count = std::count_if(line.begin() + static_cast<std::ptrdiff_t>(run.digits),
-                                     line.begin() + static_cast<std::ptrdiff_t>(run.end), isDigit);
-    if ((count != 3 && count != 5) ||
+    const TextView code = line.substr(run.digits, run.end - run.digits);
+    const auto count = std::count_if(code.begin(), code.end(), isDigit);
+    // Three digits together, then two: a house number written first
+    // (1-2-3 Hakoshimizu) is none.
+    const bool threeTogether =
+        code.size() >= 3 && std::all_of(code.begin(), code.begin() + 3, isDigit);
+    if ((count != 3 && count != 5) || !threeTogether ||
         (!run.marked && (run.end == line.size() || !isBlank(line[run.end])))) {
         return std::nullopt;
     }

@@ -8,11 +8,16 @@
 
 #include "address/fold_character.h"
 #include "address/kana.h"
+#include "runtime/dashes.h"
 
 namespace zipsearch::address {
 namespace {
 
 constexpr std::uint32_t kNoTown = UINT32_MAX;
+
+bool isDigit(char32_t c) {
+    return c >= U'0' && c <= U'9';
+}
 
 // A name read in parts (a 郡 and its town, a designated city and its ward),
 // each read whole or without what its last kanji reads as.
@@ -21,7 +26,11 @@ struct Unit {
     Text core;  // empty where the reading does not end in its kanji's
 };
 
-Unit unitOf(TextView name, TextView reading) {
+// A town area's name is read without its suffix (Hon-machi, Gakudensan-ku),
+// never so that a number ends it (朝日町一区 is no 朝日町一).
+enum class Naming { kDivision, kTownArea };
+
+Unit unitOf(TextView name, TextView reading, Naming naming = Naming::kDivision) {
     struct Suffix {
         char32_t kanji;
         std::u32string_view reading;
@@ -38,22 +47,39 @@ Unit unitOf(TextView name, TextView reading) {
                                                           {U'村', U"ソン"}}};
     Unit unit{Text(reading), {}};
     for (const Suffix& suffix : kSuffixes) {
-        if (!name.empty() && name.back() == suffix.kanji && reading.ends_with(suffix.reading) &&
-            reading.size() > suffix.reading.size()) {
-            unit.core = reading.substr(0, reading.size() - suffix.reading.size());
+        if (name.empty() || name.back() != suffix.kanji || !reading.ends_with(suffix.reading) ||
+            reading.size() <= suffix.reading.size()) {
+            continue;
+        }
+        const TextView core = reading.substr(0, reading.size() - suffix.reading.size());
+        if (naming == Naming::kDivision || !isDigit(core.back())) {
+            unit.core = core;
         }
     }
     return unit;
 }
 
 // Adds value under every key of a name read in units: each unit whole or
-// without its suffix, the first left out where it may be (a 郡); in kana
-// and in romaji.
+// without its suffix, the first left out where it may be (a 郡); in romaji,
+// and in kana, where a name is written whole but for a prefecture's
+// suffix (ﾄｳｷｮｳ ﾁﾖﾀﾞｸ). A key's value says whether its last unit is read
+// without its suffix (see ReadingIndex::Keys).
+enum class KanaCores { kNone, kAll };
+
 void addKeys(ReadingIndex::Keys& keys, std::u16string_view prefix, std::span<const Unit> units,
-             bool firstOptional, std::uint32_t value, std::size_t& longest) {
-    std::vector<std::pair<std::u16string, std::u16string>> combinations{{}};  // kana, romaji
+             bool firstOptional, std::uint32_t value, std::size_t& longest,
+             KanaCores kanaCores = KanaCores::kNone) {
+    // Each combination's reading, and its romaji word by word as a line
+    // writes each unit a word of its own.
+    struct Combination {
+        Text reading;
+        std::u16string romaji;
+        bool cored = false;     // some unit read without its suffix
+        bool lastCore = false;  // the last one
+    };
+    std::vector<Combination> combinations{{}};
     for (std::size_t u = 0; u < units.size(); ++u) {
-        std::vector<std::pair<std::u16string, std::u16string>> next;
+        std::vector<Combination> next;
         if (u == 0 && firstOptional) {
             next = combinations;
         }
@@ -61,22 +87,29 @@ void addKeys(ReadingIndex::Keys& keys, std::u16string_view prefix, std::span<con
             if (reading->empty()) {
                 continue;
             }
-            const std::u16string kana = kanaKey(*reading);
             const std::u16string romaji = latinKey(hepburn(*reading));
-            for (const auto& [kanaSoFar, romajiSoFar] : combinations) {
-                next.emplace_back(kanaSoFar + kana, romajiSoFar + romaji);
+            const bool core = reading == &units[u].core;
+            for (const Combination& soFar : combinations) {
+                next.push_back(
+                    {soFar.reading + *reading, soFar.romaji + romaji, soFar.cored || core, core});
             }
         }
         combinations = std::move(next);
     }
-    for (const auto& [kana, romaji] : combinations) {
-        for (const std::u16string* key : {&kana, &romaji}) {
+    for (const Combination& combination : combinations) {
+        // The units written as one word meet where they are read as one.
+        const std::u16string kana = combination.cored && kanaCores == KanaCores::kNone
+                                        ? std::u16string()
+                                        : kanaKey(combination.reading);
+        const std::u16string whole = latinKey(hepburn(combination.reading));
+        const std::uint32_t flagged = value << 1 | (combination.lastCore ? 1 : 0);
+        for (const std::u16string* key : {&kana, &combination.romaji, &whole}) {
             if (key->empty()) {
                 continue;
             }
             std::vector<std::uint32_t>& values = keys[std::u16string(prefix) + *key];
-            if (std::find(values.begin(), values.end(), value) == values.end()) {
-                values.push_back(value);
+            if (std::find(values.begin(), values.end(), flagged) == values.end()) {
+                values.push_back(flagged);
             }
             longest = std::max(longest, key->size());
         }
@@ -102,25 +135,49 @@ const std::vector<std::uint32_t>* lookUp(const ReadingIndex::Keys& keys, std::u1
     return found == keys.end() ? nullptr : &found->second;
 }
 
-bool isDigit(char32_t c) {
-    return c >= U'0' && c <= U'9';
-}
-
 bool isBlank(char32_t c) {
     return c == U' ' || c == U'\t' || c == U'\u3000' || c == U'\u00A0';
 }
 
-// Words that say what kind of place the word before was, or that follow a
-// number: read or not, they name nothing (Nagano-shi, Chiyoda Ward, 2-chome).
-bool namesNothing(std::u16string_view word, bool afterNumber) {
-    static constexpr std::array<std::u16string_view, 20> kKinds = {
-        u"shi",  u"ku",         u"gun",      u"machi",  u"cho",   u"mura", u"son",
-        u"ken",  u"to",         u"fu",       u"city",   u"ward",  u"town", u"vilage",
-        u"pref", u"prefecture", u"district", u"county", u"japan", u"oaza"};
-    static constexpr std::array<std::u16string_view, 5> kCounters = {u"chome", u"banchi", u"ban",
-                                                                     u"go", u"aza"};
-    return std::find(kKinds.begin(), kKinds.end(), word) != kKinds.end() ||
-           (afterNumber && std::find(kCounters.begin(), kCounters.end(), word) != kCounters.end());
+// What a word after a name says the name was (Nagano-ken, Nagano-shi,
+// Chiyoda Ward, Hon-machi): it names nothing itself, but the name before
+// it must be of that kind, and read without its own suffix.
+enum class Kind : std::uint8_t { kNone, kPrefecture, kDivision, kTown, kNothing };
+
+Kind kindOf(std::u16string_view word, bool afterNumber) {
+    struct Word {
+        std::u16string_view word;
+        Kind kind;
+    };
+    static constexpr std::array<Word, 20> kWords = {{{u"to", Kind::kPrefecture},
+                                                     {u"fu", Kind::kPrefecture},
+                                                     {u"ken", Kind::kPrefecture},
+                                                     {u"pref", Kind::kPrefecture},
+                                                     {u"prefecture", Kind::kPrefecture},
+                                                     {u"shi", Kind::kDivision},
+                                                     {u"ku", Kind::kDivision},
+                                                     {u"gun", Kind::kDivision},
+                                                     {u"city", Kind::kDivision},
+                                                     {u"ward", Kind::kDivision},
+                                                     {u"district", Kind::kDivision},
+                                                     {u"county", Kind::kDivision},
+                                                     {u"machi", Kind::kTown},
+                                                     {u"cho", Kind::kTown},
+                                                     {u"mura", Kind::kTown},
+                                                     {u"son", Kind::kTown},
+                                                     {u"town", Kind::kTown},
+                                                     {u"vilage", Kind::kTown},
+                                                     {u"japan", Kind::kNothing},
+                                                     {u"oaza", Kind::kNothing}}};
+    // After a number a kind is part of a name (4-ku 1-jo, 旭川市の4区1条),
+    // and only the counters of a house number name nothing (2-chome). 番
+    // and 号 may be a town area's own (Daimon 1-ban-cho, Minami 13-go).
+    if (afterNumber) {
+        return word == u"chome" || word == u"banchi" ? Kind::kNothing : Kind::kNone;
+    }
+    const auto found = std::find_if(kWords.begin(), kWords.end(),
+                                    [&](const Word& known) { return known.word == word; });
+    return found == kWords.end() ? Kind::kNone : found->kind;
 }
 
 // Kana after the places named, with the counters read after a number
@@ -154,13 +211,59 @@ Text restOfKana(std::u16string_view tail) {
 
 }  // namespace
 
+// Which of a place's names a line's word may end: a word after it may say
+// its kind (see Kind).
+enum class Part { kPrefecture, kMunicipality, kTownArea };
+
 struct ReadingIndex::Stream {
     std::u16string text;
     std::vector<bool> wordEnd;  // for each place in text and its end
+    std::vector<Kind> kinds;    // romaji: the kind the word ending there was said to be
     bool kana = false;          // a prefecture's or municipality's name may end anywhere
-    Text rest;                  // romaji: the numbers it holds
+    // Romaji: the line's numbers in its order, and where those read as part
+    // of a name (Kita 1-jo, Urausudai1) end in text.
+    std::vector<Text> numbers;
+    std::vector<std::pair<std::size_t, std::size_t>> namedNumbers;  // end in text, number
 
-    bool nameEnd(std::size_t at) const { return kana || wordEnd[at]; }
+    // What follows the places named up to `end`: the house number, building.
+    Text rest(std::size_t end) const {
+        if (kana) {
+            return restOfKana(std::u16string_view(text).substr(end));
+        }
+        Text rest;
+        for (std::size_t n = 0; n < numbers.size(); ++n) {
+            if (std::none_of(namedNumbers.begin(), namedNumbers.end(), [&](const auto& named) {
+                    return named.second == n && named.first <= end;
+                })) {
+                rest += (rest.empty() ? U"" : U"-") + numbers[n];
+            }
+        }
+        return rest;
+    }
+
+    // Whether a name of the part, read whole or without its suffix (core),
+    // may end at `at`.
+    bool ends(std::size_t at, Part part, bool core) const {
+        if (kana) {
+            return part != Part::kTownArea || wordEnd[at];
+        }
+        if (!wordEnd[at]) {
+            return false;
+        }
+        switch (kinds[at]) {
+            case Kind::kNone:
+                return true;
+            case Kind::kPrefecture:
+                return core && part == Part::kPrefecture;
+            case Kind::kDivision:
+                return core && part != Part::kPrefecture;  // a town area's 区 too (学田三区)
+            case Kind::kTown:
+                return core && part != Part::kPrefecture;
+            case Kind::kNothing:
+                break;
+        }
+        return false;
+    }
 };
 
 struct ReadingIndex::Parse {
@@ -201,14 +304,17 @@ ReadingIndex::Stream kanaStream(TextView line) {
 struct Token {
     std::u16string key;
     bool number;
+    bool joined;    // to the token after it, by a hyphen or nothing (1-jo)
+    bool attached;  // to the token before it, by nothing (Urausudai1)
     std::size_t group;
-    std::size_t place;  // in the line's order
+    Kind kind = Kind::kNone;  // what a word after it said it was
 };
 
 std::vector<Token> romajiTokens(TextView line) {
     std::vector<Token> tokens;
     Text word;
     bool number = false;
+    bool separated = true;
     std::size_t group = 0;
     const auto end = [&] {
         if (word.empty()) {
@@ -217,10 +323,15 @@ std::vector<Token> romajiTokens(TextView line) {
         std::u16string key = latinKey(word);
         word.clear();
         const bool afterNumber = !tokens.empty() && tokens.back().number;
-        if (!number && namesNothing(key, afterNumber)) {
+        if (const Kind kind = number ? Kind::kNone : kindOf(key, afterNumber);
+            kind != Kind::kNone) {
+            if (!tokens.empty() && !tokens.back().number && kind != Kind::kNothing) {
+                tokens.back().kind = kind;
+            }
             return;
         }
-        tokens.push_back({std::move(key), number, group, tokens.size()});
+        tokens.push_back({std::move(key), number, true, !separated, group});
+        separated = false;
     };
     for (const char32_t raw : line) {
         const char32_t c = widthForm(raw);
@@ -235,6 +346,10 @@ std::vector<Token> romajiTokens(TextView line) {
             continue;
         }
         end();
+        separated = true;
+        if (!tokens.empty() && !isDash(c)) {
+            tokens.back().joined = false;
+        }
         if (c == U',' || raw == U'、') {
             ++group;
         }
@@ -243,58 +358,52 @@ std::vector<Token> romajiTokens(TextView line) {
     return tokens;
 }
 
-ReadingIndex::Stream romajiStream(const std::vector<const Token*>& tokens, const Text& numbers) {
+ReadingIndex::Stream romajiStream(const std::vector<const Token*>& named,
+                                  const std::vector<const Token*>& numbers) {
     ReadingIndex::Stream stream;
     stream.wordEnd.push_back(false);
-    for (const Token* token : tokens) {
+    stream.kinds.push_back(Kind::kNone);
+    for (const Token* token : numbers) {
+        stream.numbers.emplace_back(token->key.begin(), token->key.end());
+    }
+    for (const Token* token : named) {
         stream.text += token->key;
         stream.wordEnd.resize(stream.text.size() + 1, false);
         stream.wordEnd.back() = true;
+        stream.kinds.resize(stream.text.size() + 1, Kind::kNone);
+        stream.kinds.back() = token->kind;
+        if (const auto number = std::find(numbers.begin(), numbers.end(), token);
+            number != numbers.end()) {
+            stream.namedNumbers.emplace_back(stream.text.size(),
+                                             static_cast<std::size_t>(number - numbers.begin()));
+        }
     }
-    stream.rest = numbers;
     return stream;
 }
 
 // The orders a line in romaji may name its places in: as written (Nagano-ken
 // Nagano-shi Hakoshimizu), by groups from the last (1-2-3 Hakoshimizu,
-// Nagano-shi, Nagano) and word by word from the last. The numbers at either
-// end of a group are the house number; those inside a name stay (Kita 1-jo
-// Nishi).
-std::vector<ReadingIndex::Stream> romajiStreams(TextView line) {
-    const std::vector<Token> tokens = romajiTokens(line);
+// Nagano-shi, Nagano) and word by word from the last. The numbers are the
+// house number, but for one joined to a word, which may be part of a name
+// (Kita 1-jo Nishi, Urausudai1) and is the house number where none is.
+std::vector<ReadingIndex::Stream> romajiStreams(const std::vector<Token>& tokens) {
     std::vector<const Token*> named;
     std::vector<const Token*> numbers;
-    for (std::size_t t = 0; t < tokens.size();) {
-        std::size_t groupEnd = t;
-        while (groupEnd < tokens.size() && tokens[groupEnd].group == tokens[t].group) {
-            ++groupEnd;
+    for (std::size_t t = 0; t < tokens.size(); ++t) {
+        const Token& token = tokens[t];
+        if (token.number) {
+            numbers.push_back(&token);
+            const bool beforeWord = token.joined && t + 1 < tokens.size() &&
+                                    !tokens[t + 1].number && tokens[t + 1].group == token.group;
+            const bool afterWord = token.attached && t > 0 && !tokens[t - 1].number;
+            if (!beforeWord && !afterWord) {
+                continue;
+            }
         }
-        std::size_t first = t;
-        std::size_t last = groupEnd;
-        while (first < last && tokens[first].number) {
-            numbers.push_back(&tokens[first++]);
-        }
-        while (last > first && tokens[last - 1].number) {
-            numbers.push_back(&tokens[--last]);
-        }
-        for (std::size_t n = first; n < last; ++n) {
-            named.push_back(&tokens[n]);
-        }
-        t = groupEnd;
+        named.push_back(&token);
     }
     if (named.empty()) {
         return {};
-    }
-    std::sort(numbers.begin(), numbers.end(),
-              [](const Token* a, const Token* b) { return a->place < b->place; });
-    Text rest;
-    for (const Token* number : numbers) {
-        if (!rest.empty()) {
-            rest.push_back(U'-');
-        }
-        for (const char16_t digit : number->key) {
-            rest.push_back(digit);
-        }
     }
     std::vector<const Token*> byGroup;
     for (auto group = named.rbegin(); group != named.rend();) {
@@ -306,7 +415,8 @@ std::vector<ReadingIndex::Stream> romajiStreams(TextView line) {
         group = groupStart;
     }
     const std::vector<const Token*> reversed(named.rbegin(), named.rend());
-    return {romajiStream(named, rest), romajiStream(byGroup, rest), romajiStream(reversed, rest)};
+    return {romajiStream(named, numbers), romajiStream(byGroup, numbers),
+            romajiStream(reversed, numbers)};
 }
 
 }  // namespace
@@ -317,7 +427,8 @@ ReadingIndex::ReadingIndex(std::span<const PrefectureReadings> readings) {
         prefectures_.push_back(prefecture.prefecture.name);
         const Unit unit =
             unitOf(prefecture.prefecture.name, katakana(prefecture.prefecture.reading));
-        addKeys(prefectureKeys_, {}, std::span(&unit, 1), false, slot, longestPrefecture_);
+        addKeys(prefectureKeys_, {}, std::span(&unit, 1), false, slot, longestPrefecture_,
+                KanaCores::kAll);
         // A designated city is read as what all its wards' readings begin
         // with, up to its シ.
         std::map<Text, Text> cities;
@@ -374,7 +485,7 @@ void ReadingIndex::addMunicipality(std::uint32_t prefecture, const MunicipalityR
     for (const PlaceReading& town : readings.towns) {
         const auto townId = static_cast<std::uint32_t>(towns_.size());
         towns_.push_back({town.name, id});
-        const Unit unit = unitOf(town.name, katakana(town.reading));
+        const Unit unit = unitOf(town.name, katakana(town.reading), Naming::kTownArea);
         addKeys(townKeys_, prefix, std::span(&unit, 1), false, townId, longestTown_);
     }
 }
@@ -391,24 +502,34 @@ std::vector<ReadingIndex::Parse> ReadingIndex::parse(const Stream& stream) const
         }
         best.push_back(parse);
     };
-    std::vector<std::pair<std::size_t, std::optional<std::uint32_t>>> starts{{0, std::nullopt}};
-    for (std::size_t end = 1; end <= std::min(text.size(), longestPrefecture_); ++end) {
-        if (stream.nameEnd(end)) {
-            if (const auto* found = lookUp(prefectureKeys_, text.substr(0, end))) {
-                for (const std::uint32_t prefecture : *found) {
-                    starts.emplace_back(end, prefecture);
+    // The places a name of the part may be, whose key runs from `from` to
+    // `to`: each value is a place's number and whether the key reads its
+    // last unit without its suffix.
+    const auto places = [&](const Keys& keys, std::u16string_view key, std::size_t to, Part part) {
+        std::vector<std::uint32_t> found;
+        if (const auto* values = lookUp(keys, key)) {
+            for (const std::uint32_t value : *values) {
+                if (stream.ends(to, part, (value & 1) != 0)) {
+                    found.push_back(value >> 1);
                 }
             }
+        }
+        return found;
+    };
+    std::vector<std::pair<std::size_t, std::optional<std::uint32_t>>> starts{{0, std::nullopt}};
+    for (std::size_t end = 1; end <= std::min(text.size(), longestPrefecture_); ++end) {
+        for (const std::uint32_t prefecture :
+             places(prefectureKeys_, text.substr(0, end), end, Part::kPrefecture)) {
+            starts.emplace_back(end, prefecture);
         }
     }
     std::u16string townKey;
     for (const auto& [start, prefecture] : starts) {
         const std::size_t longest = std::min(text.size(), start + longestMunicipality_);
         for (std::size_t end = start + 1; end <= longest; ++end) {
-            const auto* found = stream.nameEnd(end)
-                                    ? lookUp(municipalityKeys_, text.substr(start, end - start))
-                                    : nullptr;
-            for (const std::uint32_t municipality : found ? *found : std::vector<std::uint32_t>()) {
+            for (const std::uint32_t municipality :
+                 places(municipalityKeys_, text.substr(start, end - start), end,
+                        Part::kMunicipality)) {
                 if (prefecture && municipalities_[municipality].within != *prefecture) {
                     continue;
                 }
@@ -416,15 +537,11 @@ std::vector<ReadingIndex::Parse> ReadingIndex::parse(const Stream& stream) const
                 townKey = townPrefix(municipality);
                 for (std::size_t townEnd = std::min(text.size(), end + longestTown_);
                      townEnd > end && !town; --townEnd) {
-                    if (!stream.wordEnd[townEnd]) {
-                        continue;
-                    }
                     townKey.resize(2);
                     townKey += text.substr(end, townEnd - end);
-                    if (const auto* towns = lookUp(townKeys_, townKey)) {
-                        for (const std::uint32_t id : *towns) {
-                            consider({municipality, id, townEnd});
-                        }
+                    for (const std::uint32_t id :
+                         places(townKeys_, townKey, townEnd, Part::kTownArea)) {
+                        consider({municipality, id, townEnd});
                         town = true;
                     }
                 }
@@ -442,8 +559,9 @@ std::vector<Text> ReadingIndex::spell(TextView line) const {
         return {};
     }
     const bool kana = std::any_of(line.begin(), line.end(), isKana);
+    const std::vector<Token> tokens = kana ? std::vector<Token>() : romajiTokens(line);
     const std::vector<Stream> streams =
-        kana ? std::vector<Stream>{kanaStream(line)} : romajiStreams(line);
+        kana ? std::vector<Stream>{kanaStream(line)} : romajiStreams(tokens);
     std::vector<Text> spellings;
     std::size_t bestEnd = 0;
     for (const Stream& stream : streams) {
@@ -460,8 +578,7 @@ std::vector<Text> ReadingIndex::spell(TextView line) const {
             if (parse.town != kNoTown) {
                 spelled += towns_[parse.town].name;
             }
-            spelled += stream.kana ? restOfKana(std::u16string_view(stream.text).substr(parse.end))
-                                   : stream.rest;
+            spelled += stream.rest(parse.end);
             if (std::find(spellings.begin(), spellings.end(), spelled) == spellings.end()) {
                 spellings.push_back(std::move(spelled));
             }

@@ -36,6 +36,9 @@ public:
             return std::hash<std::u16string_view>{}(key);
         }
     };
+    // A key → the places it reads as, each a place's number shifted left
+    // by one, its lowest bit set where the key reads the place's last part
+    // without its 市, 区, 町 or the like.
     using Keys =
         std::unordered_map<std::u16string, std::vector<std::uint32_t>, Hash, std::equal_to<>>;
 

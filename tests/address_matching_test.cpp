@@ -19,6 +19,7 @@
 #include "lookup/lookup_failures.h"
 #include "lookup/old_names.h"
 #include "runtime/failure.h"
+#include "tests/national_data.h"
 #include "tests/test_support.h"
 #include "tools/zipdata/data_set_writer.h"
 #include "tools/zipdata/ken_all_source.h"
@@ -26,6 +27,7 @@
 namespace zipsearch::address {
 namespace {
 
+using zipsearch::testing::NationalData;
 using zipsearch::testing::TempDir;
 
 struct Case {
@@ -469,18 +471,6 @@ TEST(BrokenIndex, APrefectureWithoutAName) {
     ASSERT_EQ(match.candidates.size(), 1u);
     EXPECT_EQ(codeOf(index, match.candidates.front().record), "3800801");
 }
-
-// The national data the build wrote beside the programs.
-class NationalData : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!std::filesystem::exists(std::filesystem::path(ZIPSEARCH_NATIONAL_DATA) / "pref.txt")) {
-            GTEST_SKIP() << "no national data beside the programs";
-        }
-    }
-
-    DataSet data{ZIPSEARCH_NATIONAL_DATA};
-};
 
 // Every note of the national data that holds a house number: the town area
 // written with the note's first number (第４０地割 as 第40地割, １～５丁目 as
