@@ -66,9 +66,22 @@ Unit unitOf(TextView name, TextView reading, Naming naming = Naming::kDivision) 
 // without its suffix (see ReadingIndex::Keys).
 enum class KanaCores { kNone, kAll };
 
-void addKeys(ReadingIndex::Keys& keys, std::u16string_view prefix, std::span<const Unit> units,
-             bool firstOptional, std::uint32_t value, std::size_t& longest,
-             KanaCores kanaCores = KanaCores::kNone) {
+// FNV-1a over a seed (a town area's municipality) and the key.
+std::uint64_t keyHash(std::uint32_t seed, std::u16string_view key) {
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    const auto mix = [&hash](std::uint32_t unit) {
+        hash ^= unit;
+        hash *= 0x100000001b3ULL;
+    };
+    mix(seed);
+    for (const char16_t c : key) {
+        mix(c);
+    }
+    return hash;
+}
+
+void addKeys(ReadingIndex::Keys& keys, std::uint32_t seed, std::span<const Unit> units,
+             bool firstOptional, std::uint32_t value, KanaCores kanaCores = KanaCores::kNone) {
     // Each combination's reading, and its romaji word by word as a line
     // writes each unit a word of its own.
     struct Combination {
@@ -104,21 +117,12 @@ void addKeys(ReadingIndex::Keys& keys, std::u16string_view prefix, std::span<con
         const std::u16string whole = latinKey(hepburn(combination.reading));
         const std::uint32_t flagged = value << 1 | (combination.lastCore ? 1 : 0);
         for (const std::u16string* key : {&kana, &combination.romaji, &whole}) {
-            if (key->empty()) {
-                continue;
+            if (!key->empty()) {
+                keys.add(keyHash(seed, *key), flagged);
+                keys.longest = std::max(keys.longest, key->size());
             }
-            std::vector<std::uint32_t>& values = keys[std::u16string(prefix) + *key];
-            if (std::find(values.begin(), values.end(), flagged) == values.end()) {
-                values.push_back(flagged);
-            }
-            longest = std::max(longest, key->size());
         }
     }
-}
-
-std::u16string townPrefix(std::uint32_t municipality) {
-    return {static_cast<char16_t>(municipality >> 16),
-            static_cast<char16_t>(municipality & 0xFFFF)};
 }
 
 // A designated city's name before its ward's (札幌市 of 札幌市中央区); empty
@@ -128,11 +132,6 @@ TextView cityOfWard(TextView name) {
     return city != TextView::npos && city + 1 < name.size() && name.back() == U'区'
                ? name.substr(0, city + 1)
                : TextView();
-}
-
-const std::vector<std::uint32_t>* lookUp(const ReadingIndex::Keys& keys, std::u16string_view key) {
-    const auto found = keys.find(key);
-    return found == keys.end() ? nullptr : &found->second;
 }
 
 bool isBlank(char32_t c) {
@@ -421,37 +420,61 @@ std::vector<ReadingIndex::Stream> romajiStreams(const std::vector<Token>& tokens
 
 }  // namespace
 
-ReadingIndex::ReadingIndex(std::span<const PrefectureReadings> readings) {
-    for (const PrefectureReadings& prefecture : readings) {
-        const auto slot = static_cast<std::uint32_t>(prefectures_.size());
-        prefectures_.push_back(prefecture.prefecture.name);
-        const Unit unit =
-            unitOf(prefecture.prefecture.name, katakana(prefecture.prefecture.reading));
-        addKeys(prefectureKeys_, {}, std::span(&unit, 1), false, slot, longestPrefecture_,
-                KanaCores::kAll);
-        // A designated city is read as what all its wards' readings begin
-        // with, up to its シ.
-        std::map<Text, Text> cities;
-        for (const MunicipalityReadings& municipality : prefecture.municipalities) {
-            const TextView city = cityOfWard(municipality.municipality.name);
-            if (city.empty()) {
-                continue;
-            }
-            const Text reading = katakana(municipality.municipality.reading);
-            const auto [at, added] = cities.emplace(city, reading);
-            if (!added) {
-                const auto differ = std::mismatch(at->second.begin(), at->second.end(),
-                                                  reading.begin(), reading.end());
-                at->second.erase(differ.first, at->second.end());
-            }
+void ReadingIndex::Keys::seal() {
+    std::sort(keys_.begin(), keys_.end());
+    keys_.erase(std::unique(keys_.begin(), keys_.end()), keys_.end());
+    keys_.shrink_to_fit();
+}
+
+std::span<const ReadingIndex::Key> ReadingIndex::Keys::find(std::uint64_t hash) const {
+    const auto first = std::lower_bound(keys_.begin(), keys_.end(), Key{hash, 0});
+    const auto last = std::lower_bound(first, keys_.end(), Key{hash + 1, 0});
+    return {first, last};
+}
+
+ReadingIndex::Place ReadingIndex::placeNamed(TextView name, std::uint32_t within) {
+    const Place place{static_cast<std::uint32_t>(names_.size()),
+                      static_cast<std::uint32_t>(name.size()), within};
+    names_ += name;
+    return place;
+}
+
+ReadingIndex::ReadingIndex(const std::string& directory) {
+    eachPrefectureReadings(
+        directory, [this](const PrefectureReadings& prefecture) { addPrefecture(prefecture); });
+    for (Keys* keys : {&prefectureKeys_, &municipalityKeys_, &townKeys_}) {
+        keys->seal();
+    }
+    names_.shrink_to_fit();
+}
+
+void ReadingIndex::addPrefecture(const PrefectureReadings& prefecture) {
+    const auto slot = static_cast<std::uint32_t>(prefectures_.size());
+    prefectures_.push_back(placeNamed(prefecture.prefecture.name, 0));
+    const Unit unit = unitOf(prefecture.prefecture.name, katakana(prefecture.prefecture.reading));
+    addKeys(prefectureKeys_, 0, std::span(&unit, 1), false, slot, KanaCores::kAll);
+    // A designated city is read as what all its wards' readings begin
+    // with, up to its シ.
+    std::map<Text, Text> cities;
+    for (const MunicipalityReadings& municipality : prefecture.municipalities) {
+        const TextView city = cityOfWard(municipality.municipality.name);
+        if (city.empty()) {
+            continue;
         }
-        for (auto& [city, reading] : cities) {
-            reading.erase(std::min(reading.size(), reading.rfind(U'シ') + 1));
+        const Text reading = katakana(municipality.municipality.reading);
+        const auto [at, added] = cities.emplace(city, reading);
+        if (!added) {
+            const auto differ =
+                std::mismatch(at->second.begin(), at->second.end(), reading.begin(), reading.end());
+            at->second.erase(differ.first, at->second.end());
         }
-        for (const MunicipalityReadings& municipality : prefecture.municipalities) {
-            const auto city = cities.find(Text(cityOfWard(municipality.municipality.name)));
-            addMunicipality(slot, municipality, city == cities.end() ? TextView() : city->second);
-        }
+    }
+    for (auto& [city, reading] : cities) {
+        reading.erase(std::min(reading.size(), reading.rfind(U'シ') + 1));
+    }
+    for (const MunicipalityReadings& municipality : prefecture.municipalities) {
+        const auto city = cities.find(Text(cityOfWard(municipality.municipality.name)));
+        addMunicipality(slot, municipality, city == cities.end() ? TextView() : city->second);
     }
 }
 
@@ -459,7 +482,7 @@ void ReadingIndex::addMunicipality(std::uint32_t prefecture, const MunicipalityR
                                    TextView cityReading) {
     const auto id = static_cast<std::uint32_t>(municipalities_.size());
     const TextView name = readings.municipality.name;
-    municipalities_.push_back({Text(name), prefecture});
+    municipalities_.push_back(placeNamed(name, prefecture));
     const Text reading = katakana(readings.municipality.reading);
     std::vector<Unit> units;
     bool districtFirst = false;
@@ -480,13 +503,12 @@ void ReadingIndex::addMunicipality(std::uint32_t prefecture, const MunicipalityR
     } else {
         units.push_back(unitOf(name, reading));
     }
-    addKeys(municipalityKeys_, {}, units, districtFirst, id, longestMunicipality_);
-    const std::u16string prefix = townPrefix(id);
+    addKeys(municipalityKeys_, 0, units, districtFirst, id);
     for (const PlaceReading& town : readings.towns) {
         const auto townId = static_cast<std::uint32_t>(towns_.size());
-        towns_.push_back({town.name, id});
+        towns_.push_back(placeNamed(town.name, id));
         const Unit unit = unitOf(town.name, katakana(town.reading), Naming::kTownArea);
-        addKeys(townKeys_, prefix, std::span(&unit, 1), false, townId, longestTown_);
+        addKeys(townKeys_, id, std::span(&unit, 1), false, townId);
     }
 }
 
@@ -505,42 +527,38 @@ std::vector<ReadingIndex::Parse> ReadingIndex::parse(const Stream& stream) const
     // The places a name of the part may be, whose key runs from `from` to
     // `to`: each value is a place's number and whether the key reads its
     // last unit without its suffix.
-    const auto places = [&](const Keys& keys, std::u16string_view key, std::size_t to, Part part) {
+    const auto places = [&](const Keys& keys, std::uint32_t seed, std::u16string_view key,
+                            std::size_t to, Part part) {
         std::vector<std::uint32_t> found;
-        if (const auto* values = lookUp(keys, key)) {
-            for (const std::uint32_t value : *values) {
-                if (stream.ends(to, part, (value & 1) != 0)) {
-                    found.push_back(value >> 1);
-                }
+        for (const Key& value : keys.find(keyHash(seed, key))) {
+            if (stream.ends(to, part, (value.value & 1) != 0)) {
+                found.push_back(value.value >> 1);
             }
         }
         return found;
     };
     std::vector<std::pair<std::size_t, std::optional<std::uint32_t>>> starts{{0, std::nullopt}};
-    for (std::size_t end = 1; end <= std::min(text.size(), longestPrefecture_); ++end) {
+    for (std::size_t end = 1; end <= std::min(text.size(), prefectureKeys_.longest); ++end) {
         for (const std::uint32_t prefecture :
-             places(prefectureKeys_, text.substr(0, end), end, Part::kPrefecture)) {
+             places(prefectureKeys_, 0, text.substr(0, end), end, Part::kPrefecture)) {
             starts.emplace_back(end, prefecture);
         }
     }
-    std::u16string townKey;
     for (const auto& [start, prefecture] : starts) {
-        const std::size_t longest = std::min(text.size(), start + longestMunicipality_);
+        const std::size_t longest = std::min(text.size(), start + municipalityKeys_.longest);
         for (std::size_t end = start + 1; end <= longest; ++end) {
             for (const std::uint32_t municipality :
-                 places(municipalityKeys_, text.substr(start, end - start), end,
+                 places(municipalityKeys_, 0, text.substr(start, end - start), end,
                         Part::kMunicipality)) {
                 if (prefecture && municipalities_[municipality].within != *prefecture) {
                     continue;
                 }
                 bool town = false;
-                townKey = townPrefix(municipality);
-                for (std::size_t townEnd = std::min(text.size(), end + longestTown_);
+                for (std::size_t townEnd = std::min(text.size(), end + townKeys_.longest);
                      townEnd > end && !town; --townEnd) {
-                    townKey.resize(2);
-                    townKey += text.substr(end, townEnd - end);
                     for (const std::uint32_t id :
-                         places(townKeys_, townKey, townEnd, Part::kTownArea)) {
+                         places(townKeys_, municipality, text.substr(end, townEnd - end), townEnd,
+                                Part::kTownArea)) {
                         consider({municipality, id, townEnd});
                         town = true;
                     }
@@ -574,9 +592,10 @@ std::vector<Text> ReadingIndex::spell(TextView line) const {
                 bestEnd = parse.end;
             }
             const Place& municipality = municipalities_[parse.municipality];
-            Text spelled = prefectures_[municipality.within] + municipality.name;
+            Text spelled(nameOf(prefectures_[municipality.within]));
+            spelled += nameOf(municipality);
             if (parse.town != kNoTown) {
-                spelled += towns_[parse.town].name;
+                spelled += nameOf(towns_[parse.town]);
             }
             spelled += stream.rest(parse.end);
             if (std::find(spellings.begin(), spellings.end(), spelled) == spellings.end()) {

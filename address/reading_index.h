@@ -5,7 +5,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "lookup/readings.h"
@@ -21,7 +20,8 @@ namespace zipsearch::address {
 // a 郡 left out altogether, and romaji is written in either order.
 class ReadingIndex {
 public:
-    explicit ReadingIndex(std::span<const PrefectureReadings> readings);
+    // The readings of the data set in directory (lookup/readings.h).
+    explicit ReadingIndex(const std::string& directory);
 
     // The line spelled in the data's names, as the address reader reads
     // them: prefecture, municipality and town area as the data write them,
@@ -30,17 +30,27 @@ public:
     // municipality (or the line is not written as read).
     std::vector<Text> spell(TextView line) const;
 
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::u16string_view key) const {
-            return std::hash<std::u16string_view>{}(key);
-        }
-    };
-    // A key → the places it reads as, each a place's number shifted left
+    // The keys a place is read by, each a hash of the key (a town area's
+    // with its municipality's number) and the place's number shifted left
     // by one, its lowest bit set where the key reads the place's last part
-    // without its 市, 区, 町 or the like.
-    using Keys =
-        std::unordered_map<std::u16string, std::vector<std::uint32_t>, Hash, std::equal_to<>>;
+    // without its 市, 区, 町 or the like; sorted, a hash's places together.
+    // Hashes of 64 bits tell the index's few hundred thousand keys apart,
+    // in a tenth of the memory of the keys themselves.
+    struct Key {
+        std::uint64_t hash;
+        std::uint32_t value;
+        auto operator<=>(const Key&) const = default;
+    };
+    class Keys {
+    public:
+        void add(std::uint64_t hash, std::uint32_t value) { keys_.push_back({hash, value}); }
+        void seal();
+        std::span<const Key> find(std::uint64_t hash) const;
+        std::size_t longest = 0;  // the longest key's length
+
+    private:
+        std::vector<Key> keys_;
+    };
 
     // A line as read, in the form its keys are compared in: where each word
     // may end, and what follows the places it names.
@@ -48,25 +58,30 @@ public:
 
 private:
     struct Place {
-        Text name;
+        std::uint32_t name;    // where its name begins in names_
+        std::uint32_t length;  // and its length
         std::uint32_t within;  // a municipality's prefecture, a town area's municipality
     };
     struct Parse;
 
+    void addPrefecture(const PrefectureReadings& prefecture);
     void addMunicipality(std::uint32_t prefecture, const MunicipalityReadings& municipality,
                          TextView cityReading);
     std::vector<Parse> parse(const Stream& stream) const;
     Text spelled(const Parse& parse) const;
 
-    std::vector<Text> prefectures_;
+    TextView nameOf(const Place& place) const {
+        return TextView(names_).substr(place.name, place.length);
+    }
+    Place placeNamed(TextView name, std::uint32_t within);
+
+    Text names_;  // every place's name, one after another
+    std::vector<Place> prefectures_;
     std::vector<Place> municipalities_;
     std::vector<Place> towns_;
     Keys prefectureKeys_;
     Keys municipalityKeys_;
-    Keys townKeys_;  // each key after its municipality's number, in two units
-    std::size_t longestPrefecture_ = 0;
-    std::size_t longestMunicipality_ = 0;
-    std::size_t longestTown_ = 0;
+    Keys townKeys_;  // hashed with their municipality's number
 };
 
 }  // namespace zipsearch::address

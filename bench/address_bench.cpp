@@ -9,7 +9,10 @@
 //   MatchFallbackLines  lines only the fallbacks read: an old municipality's
 //                 name (each of old-names.txt before a town area of today's
 //                 municipality), a designated city without its ward, a
-//                 town area's name with two characters swapped.
+//                 town area's name with two characters swapped;
+//   MatchReadingLines  lines written as read (every tenth town area of
+//                 readings.txt in kana, then in romaji), spelled in the data's
+//                 names and read.
 //
 //   address_bench [--data DIR] [Google Benchmark flags]
 
@@ -24,10 +27,13 @@
 
 #include "address/address_index.h"
 #include "address/address_match.h"
+#include "address/kana.h"
+#include "address/reading_index.h"
 #include "bench/bench_support.h"
 #include "lookup/data_set.h"
 #include "lookup/matching.h"
 #include "lookup/old_names.h"
+#include "lookup/readings.h"
 #include "runtime/application_directory.h"
 
 namespace {
@@ -142,6 +148,38 @@ void MatchFallbackLines(benchmark::State& state) {
     matchEach(state, fallbackLines);
 }
 BENCHMARK(MatchFallbackLines);
+
+void MatchReadingLines(benchmark::State& state) {
+    DataSet data(dataDirectory(), DataSet::Tables::kKeepAll);
+    const address::AddressIndex index(data);
+    const std::vector<PrefectureReadings> read = readReadings(data.directory());
+    const address::ReadingIndex readings(data.directory());
+    std::vector<Text> lines;
+    std::size_t n = 0;
+    for (const PrefectureReadings& prefecture : read) {
+        for (const MunicipalityReadings& municipality : prefecture.municipalities) {
+            for (const PlaceReading& town : municipality.towns) {
+                if (n++ % 10 != 0) {
+                    continue;
+                }
+                lines.push_back(prefecture.prefecture.reading + municipality.municipality.reading +
+                                town.reading + U"1-2-3");
+                lines.push_back(U"1-2-3 " + address::hepburn(town.reading) + U", " +
+                                address::hepburn(municipality.municipality.reading) + U", " +
+                                address::hepburn(prefecture.prefecture.reading));
+            }
+        }
+    }
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const std::vector<Text> spellings = readings.spell(lines[next]);
+        benchmark::DoNotOptimize(address::matchSpellings(index, spellings));
+        next = next + 1 == lines.size() ? 0 : next + 1;
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+    state.counters["lines"] = static_cast<double>(lines.size());
+}
+BENCHMARK(MatchReadingLines);
 
 }  // namespace
 

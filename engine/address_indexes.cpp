@@ -63,7 +63,7 @@ std::shared_ptr<const address::AddressIndex> AddressIndexes::indexFor(
 std::shared_ptr<const address::ReadingIndex> AddressIndexes::readings(DataSet& data) {
     const std::lock_guard lock(mutex_);
     if (!readings_) {
-        readings_ = std::make_shared<const address::ReadingIndex>(readReadings(data.directory()));
+        readings_ = std::make_shared<const address::ReadingIndex>(data.directory());
     }
     return readings_;
 }

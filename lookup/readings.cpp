@@ -1,6 +1,7 @@
 #include "lookup/readings.h"
 
 #include <fstream>
+#include <optional>
 
 #include "lookup/data_files.h"
 
@@ -31,8 +32,9 @@ std::string formatReadings(std::span<const PrefectureReadings> prefectures) {
     return text;
 }
 
-std::vector<PrefectureReadings> readReadings(const std::string& directory) {
-    std::vector<PrefectureReadings> prefectures;
+void eachPrefectureReadings(const std::string& directory,
+                            const std::function<void(const PrefectureReadings&)>& take) {
+    std::optional<PrefectureReadings> prefecture;
     std::ifstream file(appDirOf(directory) + std::string(kReadingsFileName));
     for (std::string line; std::getline(file, line);) {
         const std::size_t depth = line.find_first_not_of('\t');
@@ -43,15 +45,28 @@ std::vector<PrefectureReadings> readReadings(const std::string& directory) {
         PlaceReading place{fromUtf8(std::string_view(line).substr(depth, tab - depth)),
                            fromUtf8(std::string_view(line).substr(tab + 1))};
         if (depth == 0) {
-            prefectures.push_back({std::move(place), {}});
-        } else if (prefectures.empty()) {
+            if (prefecture) {
+                take(*prefecture);
+            }
+            prefecture = PrefectureReadings{std::move(place), {}};
+        } else if (!prefecture) {
             continue;
         } else if (depth == 1) {
-            prefectures.back().municipalities.push_back({std::move(place), {}});
-        } else if (!prefectures.back().municipalities.empty()) {
-            prefectures.back().municipalities.back().towns.push_back(std::move(place));
+            prefecture->municipalities.push_back({std::move(place), {}});
+        } else if (!prefecture->municipalities.empty()) {
+            prefecture->municipalities.back().towns.push_back(std::move(place));
         }
     }
+    if (prefecture) {
+        take(*prefecture);
+    }
+}
+
+std::vector<PrefectureReadings> readReadings(const std::string& directory) {
+    std::vector<PrefectureReadings> prefectures;
+    eachPrefectureReadings(directory, [&](const PrefectureReadings& prefecture) {
+        prefectures.push_back(prefecture);
+    });
     return prefectures;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -41,8 +42,14 @@ struct PrefectureReadings {
 
 std::string formatReadings(std::span<const PrefectureReadings> prefectures);
 
-// The readings of the data set in directory; none where it has no such
-// file. Lines that do not read are left out.
+// The readings of the data set in directory, given to take a prefecture at
+// a time, as the file holds them: an index of the whole country's need not
+// hold them all at once. None where it has no such file; lines that do not
+// read are left out.
+void eachPrefectureReadings(const std::string& directory,
+                            const std::function<void(const PrefectureReadings&)>& take);
+
+// All of them at once.
 std::vector<PrefectureReadings> readReadings(const std::string& directory);
 
 }  // namespace zipsearch

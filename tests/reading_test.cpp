@@ -152,7 +152,7 @@ protected:
         zipdata::writeDataSet(sources, data.string());
         DataSet set(data.string());
         index = std::make_unique<AddressIndex>(set);
-        readings = std::make_unique<ReadingIndex>(readReadings(data.string()));
+        readings = std::make_unique<ReadingIndex>(data.string());
     }
 
     void expectCases(std::initializer_list<std::pair<const char*, const char*>> cases) const {
@@ -238,7 +238,7 @@ TEST_F(ReadingTest, RomajiInEitherOrder) {
 // one other code decided.
 TEST_F(NationalData, EveryTownAreaWrittenAsItIsRead) {
     const AddressIndex index(data);
-    const ReadingIndex readings(readReadings(ZIPSEARCH_NATIONAL_DATA));
+    const ReadingIndex readings(ZIPSEARCH_NATIONAL_DATA);
     std::map<std::tuple<std::string, std::string, std::string>, std::set<std::string>> codes;
     for (std::size_t slot = 0; slot < data.prefectures().size(); ++slot) {
         for (const ZipRecord record : data.records(slot).decodeAll()) {
