@@ -66,18 +66,28 @@ Unit unitOf(TextView name, TextView reading, Naming naming = Naming::kDivision) 
 // without its suffix (see ReadingIndex::Keys).
 enum class KanaCores { kNone, kAll };
 
-// FNV-1a over a seed (a town area's municipality) and the key.
-std::uint64_t keyHash(std::uint32_t seed, std::u16string_view key) {
-    std::uint64_t hash = 0xcbf29ce484222325ULL;
-    const auto mix = [&hash](std::uint32_t unit) {
-        hash ^= unit;
-        hash *= 0x100000001b3ULL;
-    };
-    mix(seed);
-    for (const char16_t c : key) {
-        mix(c);
+// FNV-1a over a seed (a town area's municipality) and a key, a character
+// at a time: the keys a line's text may begin with are hashed as it is
+// read, each longer one from the one before.
+class KeyHash {
+public:
+    explicit KeyHash(std::uint32_t seed) { add(seed); }
+    void add(std::uint32_t unit) {
+        hash_ ^= unit;
+        hash_ *= 0x100000001b3ULL;
     }
-    return hash;
+    std::uint64_t value() const { return hash_; }
+
+private:
+    std::uint64_t hash_ = 0xcbf29ce484222325ULL;
+};
+
+std::uint64_t keyHash(std::uint32_t seed, std::u16string_view key) {
+    KeyHash hash(seed);
+    for (const char16_t c : key) {
+        hash.add(c);
+    }
+    return hash.value();
 }
 
 void addKeys(ReadingIndex::Keys& keys, std::uint32_t seed, std::span<const Unit> units,
@@ -524,49 +534,56 @@ std::vector<ReadingIndex::Parse> ReadingIndex::parse(const Stream& stream) const
         }
         best.push_back(parse);
     };
-    // The places a name of the part may be, whose key runs from `from` to
-    // `to`: each value is a place's number and whether the key reads its
+    // Gives take each place of the part whose key, hashed, runs from the
+    // start of the text read to `to`, with whether it reads the place's
     // last unit without its suffix.
-    const auto places = [&](const Keys& keys, std::uint32_t seed, std::u16string_view key,
-                            std::size_t to, Part part) {
-        std::vector<std::uint32_t> found;
-        for (const Key& value : keys.find(keyHash(seed, key))) {
+    const auto places = [&](const Keys& keys, const KeyHash& hash, std::size_t to, Part part,
+                            auto take) {
+        for (const Key& value : keys.find(hash.value())) {
             if (stream.ends(to, part, (value.value & 1) != 0)) {
-                found.push_back(value.value >> 1);
+                take(value.value >> 1);
             }
         }
-        return found;
     };
     std::vector<std::pair<std::size_t, std::optional<std::uint32_t>>> starts{{0, std::nullopt}};
+    KeyHash prefectureHash(0);
     for (std::size_t end = 1; end <= std::min(text.size(), prefectureKeys_.longest); ++end) {
-        for (const std::uint32_t prefecture :
-             places(prefectureKeys_, 0, text.substr(0, end), end, Part::kPrefecture)) {
-            starts.emplace_back(end, prefecture);
-        }
+        prefectureHash.add(text[end - 1]);
+        places(prefectureKeys_, prefectureHash, end, Part::kPrefecture,
+               [&](std::uint32_t prefecture) { starts.emplace_back(end, prefecture); });
     }
+    std::vector<std::pair<std::uint32_t, std::size_t>> towns;  // the longest town areas read
     for (const auto& [start, prefecture] : starts) {
         const std::size_t longest = std::min(text.size(), start + municipalityKeys_.longest);
+        KeyHash municipalityHash(0);
         for (std::size_t end = start + 1; end <= longest; ++end) {
-            for (const std::uint32_t municipality :
-                 places(municipalityKeys_, 0, text.substr(start, end - start), end,
-                        Part::kMunicipality)) {
-                if (prefecture && municipalities_[municipality].within != *prefecture) {
-                    continue;
-                }
-                bool town = false;
-                for (std::size_t townEnd = std::min(text.size(), end + townKeys_.longest);
-                     townEnd > end && !town; --townEnd) {
-                    for (const std::uint32_t id :
-                         places(townKeys_, municipality, text.substr(end, townEnd - end), townEnd,
-                                Part::kTownArea)) {
-                        consider({municipality, id, townEnd});
-                        town = true;
-                    }
-                }
-                if (!town) {
-                    consider({municipality, kNoTown, end});
-                }
-            }
+            municipalityHash.add(text[end - 1]);
+            places(municipalityKeys_, municipalityHash, end, Part::kMunicipality,
+                   [&](std::uint32_t municipality) {
+                       if (prefecture && municipalities_[municipality].within != *prefecture) {
+                           return;
+                       }
+                       towns.clear();
+                       KeyHash townHash(municipality);
+                       const std::size_t townLongest =
+                           std::min(text.size(), end + townKeys_.longest);
+                       for (std::size_t townEnd = end + 1; townEnd <= townLongest; ++townEnd) {
+                           townHash.add(text[townEnd - 1]);
+                           places(townKeys_, townHash, townEnd, Part::kTownArea,
+                                  [&](std::uint32_t town) {
+                                      if (!towns.empty() && towns.front().second < townEnd) {
+                                          towns.clear();
+                                      }
+                                      towns.emplace_back(town, townEnd);
+                                  });
+                       }
+                       for (const auto& [town, townEnd] : towns) {
+                           consider({municipality, town, townEnd});
+                       }
+                       if (towns.empty()) {
+                           consider({municipality, kNoTown, end});
+                       }
+                   });
         }
     }
     return best;
