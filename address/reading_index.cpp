@@ -553,7 +553,10 @@ std::vector<ReadingIndex::Parse> ReadingIndex::parse(const Stream& stream) const
                [&](std::uint32_t prefecture) { starts.emplace_back(end, prefecture); });
     }
     std::vector<std::pair<std::uint32_t, std::size_t>> towns;  // the longest town areas read
-    for (const auto& [start, prefecture] : starts) {
+    for (const auto& entry : starts) {
+        // Named, not bound: a lambda below reads them.
+        const std::size_t start = entry.first;
+        const std::optional<std::uint32_t> prefecture = entry.second;
         const std::size_t longest = std::min(text.size(), start + municipalityKeys_.longest);
         KeyHash municipalityHash(0);
         for (std::size_t end = start + 1; end <= longest; ++end) {
