@@ -19,12 +19,6 @@ bool isKanji(char32_t c) {
            c >= U'\U00020000' || c == U'々' || c == U'〆' || c == U'〇';
 }
 
-bool isLatinLetter(char32_t c) {
-    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') ||
-           (c >= U'\uFF21' && c <= U'\uFF3A') || (c >= U'\uFF41' && c <= U'\uFF5A') ||
-           (c >= U'\u00C0' && c <= U'\u017F');
-}
-
 // Each katakana from ァ (U+30A1) to ヶ (U+30F6) in Hepburn; the small ones
 // as their vowel or y-sound, for the kana before them to take.
 constexpr std::array<std::string_view, 0x56> kHepburn = {
@@ -70,6 +64,10 @@ char32_t plainLetter(char32_t c) {
 
 }  // namespace
 
+bool isRomajiLetter(char32_t c) {
+    return plainLetter(c) != 0;
+}
+
 bool isKana(char32_t c) {
     return (c >= kFirstHiragana && c <= kLastHiragana) || (c >= U'ァ' && c <= U'ヺ') ||
            c == U'ー' || (c >= U'\uFF66' && c <= U'\uFF9D');
@@ -81,7 +79,7 @@ bool isWrittenAsRead(TextView line) {
         if (isKanji(c)) {
             return false;
         }
-        read = read || isKana(c) || isLatinLetter(c);
+        read = read || isKana(c) || isRomajiLetter(c);
     }
     return read;
 }

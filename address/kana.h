@@ -28,6 +28,10 @@ Text hepburn(TextView text);
 // twice as once (Hokkaido, Tōkyō, Toukyou and Tokyo alike). Digits are kept.
 std::u16string latinKey(TextView romaji);
 
+// Whether the character is a letter romaji is written in (either width, with
+// or without a macron or circumflex).
+bool isRomajiLetter(char32_t c);
+
 // Whether the character is kana (either width, hiragana or katakana).
 bool isKana(char32_t c);
 

@@ -59,13 +59,6 @@ Unit unitOf(TextView name, TextView reading, Naming naming = Naming::kDivision) 
     return unit;
 }
 
-// Adds value under every key of a name read in units: each unit whole or
-// without its suffix, the first left out where it may be (a 郡); in romaji,
-// and in kana, where a name is written whole but for a prefecture's
-// suffix (ﾄｳｷｮｳ ﾁﾖﾀﾞｸ). A key's value says whether its last unit is read
-// without its suffix (see ReadingIndex::Keys).
-enum class KanaCores { kNone, kAll };
-
 // FNV-1a over a seed (a town area's municipality) and a key, a character
 // at a time: the keys a line's text may begin with are hashed as it is
 // read, each longer one from the one before.
@@ -89,6 +82,13 @@ std::uint64_t keyHash(std::uint32_t seed, std::u16string_view key) {
     }
     return hash.value();
 }
+
+// Adds value under every key of a name read in units: each unit whole or
+// without its suffix, the first left out where it may be (a 郡); in romaji,
+// and in kana, where a name is written whole but for a prefecture's
+// suffix (ﾄｳｷｮｳ ﾁﾖﾀﾞｸ). A key's value says whether its last unit is read
+// without its suffix (see ReadingIndex::Keys).
+enum class KanaCores { kNone, kAll };
 
 void addKeys(ReadingIndex::Keys& keys, std::uint32_t seed, std::span<const Unit> units,
              bool firstOptional, std::uint32_t value, KanaCores kanaCores = KanaCores::kNone) {
@@ -218,11 +218,11 @@ Text restOfKana(std::u16string_view tail) {
     return rest;
 }
 
-}  // namespace
-
 // Which of a place's names a line's word may end: a word after it may say
 // its kind (see Kind).
 enum class Part { kPrefecture, kMunicipality, kTownArea };
+
+}  // namespace
 
 struct ReadingIndex::Stream {
     std::u16string text;
@@ -345,7 +345,7 @@ std::vector<Token> romajiTokens(TextView line) {
     for (const char32_t raw : line) {
         const char32_t c = widthForm(raw);
         const bool digit = isDigit(c);
-        const bool letter = !digit && latinKey(TextView(&raw, 1)).size() == 1;
+        const bool letter = !digit && isRomajiLetter(raw);
         if ((digit || letter) && !word.empty() && digit != number) {
             end();
         }

@@ -17,19 +17,13 @@ std::shared_ptr<const address::AddressIndex> AddressIndexes::indexFor(DataSet& d
     if (country_) {
         return country_;
     }
-    if (!prefectureNames_) {
-        prefectureNames_.emplace(data);
-    }
-    if (const std::optional<std::size_t> slot = prefectureNames_->slotOf(line)) {
+    if (const std::optional<std::size_t> slot = prefectureNames(data).slotOf(line)) {
         return prefectureIndex(data, *slot);
     }
     if (lines_ == Lines::kOne) {
         // One line that names no prefecture: only the prefectures that hold
         // the municipality it begins with.
-        const std::vector<std::size_t> slots =
-            address::AddressIndex::slotsOfMunicipalityAt(data, line);
-        country_ = std::make_shared<const address::AddressIndex>(data, slots);
-        return country_;
+        return oneLineIndex(data, address::AddressIndex::slotsOfMunicipalityAt(data, line));
     }
     return countryIndex(data);
 }
@@ -40,12 +34,9 @@ std::shared_ptr<const address::AddressIndex> AddressIndexes::indexFor(
     if (country_) {
         return country_;
     }
-    if (!prefectureNames_) {
-        prefectureNames_.emplace(data);
-    }
     std::set<std::size_t> slots;
     for (const Text& spelling : spellings) {
-        if (const std::optional<std::size_t> slot = prefectureNames_->slotOf(spelling)) {
+        if (const std::optional<std::size_t> slot = prefectureNames(data).slotOf(spelling)) {
             slots.insert(*slot);
         }
     }
@@ -53,11 +44,22 @@ std::shared_ptr<const address::AddressIndex> AddressIndexes::indexFor(
         return prefectureIndex(data, *slots.begin());
     }
     if (lines_ == Lines::kOne) {
-        const std::vector<std::size_t> inOrder(slots.begin(), slots.end());
-        country_ = std::make_shared<const address::AddressIndex>(data, inOrder);
-        return country_;
+        return oneLineIndex(data, std::vector<std::size_t>(slots.begin(), slots.end()));
     }
     return countryIndex(data);
+}
+
+const address::PrefectureNames& AddressIndexes::prefectureNames(DataSet& data) {
+    if (!prefectureNames_) {
+        prefectureNames_.emplace(data);
+    }
+    return *prefectureNames_;
+}
+
+std::shared_ptr<const address::AddressIndex> AddressIndexes::oneLineIndex(
+    DataSet& data, std::span<const std::size_t> slots) {
+    country_ = std::make_shared<const address::AddressIndex>(data, slots);
+    return country_;
 }
 
 std::shared_ptr<const address::ReadingIndex> AddressIndexes::readings(DataSet& data) {

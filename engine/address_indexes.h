@@ -47,6 +47,12 @@ public:
     std::shared_ptr<const address::AddressIndex> indexAfterPrefecture(DataSet& data, TextView line);
 
 private:
+    // The prefectures' names, read when first asked for, under the lock.
+    const address::PrefectureNames& prefectureNames(DataSet& data);
+    // The index of the slots given (in index order), all that an engine
+    // made for one line reads, under the lock.
+    std::shared_ptr<const address::AddressIndex> oneLineIndex(DataSet& data,
+                                                              std::span<const std::size_t> slots);
     // A prefecture's index, built when first asked for, under the lock.
     std::shared_ptr<const address::AddressIndex> prefectureIndex(DataSet& data, std::size_t slot);
     // Builds the country's index, under the lock.

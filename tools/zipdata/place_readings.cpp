@@ -3,6 +3,7 @@
 #include <set>
 #include <tuple>
 
+#include "address/fold_character.h"
 #include "address/kana.h"
 #include "runtime/dashes.h"
 #include "runtime/windows_forms.h"
@@ -15,11 +16,8 @@ namespace {
 Text readingOf(TextView reading) {
     Text out = address::katakana(reading);
     for (char32_t& c : out) {
-        if (c >= U'\uFF01' && c <= U'\uFF5E') {
-            c = c - U'\uFF01' + U'!';
-        } else if (c >= U'\uFF61' && c <= U'\uFF65') {
-            c = std::u32string_view(U"。「」、・")[c - U'\uFF61'];
-        } else if (isDash(c)) {
+        c = address::widthForm(c);
+        if (isDash(c)) {
             c = U'-';
         }
     }
