@@ -390,14 +390,31 @@ std::optional<AddressIndex::OldNameAt> AddressIndex::oldNameAt(
     return std::nullopt;
 }
 
-std::vector<std::uint32_t> AddressIndex::municipalitiesIn(std::uint16_t slot) const {
-    std::vector<std::uint32_t> in;
-    for (std::uint32_t id = 0; id < municipalities_.size(); ++id) {
-        if (municipalities_[id].slot == slot) {
-            in.push_back(id);
+std::vector<std::uint32_t> AddressIndex::municipalitiesWithTownAt(TextView folded,
+                                                                  std::optional<std::uint16_t> slot,
+                                                                  std::size_t shortest) const {
+    std::vector<std::uint32_t> found;
+    // A name of one or two characters is under itself.
+    for (std::size_t length = std::clamp<std::size_t>(shortest, 1, 3); length <= 3; ++length) {
+        if (folded.size() < length) {
+            break;
+        }
+        const std::uint64_t hash = townStartHash(folded.substr(0, length));
+        if (const std::size_t bit = townStartBit(static_cast<std::uint32_t>(hash));
+            (townStartFilter_[bit / 64] >> (bit % 64) & 1) == 0) {
+            continue;
+        }
+        for (auto entry = std::lower_bound(townStarts_.begin(), townStarts_.end(), hash << 32);
+             entry != townStarts_.end() && *entry >> 32 == hash; ++entry) {
+            const auto municipality = static_cast<std::uint32_t>(*entry);
+            if (!slot || municipalities_[municipality].slot == *slot) {
+                found.push_back(municipality);
+            }
         }
     }
-    return in;
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
 }
 
 std::span<const RecordId> AddressIndex::ownCodes(std::uint32_t municipality) const {

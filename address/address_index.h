@@ -12,6 +12,7 @@
 
 #include "address/house_number.h"
 #include "address/name_table.h"
+#include "address/town_name_hash.h"
 #include "address/town_note.h"
 #include "lookup/data_format.h"
 #include "lookup/data_set.h"
@@ -145,8 +146,22 @@ public:
     // first few characters of the text (東磐井郡東山町 at 4); 0 where none is.
     static std::size_t afterDistrict(TextView folded);
 
-    // Every municipality of the prefecture, for a line that names none.
-    std::vector<std::uint32_t> municipalitiesIn(std::uint16_t slot) const;
+    // The municipalities, of the prefecture given or of any, that may have
+    // a town area whose name the text begins with (they have one that
+    // begins with the text's first three characters, or one of one or two
+    // that the text begins with), for a line that names no municipality;
+    // only names of `shortest` characters or more.
+    std::vector<std::uint32_t> municipalitiesWithTownAt(TextView folded,
+                                                        std::optional<std::uint16_t> slot,
+                                                        std::size_t shortest = 1) const;
+
+    // Whether a line that names the municipality (by any of the names it
+    // is found by of three characters or more) may name a town area of
+    // another that begins with that name (錦町 of 球磨郡, 錦町西 of 深川市);
+    // false where none does. (Any name of two may: the index cannot tell.)
+    bool mayBeginTownName(std::uint32_t municipality) const {
+        return municipalities_[municipality].beginsTownName;
+    }
 
     // The municipality's codes as a whole (records with no town area).
     std::span<const RecordId> ownCodes(std::uint32_t municipality) const;
@@ -185,7 +200,8 @@ private:
         std::uint32_t filterShift = 32;     // 32 less the log2 of its bits
         std::uint32_t firstOffice = 0;
         std::uint32_t officeCount = 0;
-        bool wholeArea = false;  // its own code is every address's (Japan Post's 一円)
+        bool wholeArea = false;      // its own code is every address's (Japan Post's 一円)
+        bool beginsTownName = true;  // see mayBeginTownName
         std::optional<RecordId> numberFollows = std::nullopt;  // see numberFollowsCode
     };
     struct TownEntry {
@@ -276,6 +292,20 @@ private:
                ((hash * 0x85EBCA6Bu) >> municipality.filterShift);
     }
     std::vector<std::uint64_t> townFilter_;
+    // Each municipality under the hash of every start of a town area's name
+    // it has (see townStartHash), as hash << 32 | municipality, sorted.
+    std::vector<std::uint64_t> townStarts_;
+    // A bit for each hash in townStarts_ (and a few more): most lines' text
+    // begins no town area's name, and is turned away without a search.
+    static constexpr unsigned kTownStartBits = 22;
+    static std::size_t townStartBit(std::uint32_t hash) {
+        return (hash * 0x9E3779B1u) >> (32 - kTownStartBits);
+    }
+    std::vector<std::uint64_t> townStartFilter_;
+    template <typename Char>
+    static std::uint32_t townStartHash(std::basic_string_view<Char> folded) {
+        return nameHash(folded.substr(0, 3));
+    }
     std::vector<TownCode> codes_;
     std::vector<TownNote> notes_;
     std::unordered_map<std::uint32_t, std::vector<Building>> buildings_;  // by town

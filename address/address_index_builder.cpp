@@ -392,6 +392,7 @@ void AddressIndex::Builder::buildTowns() {
         previous = &entry;
     }
     buildTownFilter();
+    buildTownStarts();
 }
 
 void AddressIndex::Builder::buildTownFilter() {
@@ -412,6 +413,39 @@ void AddressIndex::Builder::buildTownFilter() {
              town < municipality.firstTown + municipality.townCount; ++town) {
             const std::size_t bit = townFilterBit(municipality, index_.townHashes_[town]);
             index_.townFilter_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+        }
+    }
+}
+
+void AddressIndex::Builder::buildTownStarts() {
+    index_.townStarts_.clear();
+    index_.townStarts_.reserve(index_.towns_.size());
+    for (std::uint32_t id = 0; id < index_.municipalities_.size(); ++id) {
+        const Municipality& municipality = index_.municipalities_[id];
+        for (std::uint32_t town = municipality.firstTown;
+             town < municipality.firstTown + municipality.townCount; ++town) {
+            const std::uint64_t hash = townStartHash(index_.names_.view(index_.towns_[town].name));
+            index_.townStarts_.push_back(hash << 32 | id);
+        }
+    }
+    std::sort(index_.townStarts_.begin(), index_.townStarts_.end());
+    index_.townStarts_.erase(std::unique(index_.townStarts_.begin(), index_.townStarts_.end()),
+                             index_.townStarts_.end());
+    index_.townStarts_.shrink_to_fit();
+    index_.townStartFilter_.assign((std::size_t{1} << kTownStartBits) / 64, 0);
+    for (const std::uint64_t entry : index_.townStarts_) {
+        const std::size_t bit = townStartBit(static_cast<std::uint32_t>(entry >> 32));
+        index_.townStartFilter_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+    }
+    for (Municipality& municipality : index_.municipalities_) {
+        foldName(index_.names_.view(municipality.shown), folded_);
+        municipality.beginsTownName = false;
+        for (const std::u16string_view key :
+             {std::u16string_view(folded_), withoutDistrict(folded_), wardWithoutCity(folded_)}) {
+            municipality.beginsTownName =
+                municipality.beginsTownName ||
+                (key.size() >= 3 &&
+                 !index_.municipalitiesWithTownAt(TextView(widen(key)), std::nullopt, 3).empty());
         }
     }
 }

@@ -53,6 +53,8 @@ private:
     void buildTowns();
     // Each municipality's run of bits in the town filter, once its town areas are placed.
     void buildTownFilter();
+    // Fills townStarts_ from the town areas.
+    void buildTownStarts();
     void addFloor(const Floor& floor);
     void floorsFollowBuildingNames();
     std::uint32_t unknownFloorNote();

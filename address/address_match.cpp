@@ -498,6 +498,32 @@ std::optional<Text> joLongForm(TextView text) {
     return longForm;
 }
 
+// The municipalities, of the prefecture given or of any, that may have a
+// town area the text names, wherever a town area may start in it and in
+// Sapporo's short forms.
+std::vector<std::uint32_t> municipalitiesWithTownAt(const AddressIndex& index, TextView text,
+                                                    std::optional<std::uint16_t> slot) {
+    std::vector<std::uint32_t> found;
+    const auto add = [&](TextView from) {
+        const std::vector<std::uint32_t> more = index.municipalitiesWithTownAt(from, slot);
+        found.insert(found.end(), more.begin(), more.end());
+    };
+    for (const std::size_t start : townStarts(text)) {
+        add(text.substr(start));
+    }
+    if (const std::optional<WithoutAza> without = withoutAza(text)) {
+        add(without->text);
+    }
+    for (const std::optional<Text>& longForm : {joLongForm(text), gridLongForm(text)}) {
+        if (longForm) {
+            add(*longForm);
+        }
+    }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
+}
+
 // The town area the text names in the municipality, and what follows it;
 // where it names none, an office, or the municipality's own codes, unless
 // only a town area will do (a line that leaves the municipality out).
@@ -611,6 +637,60 @@ TownMatch matchTowns(const AddressIndex& index, std::uint32_t municipality, Text
     return own;
 }
 
+// Candidates the most specific first, then in data order, each once.
+void sortCandidates(std::vector<Candidate>& candidates) {
+    // Ordered by the whole of a candidate: equal ones are one, so no stable
+    // sort (and its buffer) is needed.
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+        return std::tie(a.level, a.record) < std::tie(b.level, b.record);
+    });
+    candidates.erase(
+        std::unique(candidates.begin(), candidates.end(),
+                    [](const Candidate& a, const Candidate& b) { return a.record == b.record; }),
+        candidates.end());
+}
+
+// Adds the candidates of another reading of the line to a match's; but a
+// reading that names only a municipality gives way to one that names a
+// town area, and one that names less of the line to one that names more
+// (奈良五條市中町 is 五條市中町, not 奈良 of 鬼北町 and a 5), a house number
+// that follows read with the place (新富1-2-3 reads as far as 新富1条2-3).
+void alsoRead(TextView line, AddressMatch& match, AddressMatch other) {
+    if (other.candidates.empty()) {
+        return;
+    }
+    if (match.candidates.empty()) {
+        match = std::move(other);
+        return;
+    }
+    const auto reach = [line](const AddressMatch& m) {
+        const std::size_t rest = std::min(m.rest, line.size());
+        const std::size_t place = fold(line.substr(0, rest)).text.size();
+        const std::size_t number = readHouseNumber(fold(line.substr(rest)).text).length;
+        return std::pair(m.candidates.front().level != MatchLevel::kMunicipality, place + number);
+    };
+    if (reach(other) < reach(match)) {
+        return;
+    }
+    if (reach(match) < reach(other)) {
+        match = std::move(other);
+        return;
+    }
+    // A record both read, at two levels, is kept at the more specific: the
+    // first, in that order.
+    std::vector<Candidate>& all = match.candidates;
+    all.insert(all.end(), other.candidates.begin(), other.candidates.end());
+    sortCandidates(all);
+    std::vector<RecordId> seen;
+    std::erase_if(all, [&seen](const Candidate& candidate) {
+        if (std::find(seen.begin(), seen.end(), candidate.record) != seen.end()) {
+            return true;
+        }
+        seen.push_back(candidate.record);
+        return false;
+    });
+}
+
 // The town areas the text names from at in the municipalities given (the
 // line's, or a prefecture's every one where the line leaves its own out:
 // then only a town area will do).
@@ -633,26 +713,33 @@ AddressMatch readMunicipalities(const AddressIndex& index, TextView line, const 
     };
     int best = 0;
     std::size_t consumed = 0;
+    std::size_t reach = 0;
     for (const std::uint32_t id : municipalities) {
         TownMatch town =
             matchTowns(index, id, text.substr(at), WordBreaks(line, folded, at), leftOut);
         if (town.candidates.empty()) {
             continue;
         }
-        // Without the municipality's name, only a town area names it, and
-        // only one that a house number or nothing follows: a town area
-        // found at the start of a misspelt municipality's name (長野し…)
-        // is none.
+        // How far the reading reads the line. Without the municipality's
+        // name, only a town area names it, and only one that a house number
+        // or nothing follows (a town area found at the start of a misspelt
+        // municipality's name, 長野し…, is none); the town area and its
+        // number are read as one, so that 新富 with 1-2-3 (千歳市) and
+        // 新富1条 with 2-3 (旭川市) are alike, and 春日丘1番町 with 1-2-3
+        // (名張市) reads further than 春日丘 with 1番 (高岡市).
+        std::size_t mine = town.consumed;
         if (leftOut) {
             const TextView after = text.substr(at + town.consumed);
-            if (town.consumed == 0 || (!after.empty() && readHouseNumber(after).empty())) {
+            const std::size_t number = readHouseNumber(after).length;
+            if (town.consumed == 0 || (!after.empty() && number == 0)) {
                 continue;
             }
+            mine += number;
         }
-        const int mine = rank(town);
+        const int level = rank(town);
         if (!match.candidates.empty()) {
-            const bool worse = mine > best || (mine == best && town.consumed < consumed);
-            const bool better = mine < best || (mine == best && town.consumed > consumed);
+            const bool worse = level > best || (level == best && mine < reach);
+            const bool better = level < best || (level == best && mine > reach);
             if (worse) {
                 continue;
             }
@@ -662,22 +749,15 @@ AddressMatch readMunicipalities(const AddressIndex& index, TextView line, const 
         }
         if (match.candidates.empty()) {
             consumed = town.consumed;
-            best = mine;
+            reach = mine;
+            best = level;
             match.corrected = town.corrected;
         }
+        consumed = std::min(consumed, town.consumed);
         match.candidates.insert(match.candidates.end(), town.candidates.begin(),
                                 town.candidates.end());
     }
-    // Ordered by the whole of a candidate: equal ones are one, so no stable
-    // sort (and its buffer) is needed.
-    std::sort(match.candidates.begin(), match.candidates.end(),
-              [](const Candidate& a, const Candidate& b) {
-                  return std::tie(a.level, a.record) < std::tie(b.level, b.record);
-              });
-    match.candidates.erase(
-        std::unique(match.candidates.begin(), match.candidates.end(),
-                    [](const Candidate& a, const Candidate& b) { return a.record == b.record; }),
-        match.candidates.end());
+    sortCandidates(match.candidates);
     match.rest = folded.originOf(at + consumed, line.size());
     return match;
 }
@@ -761,12 +841,47 @@ AddressMatch matchReadable(const AddressIndex& index, TextView line) {
             }
         }
     }
+    // A municipality left out (長野県箱清水1-2-3, or with the prefecture too:
+    // 中の島2-2-5-20): a town area of the prefecture's or the country's,
+    // decided only where no other municipality there has one of that name;
+    // after a prefecture without its 県, a town area's name may begin with
+    // the prefecture's (佐賀市兵庫南 for 兵庫南).
+    // Given a name read where the municipality's stands, a town area that
+    // begins with it.
+    const auto readLeftOut = [&](std::optional<std::size_t> name) {
+        AddressMatch leftOut;
+        const auto readFrom = [&](std::size_t from, std::optional<std::uint16_t> in) {
+            return readMunicipalities(
+                index, line, folded,
+                name ? index.municipalitiesWithTownAt(text.substr(from), in, *name)
+                     : municipalitiesWithTownAt(index, text.substr(from), in),
+                from, true);
+        };
+        leftOut = readFrom(at, slot);
+        if (shortForm) {
+            alsoRead(line, leftOut, readFrom(0, std::nullopt));
+        }
+        return leftOut;
+    };
+    // A municipality's or an old one's name that begins a town area's name
+    // elsewhere (錦町 of 球磨郡, and 錦町西 of 深川市; 新町 of 多野郡, today's
+    // 高崎市新町, and a town area of many municipalities) leaves the line to
+    // a person: both are read. (The town area then starts the line: not
+    // after a Kyoto street's directions that follow the municipality.)
     if (!municipalities.empty()) {
-        return readMunicipalities(index, line, folded, municipalities, at + nameLength, false);
+        AddressMatch match =
+            readMunicipalities(index, line, folded, municipalities, at + nameLength, false);
+        if (nameLength < 3 ||
+            std::any_of(municipalities.begin(), municipalities.end(),
+                        [&index](std::uint32_t id) { return index.mayBeginTownName(id); })) {
+            alsoRead(line, match, readLeftOut(nameLength));
+        }
+        return match;
     }
     if (const std::optional<AddressIndex::OldNameAt> old = index.oldNameAt(text.substr(at), slot)) {
         if (AddressMatch match = readOldName(index, line, folded, at, *old);
             !match.candidates.empty()) {
+            alsoRead(line, match, readLeftOut(old->end));
             return match;
         }
     }
@@ -778,15 +893,8 @@ AddressMatch matchReadable(const AddressIndex& index, TextView line) {
             return match;
         }
     }
-    if (slot) {
-        // A municipality left out (長野県箱清水1-2-3): a town area of the
-        // prefecture's, decided only where no other municipality of it has
-        // one of that name.
-        AddressMatch leftOut =
-            readMunicipalities(index, line, folded, index.municipalitiesIn(*slot), at, true);
-        if (!leftOut.candidates.empty()) {
-            return leftOut;
-        }
+    if (AddressMatch leftOut = readLeftOut(std::nullopt); !leftOut.candidates.empty()) {
+        return leftOut;
     }
     // A prefecture that is not the municipality's (長野県水戸市, 茨木県水戸市):
     // the municipality's answer, for a person to check.

@@ -9,7 +9,9 @@
 //   MatchFallbackLines  lines only the fallbacks read: an old municipality's
 //                 name (each of old-names.txt before a town area of today's
 //                 municipality), a designated city without its ward, a
-//                 town area's name with two characters swapped;
+//                 town area's name with two characters swapped; a town
+//                 area without its municipality, after its prefecture or
+//                 alone;
 //   MatchReadingLines  lines written as read (every tenth town area of
 //                 readings.txt in kana, then in romaji), spelled in the data's
 //                 names and read.
@@ -132,6 +134,10 @@ std::vector<Text> fallbackLines(DataSet& data) {
                 Text slipped = town;
                 std::swap(slipped[1], slipped[2]);
                 lines.push_back(widen(record.addr1) + municipality + slipped + U"1-2");
+            }
+            if (i % 50 == 25) {
+                lines.push_back(widen(record.addr1) + town + U"5-6");
+                lines.push_back(town + U"7-8");
             }
         }
     }

@@ -91,20 +91,18 @@ std::shared_ptr<const address::AddressIndex> AddressIndexes::countryIndex(DataSe
     return country_;
 }
 
-std::shared_ptr<const address::AddressIndex> AddressIndexes::indexAfterPrefecture(DataSet& data,
-                                                                                  TextView line) {
+std::shared_ptr<const address::AddressIndex> AddressIndexes::indexForUnread(DataSet& data,
+                                                                            TextView line) {
     const std::lock_guard lock(mutex_);
     if (wholeCountry_) {
         return nullptr;
     }
     const address::FoldedText folded = address::fold(line);
     const std::size_t end = address::writtenPrefectureEnd(folded.text);
-    if (end == 0) {
-        return nullptr;
-    }
-    if (lines_ == Lines::kMany) {
-        // As for a line that names no prefecture, so that no line looks
-        // through the data again.
+    if (end == 0 || lines_ == Lines::kMany) {
+        // Many lines: as for a line that names no prefecture, so that no
+        // line looks through the data again. One line that writes no
+        // prefecture: its town area may be any municipality's.
         return countryIndex(data);
     }
     const std::vector<std::size_t> slots =

@@ -39,12 +39,13 @@ public:
     // The data's places by their readings, read when a line written in kana
     // or romaji first needs them.
     std::shared_ptr<const address::ReadingIndex> readings(DataSet& data);
-    // For a line the index it was given could not read, that writes a
-    // prefecture (長野県水戸市, 茨木県水戸市): the country's, or for one line
+    // For a line the index it was given could not read: where it writes a
+    // prefecture (長野県水戸市, 茨木県水戸市), the country's, or for one line
     // the index of the prefectures that hold the municipality after it;
-    // none where the country's answered it already or no such
-    // municipality is.
-    std::shared_ptr<const address::AddressIndex> indexAfterPrefecture(DataSet& data, TextView line);
+    // where it writes none, the country's, any of whose town areas a line
+    // that leaves out its municipality may name. None where the country's
+    // answered it already or no such municipality is.
+    std::shared_ptr<const address::AddressIndex> indexForUnread(DataSet& data, TextView line);
 
 private:
     // The prefectures' names, read when first asked for, under the lock.

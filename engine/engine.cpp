@@ -177,11 +177,12 @@ std::size_t Engine::answerAddress(TextView given, AnswerSink& answers) {
         match.code = readable.code();
         line = spellings[spelled.spelling];
     }
-    // A prefecture that is not the municipality's leads the line to an
-    // index without it: the municipality's prefecture's reads it.
+    // A prefecture that is not the municipality's, or a municipality left
+    // out, leads the line to an index without its place: the
+    // municipality's prefecture's, or the country's, reads it.
     if (match.candidates.empty() && spellings.empty()) {
         if (std::shared_ptr<const address::AddressIndex> other =
-                indexes_->indexAfterPrefecture(data_, line)) {
+                indexes_->indexForUnread(data_, line)) {
             held = std::move(other);
             match = address::matchAddress(*held, readable);
         }

@@ -168,6 +168,14 @@ TEST_F(DefaultDataTest, PartsLeftOutOrAdded) {
                             {"長野県三輪3-1", {"3800805", "3994602"}, "town", "3-1"},
                             {"長野県長野し箱清水1-2-3", {}, "-", "長野し箱清水1-2-3"},
                             {"東京都丸の内1-1", {"1000005"}, "town", "1-1"},
+                            // And the prefecture too: the country's.
+                            {"箱清水1-2-3", {"3800801"}, "town", "1-2-3"},
+                            {"大字安茂里1", {"3800803"}, "town", "1"},
+                            {"元町1", {"7260005"}, "town", "1"},
+                            {"三輪3-1", {"3800805", "3994602"}, "town", "3-1"},
+                            {"東茨戸1-2-314-15", {"0028041"}, "town", "2-314-15"},
+                            {"箱清水ハイツ1", {}, "-", "箱清水ハイツ1"},
+                            {"茨木県箱清水1-2-3", {}, "-", "茨木県箱清水1-2-3"},
                         });
 }
 
@@ -539,17 +547,14 @@ TEST_F(NationalData, ANumberInsideANoteNeverGetsAnotherCodeDecided) {
     }
 }
 
-// Every town area of the national data that has exactly one code, written
-// as people write addresses (its name without Japan Post's note in
-// brackets; the prefecture whole, without its 都, 府 or 県, or left out; a
-// designated city's ward without its city, or the city without its ward; a
-// postal code before it), gets
-// that code first; no line gets one single wrong code.
-TEST_F(NationalData, EveryTownAreaGetsItsCode) {
-    const AddressIndex index(data);
+// (prefecture, municipality, town area's name) → its codes, for every town
+// area of the data (its name without Japan Post's note in brackets; empty
+// for a house number right after the municipality's name).
+using TownAreaCodes =
+    std::map<std::tuple<std::string, std::string, std::string>, std::set<std::string>>;
 
-    // (prefecture, municipality, town area's name) → its codes.
-    std::map<std::tuple<std::string, std::string, std::string>, std::set<std::string>> towns;
+TownAreaCodes townAreaCodes(DataSet& data) {
+    TownAreaCodes towns;
     for (std::size_t slot = 0; slot < data.prefectures().size(); ++slot) {
         const FoundRecords table = data.records(slot).decodeAll();
         for (std::size_t i = 0; i < table.size(); ++i) {
@@ -571,6 +576,18 @@ TEST_F(NationalData, EveryTownAreaGetsItsCode) {
                 toUtf8(record.zip));
         }
     }
+    return towns;
+}
+
+// Every town area of the national data that has exactly one code, written
+// as people write addresses (its name without Japan Post's note in
+// brackets; the prefecture whole, without its 都, 府 or 県, or left out; a
+// designated city's ward without its city, or the city without its ward; a
+// postal code before it), gets
+// that code first; no line gets one single wrong code.
+TEST_F(NationalData, EveryTownAreaGetsItsCode) {
+    const AddressIndex index(data);
+    const TownAreaCodes towns = townAreaCodes(data);
     const auto forms = [](const std::string& p, const std::string& m, const std::string& t,
                           const std::string& code) {
         std::vector<std::string> lines{
@@ -633,6 +650,81 @@ TEST_F(NationalData, EveryTownAreaGetsItsCode) {
     }
     EXPECT_GE(share, 0.995);
     EXPECT_EQ(singleWrong, 0u);
+}
+
+// Every one-code town area written without its municipality, after its
+// prefecture or alone: decided with its code where no other municipality
+// there has a town area of that name, its code among the candidates where
+// others have; never another code decided (a municipality's own code, where
+// the line begins with a municipality's name or an old one, is no decision).
+TEST_F(NationalData, EveryTownAreaWithItsMunicipalityLeftOut) {
+    const AddressIndex index(data);
+    const TownAreaCodes towns = townAreaCodes(data);
+    // Folded town name → the municipalities that have it, in the country and
+    // by prefecture.
+    std::map<Text, std::set<std::string>> inCountry;
+    std::map<std::pair<std::string, Text>, std::set<std::string>> inPrefecture;
+    for (const auto& [key, codes] : towns) {
+        const auto& [prefecture, municipality, town] = key;
+        const Text folded = fold(fromUtf8(town)).text;
+        inCountry[folded].insert(prefecture + municipality);
+        inPrefecture[{prefecture, folded}].insert(municipality);
+    }
+    struct Tally {
+        const char* scope;
+        std::size_t unique = 0;
+        std::size_t decided = 0;
+        std::size_t shared = 0;
+        std::size_t among = 0;
+        std::size_t wrong = 0;
+    };
+    Tally tallies[] = {{"prefecture"}, {"country"}};
+    std::vector<std::string> misses;
+    for (const auto& [key, codes] : towns) {
+        const auto& [prefecture, municipality, town] = key;
+        if (codes.size() != 1 || town.empty()) {
+            continue;
+        }
+        const std::string& code = *codes.begin();
+        const Text folded = fold(fromUtf8(town)).text;
+        for (Tally& tally : tallies) {
+            const bool country = tally.scope == std::string("country");
+            const std::string line = (country ? "" : prefecture) + town + "1-2-3";
+            const bool unique = (country ? inCountry[folded].size()
+                                         : inPrefecture[{prefecture, folded}].size()) == 1;
+            const AddressMatch match = matchAddress(index, fromUtf8(line));
+            std::set<std::string> got;
+            for (const Candidate& candidate : match.candidates) {
+                got.insert(codeOf(index, candidate.record));
+            }
+            const bool decided =
+                got.size() == 1 && match.candidates.front().level != MatchLevel::kMunicipality;
+            const bool right = got.contains(code);
+            (unique ? tally.unique : tally.shared) += 1;
+            tally.decided += unique && decided && right;
+            tally.among += !unique && right;
+            if (decided && !right) {
+                ++tally.wrong;
+            }
+            if ((decided && !right) || (unique && !(decided && right) && misses.size() < 40)) {
+                misses.push_back(std::string(decided && !right ? "decided wrong: " : "") + line +
+                                 " → " + (got.empty() ? "-" : *got.begin()) + " (" + code + " " +
+                                 municipality + ")");
+            }
+        }
+    }
+    for (const Tally& tally : tallies) {
+        std::printf(
+            "left out, %s: %zu of %zu unique names decided with their code; %zu of %zu shared "
+            "names have theirs among the candidates; %zu decided wrong\n",
+            tally.scope, tally.decided, tally.unique, tally.among, tally.shared, tally.wrong);
+        EXPECT_GE(static_cast<double>(tally.decided) / static_cast<double>(tally.unique), 0.995);
+        EXPECT_GE(static_cast<double>(tally.among) / static_cast<double>(tally.shared), 0.999);
+        EXPECT_EQ(tally.wrong, 0u) << tally.scope;
+    }
+    for (const std::string& miss : misses) {
+        std::printf("  %s\n", miss.c_str());
+    }
 }
 
 // Every old name of a municipality (old-names.txt) whose area lies in one

@@ -114,6 +114,10 @@ TEST_F(EngineTest, EveryKindOfQuery) {
          KeywordMatch::kExact,
          {"1830000 municipality ", "7260000 municipality "}},
         {"address of no place", AddressQuery{U"火星市"}, KeywordMatch::kExact, {}},
+        {"address without prefecture or municipality",
+         AddressQuery{U"宮西町1"},
+         KeywordMatch::kExact,
+         {"1830022 town 1"}},
     };
     for (const auto& c : cases) {
         for (const Engine::Queries queries : {Engine::Queries::kOne, Engine::Queries::kMany}) {
