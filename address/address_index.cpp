@@ -12,6 +12,7 @@
 #include "address/folding.h"
 #include "address/house_number.h"
 #include "address/kyoto_street.h"
+#include "address/look_alike_kanji.h"
 #include "address/prefecture_names.h"
 #include "address/town_name_hash.h"
 
@@ -299,7 +300,9 @@ namespace {
 
 // The lengths of the text's beginning that is the name but for one slip;
 // none where none is, or where the text starts with the name itself (then
-// the name was found without a slip).
+// the name was found without a slip). A name of two characters has only a
+// look-alike kanji for a slip: any other would make most such names
+// another's.
 AddressIndex::SlipLengths slipLengths(std::u16string_view name, TextView text) {
     AddressIndex::SlipLengths slips;
     const std::size_t size = name.size();
@@ -308,6 +311,15 @@ AddressIndex::SlipLengths slipLengths(std::u16string_view name, TextView text) {
         ++common;
     }
     if (common == size) {
+        return slips;
+    }
+    if (size == 2) {
+        // The one character that differs, the other as written.
+        const std::size_t other = 1 - common;
+        if (text.size() >= 2 && name[other] == text[other] &&
+            lookAlike(name[common], text[common])) {
+            slips.lengths[slips.count++] = size;
+        }
         return slips;
     }
     // Whether the name from n is the text from t.
@@ -343,7 +355,7 @@ std::vector<std::pair<Town, AddressIndex::SlipLengths>> AddressIndex::townsAfter
     std::vector<std::pair<Town, SlipLengths>> found;
     for (std::uint32_t id = m.firstTown; id < m.firstTown + m.townCount; ++id) {
         const std::u16string_view name = names_.view(towns_[id].name);
-        if (name.size() < 3) {
+        if (name.size() < 2) {
             continue;
         }
         if (const SlipLengths slips = slipLengths(name, folded); slips.count > 0) {

@@ -113,7 +113,7 @@ public:
     // for one slip (a character wrong, missing or extra, or two swapped),
     // each with the lengths of text the slips it may be take (a wrong last
     // character and a missing one are told apart by what follows); names
-    // of three characters or more.
+    // of two characters only for a look-alike kanji (三輸 for 三輪).
     struct SlipLengths {
         std::array<std::size_t, 3> lengths{};
         std::size_t count = 0;

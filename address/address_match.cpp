@@ -9,6 +9,7 @@
 #include "address/company_name.h"
 #include "address/folding.h"
 #include "address/house_number.h"
+#include "address/kana.h"
 #include "address/kyoto_street.h"
 
 namespace zipsearch::address {
@@ -566,6 +567,25 @@ TownMatch matchTowns(const AddressIndex& index, std::uint32_t municipality, Text
         }
         return std::nullopt;
     };
+    // 丸の打1-1 for 丸の内: a town area's name with one slip, followed by a
+    // house number or nothing, is offered for a person to check; only one
+    // that reads further than `beyond`.
+    const auto slippedTowns = [&](std::size_t beyond) {
+        TownMatch slipped{{}, 0, true};
+        for (const auto& [town, lengths] : index.townsAfterSlip(municipality, text)) {
+            for (const std::size_t length : lengths) {
+                const TextView after = text.substr(length);
+                if (length <= beyond || (!after.empty() && readHouseNumber(after).empty())) {
+                    continue;
+                }
+                std::vector<Candidate> found = decide(index, town, after, breaks.from(length), {});
+                slipped.candidates.insert(slipped.candidates.end(), found.begin(), found.end());
+                slipped.consumed = std::max(slipped.consumed, length);
+                break;
+            }
+        }
+        return slipped;
+    };
     if (written) {
         const auto& [town, start, end] = *written;
         // 東茨戸1-2-314-15, where the data hold 東茨戸 and 東茨戸1条 both: four
@@ -576,8 +596,34 @@ TownMatch matchTowns(const AddressIndex& index, std::uint32_t municipality, Text
                 return std::move(*jo);
             }
         }
-        return {decide(index, town, text.substr(end), breaks.from(end), text.substr(0, start)),
-                end};
+        TownMatch read{
+            decide(index, town, text.substr(end), breaks.from(end), text.substr(0, start)), end};
+        // 豊田一色 written with a slip (豊田ー色) begins with the name of
+        // another town area, 豊田, and so does 太田1の通り (太田1ノ通り) of
+        // 太田: where a word runs on from that name, or from one number
+        // after it, the town area the slip reads is offered beside it, and
+        // a person chooses.
+        const TextView after = text.substr(end);
+        const std::size_t afterStart = end;  // (clang 14 captures no binding)
+        const auto wordAt = [&](std::size_t i) {
+            return i < after.size() && !breaks.before(afterStart + i) &&
+                   (isKanji(after[i]) || isKana(after[i]) || after[i] == U'・');
+        };
+        // (Most lines go on with a number and a dash: no word there.)
+        unsigned long ignored = 0;
+        const std::size_t digits = readDigits(after, ignored);
+        const auto wordAfterOneNumber = [&] {
+            const HouseNumber number = readHouseNumber(after);
+            return number.numbers.size() == 1 && wordAt(number.length);
+        };
+        if (!townsOnly && wordAt(digits) && (digits == 0 || wordAfterOneNumber())) {
+            if (TownMatch slipped = slippedTowns(end); !slipped.candidates.empty()) {
+                read.candidates.insert(read.candidates.end(), slipped.candidates.begin(),
+                                       slipped.candidates.end());
+                read.corrected = true;
+            }
+        }
+        return read;
     }
     if (std::optional<TownMatch> jo = joTown()) {
         return std::move(*jo);
@@ -604,22 +650,7 @@ TownMatch matchTowns(const AddressIndex& index, std::uint32_t municipality, Text
             return {std::move(found), 0};
         }
     }
-    // 丸の打1-1 for 丸の内: a town area's name with one slip, followed by a
-    // house number or nothing, is offered for a person to check.
-    TownMatch slipped{{}, 0, true};
-    for (const auto& [town, lengths] : index.townsAfterSlip(municipality, text)) {
-        for (const std::size_t length : lengths) {
-            const TextView after = text.substr(length);
-            if (!after.empty() && readHouseNumber(after).empty()) {
-                continue;
-            }
-            std::vector<Candidate> found = decide(index, town, after, breaks.from(length), {});
-            slipped.candidates.insert(slipped.candidates.end(), found.begin(), found.end());
-            slipped.consumed = std::max(slipped.consumed, length);
-            break;
-        }
-    }
-    if (!slipped.candidates.empty()) {
+    if (TownMatch slipped = slippedTowns(0); !slipped.candidates.empty()) {
         return slipped;
     }
     // 岡谷市1234: Japan Post gives a house number right after the name a

@@ -14,11 +14,6 @@ constexpr char32_t kFirstHiragana = U'ぁ';
 constexpr char32_t kLastHiragana = U'ゖ';
 constexpr char32_t kHiraganaToKatakana = U'ァ' - U'ぁ';
 
-bool isKanji(char32_t c) {
-    return (c >= U'\u3400' && c <= U'\u9FFF') || (c >= U'\uF900' && c <= U'\uFAFF') ||
-           c >= U'\U00020000' || c == U'々' || c == U'〆' || c == U'〇';
-}
-
 // Each katakana from ァ (U+30A1) to ヶ (U+30F6) in Hepburn; the small ones
 // as their vowel or y-sound, for the kana before them to take.
 constexpr std::array<std::string_view, 0x56> kHepburn = {
@@ -66,6 +61,11 @@ char32_t plainLetter(char32_t c) {
 
 bool isRomajiLetter(char32_t c) {
     return plainLetter(c) != 0;
+}
+
+bool isKanji(char32_t c) {
+    return (c >= U'\u3400' && c <= U'\u9FFF') || (c >= U'\uF900' && c <= U'\uFAFF') ||
+           c >= U'\U00020000' || c == U'々' || c == U'〆' || c == U'〇';
 }
 
 bool isKana(char32_t c) {

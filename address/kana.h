@@ -35,6 +35,9 @@ bool isRomajiLetter(char32_t c);
 // Whether the character is kana (either width, hiragana or katakana).
 bool isKana(char32_t c);
 
+// Whether the character is a kanji (々, 〆 and 〇 too).
+bool isKanji(char32_t c);
+
 // Whether the line holds no kanji but holds kana or Latin letters: an
 // address written as it is read.
 bool isWrittenAsRead(TextView line);

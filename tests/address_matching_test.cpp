@@ -13,6 +13,7 @@
 #include "address/address_index.h"
 #include "address/address_match.h"
 #include "address/folding.h"
+#include "address/look_alike_kanji.h"
 #include "address/prefecture_names.h"
 #include "address/town_note.h"
 #include "lookup/data_set.h"
@@ -73,7 +74,7 @@ class DefaultDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
         data.writeCp932("pref.txt",
-                        "北海道,01hokkaido,8\r\n東京都,13tokyo,11\r\n長野県,20nagano,9\r\n"
+                        "北海道,01hokkaido,8\r\n東京都,13tokyo,11\r\n長野県,20nagano,10\r\n"
                         "京都府,26kyoto,3\r\n広島県,34hiroshima,2\r\n");
         data.writeCp932("01hokkaido.txt",
                         "0600000,北海道,札幌市中央区,\r\n"
@@ -102,6 +103,7 @@ protected:
                         "3800803,長野県,長野市,大字安茂里\r\n"
                         "3800804,長野県,長野市,髙田\r\n"
                         "3800805,長野県,長野市,三輪\r\n"
+                        "3800806,長野県,長野市,三輪田町\r\n"
                         "3994601,長野県,上伊那郡箕輪町,中箕輪\r\n"
                         "3994602,長野県,上伊那郡箕輪町,三輪\r\n"
                         "6390000,長野県,大和郡山町,北\r\n");
@@ -206,12 +208,21 @@ TEST_F(DefaultDataTest, ASlipInATownAreasNameIsMarkedForACheck) {
              Slip{"長野県長野市清箱水1-2-3", "3800801", true},
              Slip{"長野県長野市箱清水1-2-3", "3800801", false},
              Slip{"長野県長野市箱根山1", "3800000", false},
+             // A name of two characters: a look-alike kanji only.
+             Slip{"長野県長野市三輸3-1", "3800805", true},
+             Slip{"長野県長野市王輪3-1", "3800000", false},
+             Slip{"長野県長野市三x3-1", "3800000", false},
          }) {
         const AddressMatch match = matchAddress(*index, fromUtf8(slip.line));
         ASSERT_EQ(match.candidates.size(), 1U) << slip.line;
         EXPECT_EQ(codeOf(*index, match.candidates.front().record), slip.code) << slip.line;
         EXPECT_EQ(match.corrected, slip.corrected) << slip.line;
     }
+    // A slip that leaves another town area's name in front (三輪田町 as
+    // 三輪円町 begins with 三輪): both, for a person to choose.
+    const AddressMatch both = matchAddress(*index, U"長野県長野市三輪円町1");
+    EXPECT_TRUE(both.corrected);
+    EXPECT_EQ(describe(*index, "長野県長野市三輪円町1"), "3800805 3800806 town [円町1]");
 }
 
 // A municipality's old name, with its 郡, with any 郡 or none, or after
@@ -724,6 +735,116 @@ TEST_F(NationalData, EveryTownAreaWithItsMunicipalityLeftOut) {
     }
     for (const std::string& miss : misses) {
         std::printf("  %s\n", miss.c_str());
+    }
+}
+
+// Every one-code town area written with one slip in its name (a character
+// wrong, missing, extra, two swapped; in a name of two characters a
+// look-alike kanji) after its prefecture and municipality: offered
+// corrected, its code among the candidates; never another code decided.
+TEST_F(NationalData, EveryTownAreaWithASlipInItsName) {
+    const AddressIndex index(data);
+    const TownAreaCodes towns = townAreaCodes(data);
+    constexpr char32_t kStray = U'鬱';  // in no town area's name
+    using Slip = std::optional<Text> (*)(Text);
+    const std::pair<const char*, Slip> slips[] = {
+        {"wrong",
+         [](Text name) -> std::optional<Text> {
+             if (name.size() < 3) {
+                 return std::nullopt;
+             }
+             name[name.size() / 2] = kStray;
+             return name;
+         }},
+        {"missing",
+         [](Text name) -> std::optional<Text> {
+             if (name.size() < 3) {
+                 return std::nullopt;
+             }
+             name.erase(1, 1);
+             return name;
+         }},
+        {"extra",
+         [](Text name) -> std::optional<Text> {
+             if (name.size() < 3) {
+                 return std::nullopt;
+             }
+             name.insert(1, 1, kStray);
+             return name;
+         }},
+        {"swapped",
+         [](Text name) -> std::optional<Text> {
+             if (name.size() < 3 || name[0] == name[1]) {
+                 return std::nullopt;
+             }
+             std::swap(name[0], name[1]);
+             return name;
+         }},
+        {"look-alike",
+         [](Text name) -> std::optional<Text> {
+             if (name.size() != 2) {
+                 return std::nullopt;
+             }
+             for (char32_t& c : name) {
+                 for (const auto& [one, other] : kLookAlikeKanji) {
+                     if (c == one || c == other) {
+                         c = c == one ? other : one;
+                         return name;
+                     }
+                 }
+             }
+             return std::nullopt;
+         }},
+    };
+    // A slip that writes another town area's name is no slip, nor one that
+    // writes a 条's short form (旭神町 without 神: 旭町1-2-3 is 旭町1条).
+    std::set<std::tuple<std::string, std::string, Text>> names;
+    for (const auto& [key, codes] : towns) {
+        const auto& [prefecture, municipality, town] = key;
+        names.emplace(prefecture, municipality, fold(fromUtf8(town)).text);
+    }
+    for (const auto& [kind, slip] : slips) {
+        std::size_t lines = 0;
+        std::size_t offered = 0;
+        std::size_t wrong = 0;
+        std::vector<std::string> misses;
+        for (const auto& [key, codes] : towns) {
+            const auto& [prefecture, municipality, town] = key;
+            if (codes.size() != 1 || town.empty()) {
+                continue;
+            }
+            const std::optional<Text> slipped = slip(fold(fromUtf8(town)).text);
+            if (!slipped || names.contains({prefecture, municipality, *slipped}) ||
+                names.contains({prefecture, municipality, *slipped + U"1条"})) {
+                continue;
+            }
+            const std::string line = prefecture + municipality + toUtf8(*slipped) + "1-2-3";
+            const AddressMatch match = matchAddress(index, fromUtf8(line));
+            std::set<std::string> got;
+            for (const Candidate& candidate : match.candidates) {
+                got.insert(codeOf(index, candidate.record));
+            }
+            ++lines;
+            const bool right = got.contains(*codes.begin());
+            const bool decidedOther = !match.corrected && got.size() == 1 && !right &&
+                                      match.candidates.front().level != MatchLevel::kMunicipality;
+            offered += match.corrected && right;
+            wrong += decidedOther;
+            if (decidedOther || (!(match.corrected && right) && misses.size() < 20)) {
+                misses.push_back(std::string(decidedOther ? "decided wrong: " : "") + line + " → " +
+                                 (got.empty() ? "-" : *got.begin()) + " (" + *codes.begin() + ")");
+            }
+        }
+        std::printf(
+            "slip %s: %zu of %zu lines (%.3f %%) offered corrected with their code; %zu "
+            "decided with another\n",
+            kind, offered, lines, 100.0 * static_cast<double>(offered) / static_cast<double>(lines),
+            wrong);
+        for (const std::string& miss : misses) {
+            std::printf("  %s\n", miss.c_str());
+        }
+        EXPECT_GE(static_cast<double>(offered) / static_cast<double>(lines), 0.995) << kind;
+        EXPECT_EQ(wrong, 0u) << kind;
     }
 }
 
