@@ -11,6 +11,23 @@
 namespace zipsearch::engine {
 namespace {
 
+// A record's town area as an address writes it (see ListCandidate::place).
+FileTextView writtenTown(const ZipRecord& record) {
+    FileTextView town = record.addr3.substr(0, record.addr3.find(u'（'));
+    if (town.find(u"以下に掲載がない場合") != FileTextView::npos) {
+        return {};
+    }
+    if (const std::u16string_view follows = u"の次に番地がくる場合"; town.ends_with(follows)) {
+        town.remove_suffix(follows.size());
+        return record.addr2.ends_with(town) ? FileTextView() : town;
+    }
+    if (const std::u16string_view whole = u"一円"; town.ends_with(whole)) {
+        town.remove_suffix(whole.size());
+        return record.addr2.ends_with(town) ? FileTextView() : town;
+    }
+    return town;
+}
+
 // An address's candidates as a list shows them: the first one's code and
 // the rest of the line, and the candidates asked for.
 class CandidateList : public AnswerSink {
@@ -27,6 +44,7 @@ public:
         ListCandidate candidate;
         candidate.code = shownCode(record.zip);
         candidate.address = toUtf8(record.addr1) + toUtf8(record.addr2) + toUtf8(record.addr3);
+        candidate.place = toUtf8(record.addr1) + toUtf8(record.addr2) + toUtf8(writtenTown(record));
         if (match_.candidates.empty() && detail != nullptr) {
             match_.code = candidate.code;
             match_.rest = toUtf8(detail->rest);
@@ -491,6 +509,14 @@ void writeRecord(std::string& written, const CsvRecord& record, const RecordMatc
         }
     }
     appendAddedFields(written, match, chosen, encoding, codeAdded);
+}
+
+std::string revisedAddress(const RecordMatch& match) {
+    if ((match.status != AddressStatus::kOldName && match.status != AddressStatus::kCorrected) ||
+        match.codes != 1 || match.candidates.empty()) {
+        return {};
+    }
+    return match.candidates.front().place + match.rest;
 }
 
 }  // namespace zipsearch::engine

@@ -43,6 +43,10 @@ struct ListLayout {
 struct ListCandidate {
     std::string code;     // NNN-NNNN
     std::string address;  // as the data write it, Japan Post's note and all
+    // As an address is written: without the note, and without the words
+    // Japan Post writes for no town area (以下に掲載がない場合, 一円,
+    // 岡谷市の次に番地がくる場合).
+    std::string place;
 };
 
 // What matching gave one record of a list: the one record type of every
@@ -70,6 +74,12 @@ struct RecordMatch {
     // but the header and blank lines).
     bool counts() const { return kind != Kind::kHeader && kind != Kind::kBlank; }
 };
+
+// The address a record read by an old name has today, or the one a record
+// written with a slip was read as, as Japan Post writes it, with the rest
+// of the address as written: for a list to take instead of its own. Empty
+// for any other record, and where the candidates' codes are several.
+std::string revisedAddress(const RecordMatch& match);
 
 // How many of a list's records there are, and of each status (blank lines
 // and the header not counted).

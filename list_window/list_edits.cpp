@@ -105,6 +105,32 @@ void ListEdits::takeFoundCodes(const std::vector<std::size_t>& records) {
     undoStack_.endMacro();
 }
 
+void ListEdits::takeRevisedAddresses(const std::vector<std::size_t>& records) {
+    const ListDocument* document = model_.document();
+    if (document == nullptr || model_.matching()) {
+        return;
+    }
+    std::vector<std::pair<std::size_t, std::string>> taken;
+    for (const std::size_t record : records) {
+        if (const RecordMatch* match = document->match(record)) {
+            if (std::string revised = zipsearch::engine::revisedAddress(*match); !revised.empty()) {
+                taken.emplace_back(record, std::move(revised));
+            }
+        }
+    }
+    if (taken.empty()) {
+        emit told(QStringLiteral("選んだ行に旧地名・要確認の行はありません"));
+        return;
+    }
+    const std::vector<std::size_t> columns = document->layout().columns;
+    for (const auto& [record, revised] : taken) {
+        fieldEdited(record, columns.front(), QString::fromStdString(revised));
+        for (std::size_t i = 1; i < columns.size(); ++i) {
+            fieldEdited(record, columns[i], QString());
+        }
+    }
+}
+
 void ListEdits::codeChosen(std::size_t record, const QString& code) {
     if (model_.document()->chosenCode(record) == code.toStdString()) {
         return;

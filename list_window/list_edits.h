@@ -25,6 +25,10 @@ public:
     // The code the address gave, taken into the list's own code column for
     // each of the records whose code differs.
     void takeFoundCodes(const std::vector<std::size_t>& records);
+    // The address an old name has today, or the one a slip was read as,
+    // written into the list's address for each of the records that have
+    // one: in the address's first column, its other columns emptied.
+    void takeRevisedAddresses(const std::vector<std::size_t>& records);
     // The edits waiting for the list's matching, taken where it has reached
     // their record, or all once it has stopped.
     void takePending();

@@ -297,6 +297,14 @@ QVariant ListModel::addedData(std::size_t record, Added added, int role) const {
             case RecordMatch::Kind::kAddress:
                 break;
         }
+        // An old name's address today, or the one a slip was read as, for
+        // the user to take (ListEdits::takeRevisedAddresses).
+        if (const std::string revised = zipsearch::engine::revisedAddress(*match);
+            added == Added::kStatus && !revised.empty()) {
+            return (match->status == AddressStatus::kOldName ? QStringLiteral("今日の住所: %1")
+                                                             : QStringLiteral("読み取った住所: %1"))
+                .arg(QString::fromUtf8(revised));
+        }
         return data(index(rowOf(record), 0), kCandidatesRole).toStringList().join(u'\n');
     }
     if (role != Qt::DisplayRole && role != Qt::EditRole) {

@@ -129,6 +129,13 @@ void ListWindow::createActions() {
     connect(takeFoundCodeAction_, &QAction::triggered, this,
             [this] { edits_->takeFoundCodes(table_->chosenRecords()); });
 
+    takeRevisedAddressAction_ = new QAction(QStringLiteral("見つかった住所にする(&U)"), this);
+    takeRevisedAddressAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U));
+    takeRevisedAddressAction_->setToolTip(
+        QStringLiteral("旧地名の行を今日の住所に、要確認の行を読み取った住所に書き換えます"));
+    connect(takeRevisedAddressAction_, &QAction::triggered, this,
+            [this] { edits_->takeRevisedAddresses(table_->chosenRecords()); });
+
     rematchAction_ = new QAction(QStringLiteral("一覧を照合し直す(&R)"), this);
     rematchAction_->setShortcut(QKeySequence::Refresh);
     connect(rematchAction_, &QAction::triggered, this, &ListWindow::rematchList);
@@ -158,6 +165,7 @@ void ListWindow::createMenus() {
     edit->addAction(redoAction_);
     edit->addSeparator();
     edit->addAction(takeFoundCodeAction_);
+    edit->addAction(takeRevisedAddressAction_);
     edit->addAction(copyCodeAction_);
 
     QMenu* list = menuBar()->addMenu(QStringLiteral("照合(&M)"));
@@ -181,7 +189,7 @@ QWidget* ListWindow::createListBox() {
     layoutBar_ = new LayoutBar(box);
     layoutBar_->setEnabled(false);
     table_ = new ListTable(*model_, box);
-    table_->addRecordActions({takeFoundCodeAction_});
+    table_->addRecordActions({takeFoundCodeAction_, takeRevisedAddressAction_});
     auto* layout = new QVBoxLayout(box);
     layout->addWidget(layoutBar_);
     layout->addWidget(table_, 1);

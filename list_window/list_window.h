@@ -104,6 +104,7 @@ private:
     QAction* redoAction_;
     QAction* copyCodeAction_;
     QAction* takeFoundCodeAction_;
+    QAction* takeRevisedAddressAction_;
     QAction* rematchAction_;
     QAction* cancelAction_;
     QAction* focusLineAction_;

@@ -591,6 +591,49 @@ TEST_F(ListWindowTest, AFoundCodeIsTakenWithOneAction) {
     EXPECT_EQ(cell(window, 1, QStringLiteral("郵便番号")), "未定");
 }
 
+// An old name's address today and the address a slip was read as are
+// shown by the status and written into the list's address with one action
+// (in a list whose address has several columns, into the first, the others
+// emptied); a decided record is left as it is.
+TEST_F(ListWindowTest, ARevisedAddressIsTakenWithOneAction) {
+    scratch.writeBytes("old.csv",
+                       "氏名,住所\n"
+                       "山田,岩手県東磐井郡東山町長坂字町1-2-3\n"
+                       "鈴木,東京都千代田区丸の打1-1\n"
+                       "佐藤,長野県長野市箱清水1-2\n");
+    scratch.writeBytes("split.csv",
+                       "氏名,都道府県,市区町村,番地\n"
+                       "山田,東京都,千代田区,丸の打1-1\n");
+    for (const char* name : {"old.csv", "split.csv"}) {
+        ListWindow window(data);
+        window.show();
+        ASSERT_TRUE(matched(window, listPath(name))) << name;
+        table(window)->selectAll();
+        const QString status =
+            indexOf(window, 0, QStringLiteral("状態")).data(Qt::ToolTipRole).toString();
+        QTest::keyClick(table(window), Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+        if (name == std::string("old.csv")) {
+            EXPECT_EQ(status, QStringLiteral("今日の住所: 岩手県一関市東山町長坂字町1-2-3"));
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return cell(window, 1, QStringLiteral("状態")) == "決定"; }, 5000));
+            EXPECT_EQ(cell(window, 0, QStringLiteral("住所")), "岩手県一関市東山町長坂字町1-2-3");
+            EXPECT_EQ(cell(window, 0, QStringLiteral("状態")), "決定");
+            EXPECT_EQ(cell(window, 1, QStringLiteral("住所")), "東京都千代田区丸の内1-1");
+            EXPECT_EQ(cell(window, 2, QStringLiteral("住所")), "長野県長野市箱清水1-2");
+        } else {
+            EXPECT_EQ(status, QStringLiteral("読み取った住所: 東京都千代田区丸の内1-1"));
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return cell(window, 0, QStringLiteral("市区町村")).isEmpty() &&
+                           cell(window, 0, QStringLiteral("番地")).isEmpty();
+                },
+                5000));
+            EXPECT_EQ(cell(window, 0, QStringLiteral("都道府県")), "東京都千代田区丸の内1-1");
+            EXPECT_EQ(cell(window, 0, QStringLiteral("状態")), "決定");
+        }
+    }
+}
+
 // Qt's own dialogs and buttons speak Japanese, as the window does: the
 // prompt on closing with unsaved changes asks with 保存, 破棄 and キャンセル.
 TEST_F(ListWindowTest, QtsOwnButtonsSpeakJapanese) {
