@@ -1,5 +1,6 @@
 #include "engine/address_indexes.h"
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -105,11 +106,19 @@ std::shared_ptr<const address::AddressIndex> AddressIndexes::indexForUnread(Data
         // prefecture: its town area may be any municipality's.
         return countryIndex(data);
     }
-    const std::vector<std::size_t> slots =
+    // One line: the prefectures that hold the municipality after the
+    // prefecture written, and the prefecture, which an old name whose area
+    // went to another (長野県木曽郡山口村, now 岐阜県中津川市) is read in.
+    std::vector<std::size_t> slots =
         address::AddressIndex::slotsOfMunicipalityAt(data, TextView(folded.text).substr(end));
     if (slots.empty()) {
         return nullptr;
     }
+    if (const std::optional<std::size_t> written = prefectureNames(data).slotOf(line)) {
+        slots.push_back(*written);
+    }
+    std::sort(slots.begin(), slots.end());
+    slots.erase(std::unique(slots.begin(), slots.end()), slots.end());
     return std::make_shared<const address::AddressIndex>(data, slots);
 }
 

@@ -42,9 +42,10 @@ public:
     // For a line the index it was given could not read: where it writes a
     // prefecture (長野県水戸市, 茨木県水戸市), the country's, or for one line
     // the index of the prefectures that hold the municipality after it;
-    // where it writes none, the country's, any of whose town areas a line
-    // that leaves out its municipality may name. None where the country's
-    // answered it already or no such municipality is.
+    // otherwise the country's, any of whose town areas a line that leaves
+    // out its municipality may name, and whose municipalities hold an old
+    // name's area in another prefecture. None where the country's answered
+    // it already.
     std::shared_ptr<const address::AddressIndex> indexForUnread(DataSet& data, TextView line);
 
 private:
