@@ -364,8 +364,8 @@ std::vector<Candidate> matchOffices(const Town& town, TextView after, const Hous
 // The codes of a town area for what follows its name: an office, a
 // high-rise's floor, or the house number where a note decides it.
 std::vector<Candidate> decide(const AddressIndex& index, const Town& town, TextView after,
-                              const WordBreaks& breaks, TextView street) {
-    const HouseNumber number = readHouseNumber(after);
+                              const HouseNumber& number, const WordBreaks& breaks,
+                              TextView street) {
     if (std::vector<Candidate> offices = matchOffices(town, after, number, breaks);
         !offices.empty()) {
         return offices;
@@ -423,6 +423,11 @@ std::vector<Candidate> decide(const AddressIndex& index, const Town& town, TextV
         }
     }
     return found;
+}
+
+std::vector<Candidate> decide(const AddressIndex& index, const Town& town, TextView after,
+                              const WordBreaks& breaks, TextView street) {
+    return decide(index, town, after, readHouseNumber(after), breaks, street);
 }
 
 // Where the town area may start in text: after a Kyoto street's last
@@ -588,35 +593,33 @@ TownMatch matchTowns(const AddressIndex& index, std::uint32_t municipality, Text
     };
     if (written) {
         const auto& [town, start, end] = *written;
+        const TextView after = text.substr(end);
+        const HouseNumber number = readHouseNumber(after);
         // 東茨戸1-2-314-15, where the data hold 東茨戸 and 東茨戸1条 both: four
         // numbers are 条, 丁目, 番 and 号, and make it the 条's (three may be
         // the plain town area's 丁目, 番 and 号).
-        if (readHouseNumber(text.substr(end)).numbers.size() >= 4) {
+        if (number.numbers.size() >= 4) {
             if (std::optional<TownMatch> jo = joTown(); jo && jo->consumed > end) {
                 return std::move(*jo);
             }
         }
-        TownMatch read{
-            decide(index, town, text.substr(end), breaks.from(end), text.substr(0, start)), end};
+        TownMatch read{decide(index, town, after, number, breaks.from(end), text.substr(0, start)),
+                       end};
         // 豊田一色 written with a slip (豊田ー色) begins with the name of
         // another town area, 豊田, and so does 太田1の通り (太田1ノ通り) of
         // 太田: where a word runs on from that name, or from one number
         // after it, the town area the slip reads is offered beside it, and
-        // a person chooses.
-        const TextView after = text.substr(end);
+        // a person chooses (not where the rest named a building or an
+        // office of the town area).
         const std::size_t afterStart = end;  // (clang 14 captures no binding)
         const auto wordAt = [&](std::size_t i) {
             return i < after.size() && !breaks.before(afterStart + i) &&
                    (isKanji(after[i]) || isKana(after[i]) || after[i] == U'・');
         };
-        // (Most lines go on with a number and a dash: no word there.)
-        unsigned long ignored = 0;
-        const std::size_t digits = readDigits(after, ignored);
-        const auto wordAfterOneNumber = [&] {
-            const HouseNumber number = readHouseNumber(after);
-            return number.numbers.size() == 1 && wordAt(number.length);
-        };
-        if (!townsOnly && wordAt(digits) && (digits == 0 || wordAfterOneNumber())) {
+        const MatchLevel level =
+            read.candidates.empty() ? MatchLevel::kTown : read.candidates.front().level;
+        if (!townsOnly && level != MatchLevel::kOffice && level != MatchLevel::kFloor &&
+            number.numbers.size() <= 1 && wordAt(number.length)) {
             if (TownMatch slipped = slippedTowns(end); !slipped.candidates.empty()) {
                 read.candidates.insert(read.candidates.end(), slipped.candidates.begin(),
                                        slipped.candidates.end());
@@ -882,11 +885,12 @@ AddressMatch matchReadable(const AddressIndex& index, TextView line) {
     const auto readLeftOut = [&](std::optional<std::size_t> name) {
         AddressMatch leftOut;
         const auto readFrom = [&](std::size_t from, std::optional<std::uint16_t> in) {
-            return readMunicipalities(
-                index, line, folded,
+            const std::vector<std::uint32_t> municipalities =
                 name ? index.municipalitiesWithTownAt(text.substr(from), in, *name)
-                     : municipalitiesWithTownAt(index, text.substr(from), in),
-                from, true);
+                     : municipalitiesWithTownAt(index, text.substr(from), in);
+            return municipalities.empty()
+                       ? AddressMatch()
+                       : readMunicipalities(index, line, folded, municipalities, from, true);
         };
         leftOut = readFrom(at, slot);
         if (shortForm) {
