@@ -580,10 +580,12 @@ TownMatch matchTowns(const AddressIndex& index, std::uint32_t municipality, Text
         for (const auto& [town, lengths] : index.townsAfterSlip(municipality, text)) {
             for (const std::size_t length : lengths) {
                 const TextView after = text.substr(length);
-                if (length <= beyond || (!after.empty() && readHouseNumber(after).empty())) {
+                const HouseNumber number = readHouseNumber(after);
+                if (length <= beyond || (!after.empty() && number.empty())) {
                     continue;
                 }
-                std::vector<Candidate> found = decide(index, town, after, breaks.from(length), {});
+                std::vector<Candidate> found =
+                    decide(index, town, after, number, breaks.from(length), {});
                 slipped.candidates.insert(slipped.candidates.end(), found.begin(), found.end());
                 slipped.consumed = std::max(slipped.consumed, length);
                 break;
@@ -671,17 +673,30 @@ TownMatch matchTowns(const AddressIndex& index, std::uint32_t municipality, Text
     return own;
 }
 
-// Candidates the most specific first, then in data order, each once.
+// Candidates the most specific first, then in data order, each once: a
+// record read at two levels (by two readings) at the more specific.
 void sortCandidates(std::vector<Candidate>& candidates) {
+    const auto byLevel = [](const Candidate& a, const Candidate& b) {
+        return std::tie(a.level, a.record) < std::tie(b.level, b.record);
+    };
+    const auto sameRecord = [](const Candidate& a, const Candidate& b) {
+        return a.record == b.record;
+    };
     // Ordered by the whole of a candidate: equal ones are one, so no stable
     // sort (and its buffer) is needed.
+    std::sort(candidates.begin(), candidates.end(), byLevel);
+    candidates.erase(std::unique(candidates.begin(), candidates.end(), sameRecord),
+                     candidates.end());
+    // Most lines' candidates are at one level, and so each once already.
+    if (candidates.size() < 2 || candidates.front().level == candidates.back().level) {
+        return;
+    }
     std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
-        return std::tie(a.level, a.record) < std::tie(b.level, b.record);
+        return std::tie(a.record, a.level) < std::tie(b.record, b.level);
     });
-    candidates.erase(
-        std::unique(candidates.begin(), candidates.end(),
-                    [](const Candidate& a, const Candidate& b) { return a.record == b.record; }),
-        candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end(), sameRecord),
+                     candidates.end());
+    std::sort(candidates.begin(), candidates.end(), byLevel);
 }
 
 // Adds the candidates of another reading of the line to a match's; but a
@@ -703,26 +718,18 @@ void alsoRead(TextView line, AddressMatch& match, AddressMatch other) {
         const std::size_t number = readHouseNumber(fold(line.substr(rest)).text).length;
         return std::pair(m.candidates.front().level != MatchLevel::kMunicipality, place + number);
     };
-    if (reach(other) < reach(match)) {
+    const auto mine = reach(match);
+    const auto theirs = reach(other);
+    if (theirs < mine) {
         return;
     }
-    if (reach(match) < reach(other)) {
+    if (mine < theirs) {
         match = std::move(other);
         return;
     }
-    // A record both read, at two levels, is kept at the more specific: the
-    // first, in that order.
-    std::vector<Candidate>& all = match.candidates;
-    all.insert(all.end(), other.candidates.begin(), other.candidates.end());
-    sortCandidates(all);
-    std::vector<RecordId> seen;
-    std::erase_if(all, [&seen](const Candidate& candidate) {
-        if (std::find(seen.begin(), seen.end(), candidate.record) != seen.end()) {
-            return true;
-        }
-        seen.push_back(candidate.record);
-        return false;
-    });
+    match.candidates.insert(match.candidates.end(), other.candidates.begin(),
+                            other.candidates.end());
+    sortCandidates(match.candidates);
 }
 
 // The town areas the text names from at in the municipalities given (the
@@ -879,11 +886,10 @@ AddressMatch matchReadable(const AddressIndex& index, TextView line) {
     // 中の島2-2-5-20): a town area of the prefecture's or the country's,
     // decided only where no other municipality there has one of that name;
     // after a prefecture without its 県, a town area's name may begin with
-    // the prefecture's (佐賀市兵庫南 for 兵庫南).
-    // Given a name read where the municipality's stands, a town area that
-    // begins with it.
+    // the prefecture's (佐賀市兵庫南 for 兵庫南). Given the length of a name
+    // read where the municipality's stands, only a town area that begins
+    // with that name.
     const auto readLeftOut = [&](std::optional<std::size_t> name) {
-        AddressMatch leftOut;
         const auto readFrom = [&](std::size_t from, std::optional<std::uint16_t> in) {
             const std::vector<std::uint32_t> municipalities =
                 name ? index.municipalitiesWithTownAt(text.substr(from), in, *name)
@@ -892,7 +898,7 @@ AddressMatch matchReadable(const AddressIndex& index, TextView line) {
                        ? AddressMatch()
                        : readMunicipalities(index, line, folded, municipalities, from, true);
         };
-        leftOut = readFrom(at, slot);
+        AddressMatch leftOut = readFrom(at, slot);
         if (shortForm) {
             alsoRead(line, leftOut, readFrom(0, std::nullopt));
         }
