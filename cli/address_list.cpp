@@ -18,31 +18,28 @@ namespace {
 using messages::format;
 using messages::tr;
 
-// The whole of a file, or of standard input for "-"; nothing, after a
-// message, when it cannot be read.
-std::optional<std::string> readAll(const std::string& path) {
+}  // namespace
+
+std::optional<std::string> readList(const std::string& path) {
     std::variant<std::string, ReadError> read =
         path == "-" ? readWhole(STDIN_FILENO) : readWholeFile(path);
+    const std::string name = path == "-" ? tr("standard input") : path;
     if (const ReadError* failed = std::get_if<ReadError>(&read)) {
-        const std::string name = path == "-" ? tr("standard input") : path;
         report(format(tr("cannot read {1}: {2}"), {name, messages::reason(failed->error)}));
+        return std::nullopt;
+    }
+    if (!engine::holdsListText(std::get<std::string>(read))) {
+        report(format(tr("{1} is not a comma-separated list (it holds NUL bytes): save it as CSV"),
+                      {name}));
         return std::nullopt;
     }
     return std::move(std::get<std::string>(read));
 }
 
-}  // namespace
-
 Outcome annotateAddressList(const std::string& directory, const AddressList& list,
                             StandardOutput& out) {
-    const std::optional<std::string> read = readAll(list.path);
+    const std::optional<std::string> read = readList(list.path);
     if (!read) {
-        return Outcome::kFailed;
-    }
-    if (!engine::holdsListText(*read)) {
-        const std::string name = list.path == "-" ? tr("standard input") : list.path;
-        report(format(tr("{1} is not a comma-separated list (it holds NUL bytes): save it as CSV"),
-                      {name}));
         return Outcome::kFailed;
     }
     engine::Engine engine(directory, engine::Engine::Queries::kManyAddressLines);

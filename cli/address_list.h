@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ struct AddressList {
     bool flushEachRecord = false;  // for a program that waits for each record
     engine::AddedColumns added;    // the barcode's data, the address in its parts
 };
+
+// The whole of a list, from a file or standard input for "-"; nothing,
+// after a message, when it cannot be read or is no text a list is saved as.
+std::optional<std::string> readList(const std::string& path);
 
 // Writes the list back as it is, each record's own bytes in the input's
 // encoding and line ends, with three fields appended (see addedFields): the

@@ -11,6 +11,7 @@
 
 #include "engine/customer_barcode.h"
 #include "messages/messages.h"
+#include "print/layouts.h"
 #include "runtime/conversions.h"
 #include "runtime/postal_code.h"
 #include "runtime/text.h"
@@ -27,6 +28,15 @@ constexpr std::string_view kCodeExamples = "3800801, 380-0801, 〒３８０－�
 constexpr std::string_view kLineForm = "〒NNN-NNNN 住所 :";
 constexpr std::string_view kAddressExample = "長野県長野市箱清水1-2-3 ビル101";
 constexpr std::string_view kBarcodeExample = "38008011-2-3-101";
+
+// The layouts' names, for the usage and a message.
+std::string layoutNames() {
+    std::string names;
+    for (const print::Layout& layout : print::standardLayouts()) {
+        names += (names.empty() ? "" : ", ") + layout.name;
+    }
+    return names;
+}
 
 }  // namespace
 
@@ -80,6 +90,20 @@ std::string usage() {
            "  --barcode-size=POINTS  the symbol's size, 8 to 11.5 points (default 10)\n"
            "  --split-address     with --csv-column, a decided address in its parts:\n"
            "                      prefecture, municipality, town area and the rest\n"
+           "  --labels=LAYOUT     with --csv-column, the list's decided records printed as\n"
+           "                      a PDF to standard output (a file or a pipe, never a\n"
+           "                      terminal): {5}\n"
+           "  --company-column=N, --department-column=N, --honorific-column=N\n"
+           "                      with --labels, the fields of the addressee's company,\n"
+           "                      department and honorific (else guessed from a header)\n"
+           "  --honorific=様|御中|none  様 after a name and 御中 after a company\n"
+           "                      without one (the default), 御中 always, or none\n"
+           "  --today-address     an old name printed as the address is today\n"
+           "  --all-records       records not decided printed too (without a barcode)\n"
+           "  --plain-paper       a card without the code's printed boxes: the code in\n"
+           "                      full-width digits\n"
+           "  --vertical-numbers=kanji|sideways  numbers written down a card in kanji\n"
+           "                      (the default) or two digits side by side\n"
            "  --encoding=utf-8|cp932  the encoding of a batch's input (by default UTF-8\n"
            "                      where it is valid UTF-8, else CP932)\n"
            "  --line-buffered     with --batch, write each query's lines as soon as it is\n"
@@ -89,7 +113,7 @@ std::string usage() {
            "  --version           the version\n"
            "\n"
            "Exit status: 0 found, 1 nothing found, 2 failure or wrong arguments.\n"),
-        {kCodeExamples, kLineForm, kAddressExample, kBarcodeExample});
+        {kCodeExamples, kLineForm, kAddressExample, kBarcodeExample, layoutNames()});
 }
 
 std::string codeForms() {
@@ -187,6 +211,7 @@ enum class Option {
     kBarcode,
     kBarcodeSize,
     kSplitAddress,
+    kLabels,
 };
 
 constexpr unsigned modes(std::initializer_list<Mode> list) {
@@ -222,7 +247,27 @@ constexpr OptionUse kOptionUses[] = {
      modes({Mode::kAddress, Mode::kAddressBatch, Mode::kAddressList})},
     {Option::kBarcodeSize, "--barcode-size", modes({Mode::kAddress})},
     {Option::kSplitAddress, "--split-address", modes({Mode::kAddressList})},
+    {Option::kLabels, "--labels", modes({Mode::kAddressList})},
 };
+
+// What --labels prints is chosen by its own options; what a list written
+// back gets means nothing on paper.
+void checkLabels(const Request& request, const std::vector<Option>& given,
+                 const std::vector<std::string_view>& printing) {
+    if (request.labels.empty()) {
+        if (!printing.empty()) {
+            throw UsageError(format(tr("{1} goes with --labels"), {printing.front()}));
+        }
+        return;
+    }
+    for (const auto& [option, name] : {std::pair{Option::kBarcode, "--barcode"},
+                                       std::pair{Option::kSplitAddress, "--split-address"},
+                                       std::pair{Option::kLineBuffered, "--line-buffered"}}) {
+        if (std::ranges::find(given, option) != given.end()) {
+            throw UsageError(format(tr("{1} and {2} do not go together"), {name, "--labels"}));
+        }
+    }
+}
 
 // How a mode is asked for, to name it in a message.
 std::string_view modeNamed(Mode mode) {
@@ -310,6 +355,7 @@ Request parseCommandLine(std::span<char* const> argumentList) {
     ModeOptions modeOptions;
     std::vector<Option> given;
     std::optional<std::string> code;
+    std::vector<std::string_view> printing;  // the options that go with --labels
     messages::OptionReader arguments(argumentList);
     while (const std::optional<messages::OptionReader::Option> option = arguments.next()) {
         const std::string_view name = option->name;
@@ -378,6 +424,48 @@ Request parseCommandLine(std::span<char* const> argumentList) {
             noValue();
             given.push_back(Option::kSplitAddress);
             request.splitAddress = true;
+        } else if (name == "--labels") {
+            given.push_back(Option::kLabels);
+            request.labels = arguments.value(*option);
+            if (!print::layoutNamed(request.labels)) {
+                throw UsageError(
+                    format(tr("unknown layout \"{1}\": use {2}"), {request.labels, layoutNames()}));
+            }
+        } else if (name == "--company-column" || name == "--department-column" ||
+                   name == "--honorific-column") {
+            printing.push_back(name);
+            std::size_t& column = name == "--company-column"      ? request.piece.columns.company
+                                  : name == "--department-column" ? request.piece.columns.department
+                                                                  : request.piece.columns.honorific;
+            column = fieldNumber(name, arguments.value(*option));
+        } else if (name == "--honorific") {
+            printing.push_back(name);
+            const std::string honorific = arguments.value(*option);
+            if (honorific == "様") {
+                request.piece.honorific = engine::Honorific::kSama;
+            } else if (honorific == "御中") {
+                request.piece.honorific = engine::Honorific::kOnchu;
+            } else if (honorific == "none") {
+                request.piece.honorific = engine::Honorific::kNone;
+            } else {
+                throw UsageError(
+                    format(tr("unknown honorific \"{1}\": use 様, 御中 or none"), {honorific}));
+            }
+        } else if (name == "--vertical-numbers") {
+            printing.push_back(name);
+            const std::string numbers = arguments.value(*option);
+            if (numbers != "kanji" && numbers != "sideways") {
+                throw UsageError(
+                    format(tr("unknown numbers \"{1}\": use kanji or sideways"), {numbers}));
+            }
+            request.sidewaysNumbers = numbers == "sideways";
+        } else if (name == "--today-address" || name == "--all-records" ||
+                   name == "--plain-paper") {
+            noValue();
+            printing.push_back(name);
+            (name == "--today-address" ? request.piece.todayAddress
+             : name == "--all-records" ? request.allRecords
+                                       : request.plainPaper) = true;
         } else if (name == "--help" || name == "-h") {
             noValue();
             modeOptions.choose(Mode::kHelp);
@@ -412,6 +500,7 @@ Request parseCommandLine(std::span<char* const> argumentList) {
     }
     if (!answeredAnyway) {
         checkBarcodeFormat(request, std::ranges::find(given, Option::kBarcodeSize) != given.end());
+        checkLabels(request, given, printing);
     }
     const auto [fewest, most] = operandCounts(request.mode);
     if (request.operands.size() < fewest) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/record_writer.h"
+#include "engine/mail_piece.h"
 #include "messages/options.h"
 #include "runtime/input_encoding.h"
 
@@ -39,6 +40,13 @@ struct Request {
     bool barcode = false;       // --barcode: the customer barcode's data, or its symbol
     double barcodePoints = 10;  // --barcode-size: the symbol's size in points
     bool splitAddress = false;  // --split-address: a list gets the address in its parts
+    // --labels: the list's records printed on this layout's paper, a PDF;
+    // empty: the list is written back.
+    std::string labels;
+    engine::PieceChoices piece;  // --name-column, --company-column... --honorific, --today-address
+    bool allRecords = false;     // --all-records: those not decided are printed too
+    bool plainPaper = false;     // --plain-paper: a card without the code's printed boxes
+    bool sidewaysNumbers = false;  // --vertical-numbers=sideways: 縦中横, not kanji
     std::vector<std::string> operands;
     std::u16string codeDigits;  // --code's digits, as data files hold them
 };

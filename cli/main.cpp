@@ -194,6 +194,19 @@ cli::Outcome run(const cli::Request& request, StandardOutput& out) {
     return cli::Outcome::kFailed;
 }
 
+// --labels: the program that paints them, beside this one, takes the same
+// arguments (see labels_main.cpp). A PDF is never written to a terminal.
+int printLabels(char** argv) {
+    if (::isatty(STDOUT_FILENO) == 1) {
+        return usageError(tr("--labels writes a PDF: send standard output to a file or a pipe"));
+    }
+    const std::string program = applicationDirectory() + "/zipsearch-labels";
+    ::execv(program.c_str(), argv);
+    const int error = errno;
+    cli::report(format(tr("cannot print: {1}: {2}"), {program, messages::reason(error)}));
+    return kFailedOrUsage;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -205,6 +218,9 @@ int main(int argc, char** argv) {
         return usageError(error.what());
     }
 
+    if (!request.labels.empty()) {
+        return printLabels(argv);
+    }
     StandardOutput out;
     const cli::Outcome outcome = run(request, out);
     if (const int error = out.finish(); error != 0) {

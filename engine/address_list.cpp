@@ -95,18 +95,6 @@ private:
     bool first_ = true;
 };
 
-// A field's value as text: the user's where changed, else the record's.
-std::optional<Text> fieldText(const CsvRecord& record, std::size_t column, Encoding encoding,
-                              const FieldValues& changed) {
-    if (const std::string* value = valueOf(changed, column)) {
-        return fromUtf8(*value);
-    }
-    if (column > record.fields.size()) {
-        return Text();
-    }
-    return decodeText(csvFieldValue(record.fields[column - 1]), encoding);
-}
-
 // A value that reads as a whole postal code, as the line reader reads one:
 // seven digits of either width, with or without 〒 and any dash a keyboard
 // or an input method gives.
@@ -205,6 +193,17 @@ const std::string* valueOf(const FieldValues& values, std::size_t column) {
     const auto found = std::find_if(values.begin(), values.end(),
                                     [column](const auto& value) { return value.first == column; });
     return found == values.end() ? nullptr : &found->second;
+}
+
+std::optional<Text> fieldText(const CsvRecord& record, std::size_t column, Encoding encoding,
+                              const FieldValues& changed) {
+    if (const std::string* value = valueOf(changed, column)) {
+        return fromUtf8(*value);
+    }
+    if (column > record.fields.size()) {
+        return Text();
+    }
+    return decodeText(csvFieldValue(record.fields[column - 1]), encoding);
 }
 
 FieldValues withValue(FieldValues values, std::size_t column, std::optional<std::string> value) {

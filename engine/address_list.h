@@ -144,6 +144,12 @@ using FieldValues = std::vector<std::pair<std::size_t, std::string>>;
 // The value given to a column; null when none was.
 const std::string* valueOf(const FieldValues& values, std::size_t column);
 
+// A field's value as text, from 1: the user's where changed, else the
+// record's; empty for a column the record lacks; nothing where it is not
+// text in the encoding.
+std::optional<Text> fieldText(const CsvRecord& record, std::size_t column, Encoding encoding,
+                              const FieldValues& changed = {});
+
 // The values with the column's replaced by value, or taken out for nothing.
 FieldValues withValue(FieldValues values, std::size_t column, std::optional<std::string> value);
 

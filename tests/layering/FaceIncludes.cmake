@@ -11,8 +11,8 @@ foreach(face IN LISTS faces)
     file(STRINGS ${source} includes REGEX "^#include \"")
     foreach(include IN LISTS includes)
       string(REGEX REPLACE "^#include \"([^\"]*)\".*" "\\1" header "${include}")
-      if(NOT header MATCHES "^(engine|runtime|messages|${face})/")
-        message(FATAL_ERROR "${source}: a face includes ${header}; only engine/, runtime/, "
+      if(NOT header MATCHES "^(engine|runtime|messages|print|${face})/")
+        message(FATAL_ERROR "${source}: a face includes ${header}; only engine/, runtime/, print/, "
                             "messages/ and ${face}/ may be included")
       endif()
     endforeach()
