@@ -48,8 +48,9 @@ std::string trimmedUtf8(const std::optional<Text>& text) {
 }
 
 // A field's value, trimmed; empty for no column or a value that is not text.
-std::string columnValue(const CsvRecord& record, std::size_t column, Encoding encoding) {
-    return column == 0 ? std::string() : trimmedUtf8(fieldText(record, column, encoding));
+std::string columnValue(const CsvRecord& record, std::size_t column, Encoding encoding,
+                        const FieldValues& changed) {
+    return column == 0 ? std::string() : trimmedUtf8(fieldText(record, column, encoding, changed));
 }
 
 // The place an address names (the part before its rest) in the words that
@@ -158,7 +159,7 @@ std::string honorificFor(std::string_view name, std::string_view company,
 
 MailPiece mailPiece(const CsvRecord& record, const RecordMatch& match,
                     const std::optional<std::string>& chosen, const ListLayout& layout,
-                    Encoding encoding, const PieceChoices& choices) {
+                    Encoding encoding, const PieceChoices& choices, const FieldValues& changed) {
     MailPiece piece;
     piece.code = writtenCode(chosen ? *chosen : match.code);
 
@@ -167,7 +168,7 @@ MailPiece mailPiece(const CsvRecord& record, const RecordMatch& match,
     ListLayout addressOnly = layout;
     addressOnly.nameColumn = 0;
     addressOnly.codeColumn = 0;
-    const Text listed = listedAddress(record, addressOnly, encoding).line;
+    const Text listed = listedAddress(record, addressOnly, encoding, changed).line;
     const Text rest = fromUtf8(match.rest);
     const bool today = choices.todayAddress && match.status == AddressStatus::kOldName && !chosen &&
                        !match.parts.prefecture.empty();
@@ -189,14 +190,20 @@ MailPiece mailPiece(const CsvRecord& record, const RecordMatch& match,
     }
 
     const AddresseeColumns& columns = choices.columns;
-    piece.name = columnValue(record, columns.name, encoding);
-    piece.company = columnValue(record, columns.company, encoding);
-    piece.department = columnValue(record, columns.department, encoding);
+    piece.name = columnValue(record, columns.name, encoding, changed);
+    piece.company = columnValue(record, columns.company, encoding, changed);
+    piece.department = columnValue(record, columns.department, encoding, changed);
     piece.honorific =
         honorificFor(piece.name, piece.company, piece.department,
-                     columnValue(record, columns.honorific, encoding), choices.honorific);
+                     columnValue(record, columns.honorific, encoding, changed), choices.honorific);
     piece.barcode = recordBarcode(match, chosen);
     return piece;
+}
+
+MailPiece mailPiece(const ListDocument& document, std::size_t record, const PieceChoices& choices) {
+    return mailPiece(document.records()->records()[record], *document.match(record),
+                     document.chosenCode(record), document.layout(), document.encoding(), choices,
+                     document.changedFields(record));
 }
 
 AddresseeColumns guessAddresseeColumns(const std::vector<std::string>& header) {

@@ -8,6 +8,7 @@
 
 #include "engine/address_list.h"
 #include "engine/customer_barcode.h"
+#include "engine/list_document.h"
 #include "runtime/csv_records.h"
 #include "runtime/input_encoding.h"
 
@@ -61,11 +62,16 @@ enum class Unprintable {
 Unprintable whyUnprintable(const RecordMatch& match, const std::optional<std::string>& chosen);
 
 // The piece of mail of a matched record (matched keeping at least
-// Candidates::kFirstAddress), its address as the list's address columns
-// hold it (or today's), with the code a user chose where there is one.
+// Candidates::kFirstAddress), its address and addressee as the list's columns
+// hold it (or today's) with the values a user gave in their place, and
+// the code a user chose where there is one.
 MailPiece mailPiece(const CsvRecord& record, const RecordMatch& match,
                     const std::optional<std::string>& chosen, const ListLayout& layout,
-                    Encoding encoding, const PieceChoices& choices);
+                    Encoding encoding, const PieceChoices& choices,
+                    const FieldValues& changed = {});
+
+// The piece of a matched record of a list open for work, as the user left it.
+MailPiece mailPiece(const ListDocument& document, std::size_t record, const PieceChoices& choices);
 
 // The part of an address's rest (the part after the town area) that is
 // its number, and the building after it: at the first blank after the

@@ -78,6 +78,49 @@ TEST(MailPiece, TheHeaderNamesTheAddresseesColumns) {
     EXPECT_EQ(engine::guessAddresseeColumns({"住所", "電話"}), engine::AddresseeColumns{});
 }
 
+// A record's piece: its address in the words that stay together (the
+// prefecture, the municipality, what follows, the number) and its building
+// apart, as the list holds it, or as it is today for an old name.
+TEST(MailPiece, TheAddressAsListedOrAsItIsToday) {
+    const std::string fields = "山田太郎,長野県更級郡大岡村1-2 大岡ハイツ3";
+    CsvRecord record;
+    record.text = fields;
+    record.line = 2;
+    record.fields = {std::string_view(fields).substr(0, 12), std::string_view(fields).substr(13)};
+    engine::RecordMatch match;
+    match.kind = engine::RecordMatch::Kind::kAddress;
+    match.status = engine::AddressStatus::kOldName;
+    match.code = "381-2704";
+    match.rest = "1-2 大岡ハイツ3";
+    match.addressNumber = "1-2-3";
+    match.level = address::MatchLevel::kTown;
+    match.parts = {"長野県", "長野市", "大岡丙"};
+    const engine::ListLayout layout{{2}, false, Encoding::kUtf8, 0, 0};
+    engine::PieceChoices choices;
+    choices.columns.name = 1;
+
+    const engine::MailPiece listed =
+        engine::mailPiece(record, match, std::nullopt, layout, Encoding::kUtf8, choices);
+    EXPECT_EQ(listed.code, "381-2704");
+    EXPECT_EQ(listed.addressWords, (std::vector<std::string>{"長野県", "更級郡大岡村", "1-2"}));
+    EXPECT_EQ(listed.building, "大岡ハイツ3");
+    EXPECT_EQ(listed.name, "山田太郎");
+    EXPECT_EQ(listed.honorific, "様");
+    EXPECT_EQ(listed.barcode.data, "38127041-2-3");
+
+    choices.todayAddress = true;
+    const engine::MailPiece today =
+        engine::mailPiece(record, match, std::nullopt, layout, Encoding::kUtf8, choices);
+    EXPECT_EQ(today.addressWords, (std::vector<std::string>{"長野県", "長野市", "大岡丙", "1-2"}));
+    EXPECT_EQ(today.building, "大岡ハイツ3");
+
+    // A code chosen by hand is the piece's, with the list's own address.
+    const engine::MailPiece chosen =
+        engine::mailPiece(record, match, std::string("3812799"), layout, Encoding::kUtf8, choices);
+    EXPECT_EQ(chosen.code, "381-2799");
+    EXPECT_EQ(chosen.addressWords[1], "更級郡大岡村");
+}
+
 // Down a column, numbers are kanji digit by digit or two digits side by
 // side; dashes and long-vowel marks turn, small kana and 、。 sit in the
 // corner, ASCII is written full width.
