@@ -82,6 +82,14 @@ std::vector<std::size_t> ListTable::chosenRecords() const {
     return records;
 }
 
+std::vector<std::size_t> ListTable::shownRecords() const {
+    std::vector<std::size_t> records;
+    for (int row = 0; row < filter_->rowCount(); ++row) {
+        records.push_back(model_.recordAt(filter_->mapToSource(filter_->index(row, 0)).row()));
+    }
+    return records;
+}
+
 // The address's columns take the width the other columns leave, so that a
 // long address shows whole in a wide window.
 void ListTable::fitColumns() {

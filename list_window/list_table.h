@@ -27,6 +27,8 @@ public:
     void focusTable();
     // The records of the selected rows, or of the current one.
     std::vector<std::size_t> chosenRecords() const;
+    // The records of the tab shown, in its order.
+    std::vector<std::size_t> shownRecords() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

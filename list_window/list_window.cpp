@@ -26,6 +26,7 @@
 #include "list_window/list_files.h"
 #include "list_window/list_model.h"
 #include "list_window/list_table.h"
+#include "list_window/print_dialog.h"
 #include "list_window/remembered_layouts.h"
 #include "list_window/status_tabs.h"
 
@@ -108,6 +109,12 @@ void ListWindow::createActions() {
     saveAction_->setShortcut(QKeySequence::Save);
     connect(saveAction_, &QAction::triggered, this, &ListWindow::save);
 
+    printAction_ = new QAction(QStringLiteral("印刷(&P)..."), this);
+    printAction_->setShortcut(QKeySequence::Print);
+    printAction_->setToolTip(
+        QStringLiteral("郵便番号の決定した住所を宛名ラベル・はがき・封筒に印刷します"));
+    connect(printAction_, &QAction::triggered, this, &ListWindow::printList);
+
     quitAction_ = new QAction(QStringLiteral("終了(&Q)"), this);
     quitAction_->setShortcut(QKeySequence::Quit);
     connect(quitAction_, &QAction::triggered, this, &QWidget::close);
@@ -174,6 +181,7 @@ void ListWindow::createMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
     file->addAction(openAction_);
     file->addAction(saveAction_);
+    file->addAction(printAction_);
     file->addSeparator();
     file->addAction(quitAction_);
 
@@ -292,6 +300,16 @@ void ListWindow::showAddedColumns() {
     const zipsearch::engine::AddedColumns& added = model_->document()->addedColumns();
     barcodeColumnAction_->setChecked(added.barcode);
     partsColumnsAction_->setChecked(added.parts);
+}
+
+// Only a list matched whole is printed: its codes are all known.
+void ListWindow::printList() {
+    const ListDocument* document = model_->document();
+    if (document == nullptr || model_->matching() || !document->matchedWhole()) {
+        return;
+    }
+    PrintDialog dialog(*document, path_, table_->chosenRecords(), table_->shownRecords(), this);
+    dialog.exec();
 }
 
 void ListWindow::copyBarcodes() {
@@ -517,6 +535,7 @@ void ListWindow::setMatchingShown(bool matching) {
     cancelAction_->setEnabled(matching);
     const bool open = model_->document() != nullptr;
     saveAction_->setEnabled(open && !matching && model_->document()->matchedWhole());
+    printAction_->setEnabled(saveAction_->isEnabled());
     rematchAction_->setEnabled(open && !matching);
     updateUndoActions();
     layoutBar_->setEnabled(open);

@@ -81,6 +81,7 @@ private:
     void addedColumnsChosen();
     void showAddedColumns();
     void copyBarcodes();
+    void printList();
 
     void showCounts();
 
@@ -103,6 +104,7 @@ private:
 
     QAction* openAction_;
     QAction* saveAction_;
+    QAction* printAction_;
     QAction* quitAction_;
     QAction* undoAction_;
     QAction* redoAction_;

@@ -7,21 +7,15 @@
 using zipsearch::Encoding;
 using zipsearch::engine::ListLayout;
 
-namespace {
-
-// One group a file, under its absolute path with the separators QSettings
-// keeps for groups replaced.
-QString groupOf(const QString& path) {
+QString listGroup(const QString& path) {
     QString key = QFileInfo(path).absoluteFilePath();
     key.replace(u'/', u'|');
     return QStringLiteral("lists/") + key;
 }
 
-}  // namespace
-
 std::optional<ListLayout> rememberedLayout(const QString& path) {
     QSettings settings;
-    settings.beginGroup(groupOf(path));
+    settings.beginGroup(listGroup(path));
     if (!settings.contains(QStringLiteral("columns"))) {
         return std::nullopt;
     }
@@ -48,7 +42,7 @@ std::optional<ListLayout> rememberedLayout(const QString& path) {
 
 void rememberLayout(const QString& path, const ListLayout& layout) {
     QSettings settings;
-    settings.beginGroup(groupOf(path));
+    settings.beginGroup(listGroup(path));
     QStringList columns;
     for (const std::size_t column : layout.columns) {
         columns << QString::number(column);
@@ -64,7 +58,7 @@ void rememberLayout(const QString& path, const ListLayout& layout) {
 
 std::optional<zipsearch::engine::AddedColumns> rememberedColumns(const QString& path) {
     QSettings settings;
-    settings.beginGroup(groupOf(path));
+    settings.beginGroup(listGroup(path));
     if (!settings.contains(QStringLiteral("barcode"))) {
         return std::nullopt;
     }
@@ -74,7 +68,7 @@ std::optional<zipsearch::engine::AddedColumns> rememberedColumns(const QString& 
 
 void rememberColumns(const QString& path, const zipsearch::engine::AddedColumns& added) {
     QSettings settings;
-    settings.beginGroup(groupOf(path));
+    settings.beginGroup(listGroup(path));
     settings.setValue(QStringLiteral("barcode"), added.barcode);
     settings.setValue(QStringLiteral("parts"), added.parts);
 }

@@ -5,6 +5,11 @@
 
 #include "engine/address_list.h"
 
+// The settings' group of what is remembered for a list: one group a file,
+// under its absolute path with the separators QSettings keeps for groups
+// replaced.
+QString listGroup(const QString& path);
+
 // The layout a user chose for a list (encoding, header, the address's and
 // the code's columns), remembered by the list's file name, so that the
 // list opens the same way the next time.

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -35,10 +36,14 @@
 #include <QUrl>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "list_window/list_window.h"
+#include "list_window/page_preview.h"
+#include "list_window/print_dialog.h"
 #include "list_window/qt_translations.h"
+#include "tests/pdf_reading.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -820,6 +825,94 @@ TEST_F(ListWindowTest, ADecidedLineShowsItsBarcode) {
     line->setText(QStringLiteral("府中市1-2"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !picture->isVisible(); }, kMatchTimeoutMs));
     EXPECT_FALSE(shownData->isVisible());
+}
+
+// 印刷 (Ctrl+P): the decided records on the paper chosen, the addressee's
+// columns guessed from the header, a preview that pages through them, the
+// records left out listed with why and printed on request, a PDF beside the
+// list; the choices remembered for the list.
+TEST_F(ListWindowTest, AListIsPrintedWithAPreview) {
+    scratch.writeBytes("mail.csv",
+                       "氏名,会社名,住所\n"
+                       "山田,,東京都千代田区霞が関1丁目3番2号 郵便プラザ503室\n"
+                       ",株式会社サンプル,長野県長野市箱清水1-2\n"
+                       "鈴木,,府中市1-2\n");
+    ListWindow window(data);
+    window.show();
+    ASSERT_TRUE(matched(window, listPath("mail.csv")));
+    const auto inDialog = [&](const std::function<void(PrintDialog&)>& check) {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<PrintDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            seen = true;
+            check(*dialog);
+            dialog->reject();
+        });
+        QAction* print = nullptr;
+        for (QAction* action : window.findChildren<QAction*>()) {
+            if (action->text() == QStringLiteral("印刷(&P)...")) {
+                print = action;
+            }
+        }
+        ASSERT_NE(print, nullptr);
+        EXPECT_EQ(print->shortcut(), QKeySequence(QKeySequence::Print));
+        print->trigger();
+        EXPECT_TRUE(seen);
+    };
+    inDialog([&](PrintDialog& dialog) {
+        EXPECT_EQ(dialog.findChild<QComboBox*>(QStringLiteral("nameColumnBox"))->currentData(), 1u);
+        EXPECT_EQ(dialog.findChild<QComboBox*>(QStringLiteral("companyColumnBox"))->currentData(),
+                  2u);
+        EXPECT_EQ(dialog.printed(), (std::vector<std::size_t>{1, 2}));
+        EXPECT_TRUE(dialog.leftOutText().startsWith(QStringLiteral("行 4: ")))
+            << dialog.leftOutText().toStdString();
+        auto* preview = dialog.findChild<PagePreview*>(QStringLiteral("preview"));
+        auto* page = dialog.findChild<QLabel*>(QStringLiteral("pageLabel"));
+        EXPECT_EQ(page->text(), QStringLiteral("1 / 1 ページ"));
+        QSignalSpy drawn(preview, &PagePreview::pageDrawn);
+        preview->grab();
+        EXPECT_EQ(drawn.count(), 1);
+        EXPECT_FALSE(preview->image().isNull());
+
+        ASSERT_TRUE(dialog.exportPdf(dialog.suggestedPdfPath()));
+        EXPECT_EQ(dialog.suggestedPdfPath(), listPath("mail-a4-12.pdf"));
+        const std::vector<zipsearch::testing::PdfPage> pages =
+            zipsearch::testing::pdfPages(scratch.path() / "mail-a4-12.pdf", scratch);
+        ASSERT_EQ(pages.size(), 1u);
+        const zipsearch::print::Rectangle first =
+            zipsearch::print::pieceArea(*zipsearch::print::layoutNamed("a4-12"), 0);
+        EXPECT_EQ(zipsearch::testing::rowsIn(pages[0], first.x, first.y, first.width, first.height),
+                  (std::vector<std::string>{"〒100-0013", "東京都千代田区霞が関1丁目3番2号",
+                                            "郵便プラザ503室", "山田 様"}));
+
+        // A postcard a record, the one left out printed on request.
+        auto* layout = dialog.findChild<QComboBox*>(QStringLiteral("layoutBox"));
+        layout->setCurrentIndex(layout->findData(QStringLiteral("postcard")));
+        dialog.findChild<QCheckBox*>(QStringLiteral("undecidedTooBox"))->setChecked(true);
+        EXPECT_EQ(dialog.printed().size(), 3u);
+        EXPECT_EQ(page->text(), QStringLiteral("1 / 3 ページ"));
+        dialog.findChild<QAbstractButton*>(QStringLiteral("nextPage"))->click();
+        EXPECT_EQ(page->text(), QStringLiteral("2 / 3 ページ"));
+        preview->grab();
+        EXPECT_EQ(drawn.count(), 2);
+
+        // A sheet of the user's own, refused while its labels overlap.
+        layout->setCurrentIndex(layout->findData(QStringLiteral("custom")));
+        auto* pitch = dialog.findChild<QDoubleSpinBox*>(QStringLiteral("columnPitchBox"));
+        pitch->setValue(50);
+        EXPECT_FALSE(dialog.findChild<QPushButton*>(QStringLiteral("pdfButton"))->isEnabled());
+        pitch->setValue(90);
+        EXPECT_TRUE(dialog.findChild<QPushButton*>(QStringLiteral("pdfButton"))->isEnabled());
+        EXPECT_EQ(dialog.settings().paper().sheet.columnPitch, 90);
+    });
+    // The choices are the list's the next time.
+    inDialog([&](PrintDialog& dialog) {
+        EXPECT_EQ(dialog.settings().layout, QStringLiteral("custom"));
+        EXPECT_EQ(dialog.settings().custom.columnPitch, 90);
+        EXPECT_TRUE(dialog.settings().undecidedToo);
+        EXPECT_EQ(dialog.printed().size(), 3u);
+    });
 }
 
 // A list dropped on the window opens.
