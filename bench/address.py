@@ -48,14 +48,18 @@ batch, = medians(f"{cli} --batch --address {scratch}/addresses.txt", runs=10)
 print(f"--batch --address, 10,000 lines: {batch * 1000:.0f} ms")
 
 # A customer list as Excel saves it, the address in the fourth of ten fields.
-with open(f"{scratch}/list.csv", "w", encoding="cp932", newline="") as out:
-    out.write("番号,氏名,フリガナ,住所,電話,メール,会社,部署,備考,登録日\r\n")
-    for i in range(100000):
-        p, m, t = random.choice(records)
-        address = forms[i % 3](p, m, t)
-        note = '"二行の\r\n備考, ""引用"""' if i % 50 == 0 else "なし"
-        out.write(f'{i},"山田 太郎{i}",ヤマダ,"{address}",03-0000-{i % 10000:04},'
-                  f"u{i}@example.jp,株式会社サンプル,営業部,{note},2026/12/13\r\n")
+def write_list(path, count):
+    with open(path, "w", encoding="cp932", newline="") as out:
+        out.write("番号,氏名,フリガナ,住所,電話,メール,会社,部署,備考,登録日\r\n")
+        for i in range(count):
+            p, m, t = random.choice(records)
+            address = forms[i % 3](p, m, t)
+            note = '"二行の\r\n備考, ""引用"""' if i % 50 == 0 else "なし"
+            out.write(f'{i},"山田 太郎{i}",ヤマダ,"{address}",03-0000-{i % 10000:04},'
+                      f"u{i}@example.jp,株式会社サンプル,営業部,{note},2026/12/13\r\n")
+
+
+write_list(f"{scratch}/list.csv", 100000)
 listed, = medians(f"{cli} --batch --address --csv-column=4 --csv-header {scratch}/list.csv",
                   runs=3)
 print(f"--csv-column, 100,000 records of 10 columns: {listed:.2f} s")
@@ -74,3 +78,10 @@ plain, barcodes, parts = medians(
     f"{scratch}/list.csv", runs=5)
 print(f"--barcode on the same list: {barcodes:.2f} s, {barcodes / plain:.3f} x without "
       f"(target at most 1.10); with --split-address too {parts:.2f} s, {parts / plain:.3f} x")
+
+# 10,000 records printed as address labels, every record decided or not, so
+# that each is a label; the addressee's columns come from the header.
+write_list(f"{scratch}/labels.csv", 10000)
+labels, = medians(f"{cli} --batch --address --csv-column=4 --csv-header --labels=a4-12 "
+                  f"--all-records {scratch}/labels.csv", runs=3)
+print(f"--labels=a4-12, 10,000 labels: {labels:.2f} s (target at most 5 s)")

@@ -10,12 +10,15 @@
 //   MatchAgain     a matched list of N records matched again (F5);
 //                  longest_stall_ms as above;
 //   LineCandidates an address line set in the line box until its
-//                  candidates are shown, a different line each time.
+//                  candidates are shown, a different line each time;
+//   PrintPreview   印刷 (Ctrl+P) on a matched list of N records until the
+//                  preview's first page is drawn.
 //
 //   list_window_bench [--data DIR] [Google Benchmark flags]
 
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -33,6 +36,8 @@
 #include "bench/bench_support.h"
 #include "engine/engine.h"
 #include "list_window/list_window.h"
+#include "list_window/page_preview.h"
+#include "list_window/print_dialog.h"
 #include "runtime/application_directory.h"
 #include "runtime/cp932_encoder.h"
 
@@ -204,6 +209,43 @@ void LineCandidates(benchmark::State& state) {
     }
 }
 BENCHMARK(LineCandidates)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// From the action to the first page drawn: the dialog chooses the records
+// to print among the whole list, then draws only the page shown.
+void PrintPreview(benchmark::State& state) {
+    ListWindow window(dataDirectory());
+    window.show();
+    QEventLoop opened;
+    QObject::connect(&window, &ListWindow::listMatched, &opened, &QEventLoop::quit);
+    window.openList(
+        QString::fromStdString(listOf(static_cast<std::size_t>(state.range(0))).string()));
+    opened.exec();
+    QAction* print = nullptr;
+    for (QAction* action : window.findChildren<QAction*>()) {
+        if (action->shortcut() == QKeySequence(QKeySequence::Print)) {
+            print = action;
+        }
+    }
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        // The dialog closes once its first page is drawn, after the paint.
+        QTimer::singleShot(0, &window, [&window] {
+            for (auto* dialog : window.findChildren<PrintDialog*>()) {
+                auto* preview = dialog->findChild<PagePreview*>(QStringLiteral("preview"));
+                if (!preview->image().isNull()) {
+                    dialog->reject();
+                } else {
+                    QObject::connect(preview, &PagePreview::pageDrawn, dialog, &QDialog::reject,
+                                     Qt::QueuedConnection);
+                }
+            }
+        });
+        timer.start();
+        print->trigger();
+        state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
+    }
+}
+BENCHMARK(PrintPreview)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
 

@@ -338,6 +338,31 @@ TEST_F(LabelsTest, ARecordTooLongIsFlaggedNotCut) {
     EXPECT_NE(all.find(building), std::string::npos) << all;
 }
 
+// The README's pictures: a sheet of labels and a postcard, drawn from the
+// PDFs as poppler reads them.
+TEST_F(LabelsTest, PicturesOfASheetAndAPostcard) {
+    const struct {
+        const char* layout;
+        const char* picture;
+        int dotsPerInch;
+    } pictures[] = {{"a4-12", "labels", 50}, {"postcard", "postcard", 100}};
+    for (const auto& p : pictures) {
+        const ProgramRun r = print(
+            {kKasumigaseki, kOtemachi, kHakoshimizu, kUematsu},
+            {std::string("--labels=") + p.layout,
+             std::string(p.layout) == "postcard" ? "--vertical-numbers=kanji" : "--all-records"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string picture = std::string(ZIPSEARCH_SCREENSHOT_DIR "/") + p.picture;
+        const ProgramRun drawn =
+            testing::runProgram(PDFTOPPM,
+                                {"-png", "-singlefile", "-r", std::to_string(p.dotsPerInch), "-f",
+                                 "1", "-l", "1", pdf().string(), picture},
+                                scratch);
+        EXPECT_EQ(drawn.status, 0) << drawn.err;
+        EXPECT_TRUE(std::filesystem::exists(picture + ".png")) << picture;
+    }
+}
+
 TEST_F(LabelsTest, UsageErrors) {
     const struct {
         std::vector<std::string> args;
