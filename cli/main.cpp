@@ -218,7 +218,7 @@ int main(int argc, char** argv) {
         return usageError(error.what());
     }
 
-    if (!request.labels.empty()) {
+    if (request.mode == cli::Mode::kAddressList && !request.labels.empty()) {
         return printLabels(argv);
     }
     StandardOutput out;

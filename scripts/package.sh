@@ -59,6 +59,13 @@ done
 check search-from-the-package bash -c \
     '"$1/usr/bin/zipsearch-cli" 長野県 箱清水 | grep -q "^〒380-0801 住所 : 長野県長野市箱清水$"' \
     - "$root"
+# Labels from the package: zipsearch-cli hands --labels to the program
+# beside it, which finds Qt's platform and fonts with no display.
+check labels-from-the-package bash -c \
+    'printf "長野県長野市箱清水1-2-3\n" |
+        "$1/usr/bin/zipsearch-cli" --batch --address --csv-column=1 --labels=a4-12 >"$1/labels.pdf" &&
+        [[ $(head -c 5 "$1/labels.pdf") == %PDF- ]]' \
+    - "$root"
 check manual-pages bash -c 'for page in zipsearch zipsearch-list zipsearch-cli zipdata; do
         man -l "$1/usr/share/man/man1/$page.1.gz" >/dev/null || exit 1; done' - "$root"
 

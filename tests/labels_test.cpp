@@ -380,6 +380,11 @@ TEST_F(LabelsTest, UsageErrors) {
         EXPECT_EQ(r.status, 2) << c.message;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
+    // --help answers, whatever comes with it.
+    const ProgramRun help =
+        testing::runProgram(ZIPSEARCH_CLI, {"--labels=a4-10", "--help"}, scratch);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.starts_with("usage: zipsearch-cli")) << help.out;
     const std::string shown = testing::runOnTerminal(
         ZIPSEARCH_CLI, {"--batch", "--address", "--csv-column=1", "--labels=a4-10", "/dev/null"});
     EXPECT_NE(shown.find("--labels writes a PDF: send standard output to a file or a pipe"),
