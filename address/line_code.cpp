@@ -2,19 +2,12 @@
 
 #include <algorithm>
 
+#include "runtime/characters.h"
 #include "runtime/dashes.h"
 #include "runtime/postal_code.h"
 
 namespace zipsearch::address {
 namespace {
-
-bool isBlank(char32_t c) {
-    return c == U' ' || c == U'\t' || c == U'\u3000';
-}
-
-bool isDigit(char32_t c) {
-    return (c >= U'0' && c <= U'9') || (c >= U'０' && c <= U'９');
-}
 
 // What may stand among a code's digits.
 bool isCodeCharacter(char32_t c) {

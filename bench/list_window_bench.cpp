@@ -127,6 +127,14 @@ double peakMiB() {
     return 0;
 }
 
+// Opens a list of as many records and waits until it is matched whole.
+void openMatched(ListWindow& window, std::size_t records) {
+    QEventLoop matched;
+    QObject::connect(&window, &ListWindow::listMatched, &matched, &QEventLoop::quit);
+    window.openList(QString::fromStdString(listOf(records).string()));
+    matched.exec();
+}
+
 void OpenMatchShow(benchmark::State& state) {
     const QString path =
         QString::fromStdString(listOf(static_cast<std::size_t>(state.range(0))).string());
@@ -153,11 +161,7 @@ BENCHMARK(OpenMatchShow)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTi
 void MatchAgain(benchmark::State& state) {
     ListWindow window(dataDirectory());
     window.show();
-    QEventLoop opened;
-    QObject::connect(&window, &ListWindow::listMatched, &opened, &QEventLoop::quit);
-    window.openList(
-        QString::fromStdString(listOf(static_cast<std::size_t>(state.range(0))).string()));
-    opened.exec();
+    openMatched(window, static_cast<std::size_t>(state.range(0)));
     double stall = 0;
     for (auto _ : state) {
         StallWatch watch;
@@ -177,10 +181,7 @@ BENCHMARK(MatchAgain)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime(
 void Scroll(benchmark::State& state) {
     ListWindow window(dataDirectory());
     window.show();
-    QEventLoop matched;
-    QObject::connect(&window, &ListWindow::listMatched, &matched, &QEventLoop::quit);
-    window.openList(QString::fromStdString(listOf(100000).string()));
-    matched.exec();
+    openMatched(window, 100000);
     auto* table = window.findChild<QTableView*>(QStringLiteral("table"));
     QScrollBar* bar = table->verticalScrollBar();
     double longest = 0;
@@ -215,11 +216,7 @@ BENCHMARK(LineCandidates)->Unit(benchmark::kMillisecond)->UseRealTime();
 void PrintPreview(benchmark::State& state) {
     ListWindow window(dataDirectory());
     window.show();
-    QEventLoop opened;
-    QObject::connect(&window, &ListWindow::listMatched, &opened, &QEventLoop::quit);
-    window.openList(
-        QString::fromStdString(listOf(static_cast<std::size_t>(state.range(0))).string()));
-    opened.exec();
+    openMatched(window, static_cast<std::size_t>(state.range(0)));
     QAction* print = nullptr;
     for (QAction* action : window.findChildren<QAction*>()) {
         if (action->shortcut() == QKeySequence(QKeySequence::Print)) {

@@ -4,19 +4,12 @@
 #include <array>
 
 #include "address/folding.h"
+#include "runtime/characters.h"
 #include "runtime/dashes.h"
 #include "runtime/text.h"
 
 namespace zipsearch::engine {
 namespace {
-
-bool isBlank(char32_t c) {
-    return c == U' ' || c == U'\u3000' || c == U'\t';
-}
-
-bool isDigit(char32_t c) {
-    return (c >= U'0' && c <= U'9') || (c >= U'０' && c <= U'９');
-}
 
 // Whether text[i] is one of the characters an address number is written
 // with: digits, kanji numerals, 丁目, 番地, 号, 地割, 第; and a dash or の

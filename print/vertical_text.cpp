@@ -1,5 +1,6 @@
 #include "print/vertical_text.h"
 
+#include "runtime/characters.h"
 #include "runtime/dashes.h"
 
 namespace zipsearch::print {
