@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -29,7 +31,7 @@ constexpr std::string_view kLineForm = "〒NNN-NNNN 住所 :";
 constexpr std::string_view kAddressExample = "長野県長野市箱清水1-2-3 ビル101";
 constexpr std::string_view kBarcodeExample = "38008011-2-3-101";
 
-// The layouts' names, for the usage and a message.
+// The layouts' names, for a message.
 std::string layoutNames() {
     std::string names;
     for (const print::Layout& layout : print::standardLayouts()) {
@@ -92,7 +94,8 @@ std::string usage() {
            "                      prefecture, municipality, town area and the rest\n"
            "  --labels=LAYOUT     with --csv-column, the list's decided records printed as\n"
            "                      a PDF to standard output (a file or a pipe, never a\n"
-           "                      terminal): {5}\n"
+           "                      terminal) on labels (a4-10, a4-12, a4-18, a4-21,\n"
+           "                      a4-24, a4-44), postcard, postcard-horizontal or naga3\n"
            "  --company-column=N, --department-column=N, --honorific-column=N\n"
            "                      with --labels, the fields of the addressee's company,\n"
            "                      department and honorific (else guessed from a header)\n"
@@ -104,6 +107,8 @@ std::string usage() {
            "                      full-width digits\n"
            "  --vertical-numbers=kanji|sideways  numbers written down a card in kanji\n"
            "                      (the default) or two digits side by side\n"
+           "  --offset=RIGHT,DOWN  a card's print moved right and down, -10 to 10 mm\n"
+           "                      each, for a printer that feeds cards shifted\n"
            "  --encoding=utf-8|cp932  the encoding of a batch's input (by default UTF-8\n"
            "                      where it is valid UTF-8, else CP932)\n"
            "  --line-buffered     with --batch, write each query's lines as soon as it is\n"
@@ -113,7 +118,7 @@ std::string usage() {
            "  --version           the version\n"
            "\n"
            "Exit status: 0 found, 1 nothing found, 2 failure or wrong arguments.\n"),
-        {kCodeExamples, kLineForm, kAddressExample, kBarcodeExample, layoutNames()});
+        {kCodeExamples, kLineForm, kAddressExample, kBarcodeExample});
 }
 
 std::string codeForms() {
@@ -137,17 +142,43 @@ Format formatNamed(std::string_view name) {
     throw UsageError(format(tr("unknown format \"{1}\": use lines, tsv or svg"), {name}));
 }
 
+// A number as C reads it, whatever the locale's decimal sign; nothing
+// where the text is not one number.
+std::optional<double> plainNumber(std::string_view text) {
+    double number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+// A card's offset, RIGHT,DOWN in millimetres, each within 10.
+std::pair<double, double> offset(const std::string& value) {
+    const std::size_t comma = value.find(',');
+    const std::optional<double> right = comma == std::string::npos
+                                            ? std::nullopt
+                                            : plainNumber(std::string_view(value).substr(0, comma));
+    const std::optional<double> down = comma == std::string::npos
+                                           ? std::nullopt
+                                           : plainNumber(std::string_view(value).substr(comma + 1));
+    if (!right || !down || !(std::abs(*right) <= 10) || !(std::abs(*down) <= 10)) {
+        throw UsageError(
+            format(tr("--offset needs RIGHT,DOWN in millimetres, -10 to 10 each (1.5,-0.5): {1}"),
+                   {value}));
+    }
+    return {*right, *down};
+}
+
 // A symbol's size in points, as Japan Post allows it.
 double barcodePoints(const std::string& value) {
-    // Read as C reads it, whatever the locale's decimal sign.
-    double points = 0;
-    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), points);
-    if (error != std::errc() || end != value.data() + value.size() ||
-        !(points >= engine::kSmallestBarcodePoints) || !(points <= engine::kLargestBarcodePoints)) {
+    const std::optional<double> points = plainNumber(value);
+    if (!points || !(*points >= engine::kSmallestBarcodePoints) ||
+        !(*points <= engine::kLargestBarcodePoints)) {
         throw UsageError(
             format(tr("--barcode-size needs a size from 8 to 11.5 points: {1}"), {value}));
     }
-    return points;
+    return *points;
 }
 
 // The barcode is a column of tsv or a list's field, or a symbol of one
@@ -459,6 +490,9 @@ Request parseCommandLine(std::span<char* const> argumentList) {
                     format(tr("unknown numbers \"{1}\": use kanji or sideways"), {numbers}));
             }
             request.sidewaysNumbers = numbers == "sideways";
+        } else if (name == "--offset") {
+            printing.push_back(name);
+            std::tie(request.offsetRight, request.offsetDown) = offset(arguments.value(*option));
         } else if (name == "--today-address" || name == "--all-records" ||
                    name == "--plain-paper") {
             noValue();

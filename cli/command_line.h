@@ -47,6 +47,8 @@ struct Request {
     bool allRecords = false;     // --all-records: those not decided are printed too
     bool plainPaper = false;     // --plain-paper: a card without the code's printed boxes
     bool sidewaysNumbers = false;  // --vertical-numbers=sideways: 縦中横, not kanji
+    double offsetRight = 0;        // --offset: a card's words moved right and down (mm)
+    double offsetDown = 0;
     std::vector<std::string> operands;
     std::u16string codeDigits;  // --code's digits, as data files hold them
 };

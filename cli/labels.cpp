@@ -62,7 +62,7 @@ Outcome printLabels(const std::string& directory, const Request& request, QIODev
     pdf.setResolution(1200);
     const print::PrintOptions options{request.sidewaysNumbers ? print::VerticalNumbers::kSideways
                                                               : print::VerticalNumbers::kKanji,
-                                      !request.plainPaper};
+                                      !request.plainPaper, request.offsetRight, request.offsetDown};
     print::PieceSheets sheets(pdf, layout, options);
 
     engine::Engine engine(directory, engine::Engine::Queries::kManyAddressLines);

@@ -320,6 +320,37 @@ TEST_F(LabelsTest, APostcardIsWrittenDown) {
     }
 }
 
+// On paper without the code's boxes the digits are full width at an even
+// pitch where the boxes would be; an offset moves everything on the card.
+TEST_F(LabelsTest, PlainPaperAndAnOffset) {
+    const ProgramRun r =
+        print({kHakoshimizu}, {"--labels=postcard", "--plain-paper", "--offset=1.5,-1"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<PdfPage> pages = testing::pdfPages(pdf(), scratch);
+    ASSERT_EQ(pages.size(), 1u);
+    std::vector<testing::PdfWord> digits;
+    for (const testing::PdfWord& word : pages[0].words) {
+        if (word.bottom < 21) {
+            digits.push_back(word);
+        }
+    }
+    ASSERT_EQ(digits.size(), 7u);
+    std::ranges::sort(digits, {}, &testing::PdfWord::left);
+    const char* wide[] = {"３", "８", "０", "０", "８", "０", "１"};
+    const double pitch = 47.7 / 7;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        EXPECT_EQ(digits[i].text, wide[i]);
+        EXPECT_NEAR((digits[i].left + digits[i].right) / 2,
+                    100 - 8 - 47.7 + pitch * (static_cast<double>(i) + 0.5) + 1.5, kTolerance);
+        EXPECT_GE(digits[i].top, 12 - 1 - kTolerance);
+        EXPECT_LE(digits[i].bottom, 20 - 1 + kTolerance);
+    }
+    const ReadBarcode barcode =
+        readBarcode(testing::pdfRectangles(pdf(), 1, scratch), {0, 0, 102, 148}, pages[0]);
+    EXPECT_NEAR(barcode.bounds.left, (100 - engine::symbolWidth(10)) / 2 + 1.5, kTolerance);
+    EXPECT_NEAR(barcode.bounds.top + barcode.bounds.height, 138 - 1, kTolerance);
+}
+
 // A record whose words do not fit at the smallest readable size is
 // printed whole at that size, and named.
 TEST_F(LabelsTest, ARecordTooLongIsFlaggedNotCut) {
@@ -374,6 +405,8 @@ TEST_F(LabelsTest, UsageErrors) {
         {{"--today-address"}, "--today-address goes with --labels"},
         {{"--labels=a4-10", "--barcode"}, "--barcode and --labels do not go together"},
         {{"--labels=postcard", "--vertical-numbers=roman"}, "use kanji or sideways"},
+        {{"--labels=postcard", "--offset=12,0"}, "-10 to 10 each (1.5,-0.5): 12,0"},
+        {{"--labels=postcard", "--offset=1"}, "RIGHT,DOWN"},
     };
     for (const auto& c : wrong) {
         const ProgramRun r = print({kKasumigaseki}, c.args);
