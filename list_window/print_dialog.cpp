@@ -24,6 +24,7 @@
 
 #include "engine/mail_piece.h"
 #include "list_window/page_preview.h"
+#include "list_window/print_records.h"
 #include "print/piece_sheets.h"
 
 using zipsearch::engine::Honorific;
@@ -360,45 +361,12 @@ void PrintDialog::settingsChanged() {
     chooseRecords();
 }
 
-// The records to print, in the list's order, and those left out.
+// The records to print, and the preview and buttons for them.
 void PrintDialog::chooseRecords() {
-    std::vector<std::size_t> chosen;
-    switch (settings_.records) {
-        case PrintSettings::Records::kSelected:
-            chosen = selected_;
-            break;
-        case PrintSettings::Records::kShown:
-            chosen = shown_;
-            break;
-        case PrintSettings::Records::kList:
-        case PrintSettings::Records::kRange:
-            for (std::size_t record = 0; record < document_.size(); ++record) {
-                chosen.push_back(record);
-            }
-            break;
-    }
-    std::ranges::sort(chosen);
-    printed_.clear();
-    leftOut_.clear();
+    PrintRecords records = printRecords(document_, settings_, selected_, shown_);
+    printed_ = std::move(records.printed);
+    leftOut_ = std::move(records.leftOut);
     cramped_.clear();
-    int counted = 0;  // the list's records so far, for a range
-    for (const std::size_t record : chosen) {
-        const zipsearch::engine::RecordMatch* match = document_.match(record);
-        if (match == nullptr || !match->counts()) {
-            continue;
-        }
-        ++counted;
-        if (settings_.records == PrintSettings::Records::kRange &&
-            (counted < settings_.first || counted > settings_.last)) {
-            continue;
-        }
-        const zipsearch::engine::Unprintable why =
-            zipsearch::engine::whyUnprintable(*match, document_.chosenCode(record));
-        const bool printed =
-            why == zipsearch::engine::Unprintable::kNone ||
-            (why == zipsearch::engine::Unprintable::kNotDecided && settings_.undecidedToo);
-        (printed ? printed_ : leftOut_).push_back(record);
-    }
     const Layout paper = settings_.paper();
     customSheet_->setVisible(settings_.layout == QLatin1String(kCustom));
     const std::size_t perPage = paper.piecesPerPage();
@@ -437,18 +405,7 @@ void PrintDialog::showSummary() {
 }
 
 QString PrintDialog::leftOutText() const {
-    QStringList lines;
-    for (const std::size_t record : leftOut_) {
-        const zipsearch::engine::RecordMatch& match = *document_.match(record);
-        const QString why =
-            match.kind == zipsearch::engine::RecordMatch::Kind::kAddress
-                ? QString::fromUtf8(zipsearch::engine::listStatusName(match.status).data())
-                : QStringLiteral("住所がありません");
-        lines << QStringLiteral("行 %1: %2")
-                     .arg(document_.records()->records()[record].line)
-                     .arg(why);
-    }
-    return lines.join(u'\n');
+    return ::leftOutText(document_, leftOut_);
 }
 
 // The records left out, and the choice to print them anyway.

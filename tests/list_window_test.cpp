@@ -27,6 +27,7 @@
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTableView>
@@ -896,6 +897,14 @@ TEST_F(ListWindowTest, AListIsPrintedWithAPreview) {
         EXPECT_EQ(page->text(), QStringLiteral("2 / 3 ページ"));
         preview->grab();
         EXPECT_EQ(drawn.count(), 2);
+
+        // A range of the list's records, counted from 1.
+        auto* records = dialog.findChild<QComboBox*>(QStringLiteral("recordsBox"));
+        records->setCurrentIndex(3);
+        dialog.findChild<QSpinBox*>(QStringLiteral("firstBox"))->setValue(2);
+        dialog.findChild<QSpinBox*>(QStringLiteral("lastBox"))->setValue(3);
+        EXPECT_EQ(dialog.printed(), (std::vector<std::size_t>{2, 3}));
+        records->setCurrentIndex(0);
 
         // A sheet of the user's own, refused while its labels overlap.
         layout->setCurrentIndex(layout->findData(QStringLiteral("custom")));
