@@ -193,7 +193,12 @@ QWidget* PrintDialog::createChoices() {
     recordsBox_->addItem(QStringLiteral("表示中のタブの行"));
     recordsBox_->addItem(QStringLiteral("範囲"));
     form->addRow(QStringLiteral("印刷する行(&R):"), recordsBox_);
-    const int records = static_cast<int>(document_.size());
+    // The range counts the list's records, its header and blank lines not.
+    int records = 0;
+    for (std::size_t record = 0; record < document_.size(); ++record) {
+        const zipsearch::engine::RecordMatch* match = document_.match(record);
+        records += match != nullptr && match->counts();
+    }
     firstBox_ = new QSpinBox(choices);
     firstBox_->setObjectName(QStringLiteral("firstBox"));
     firstBox_->setRange(1, std::max(records, 1));
@@ -369,6 +374,9 @@ void PrintDialog::chooseRecords() {
     cramped_.clear();
     const Layout paper = settings_.paper();
     customSheet_->setVisible(settings_.layout == QLatin1String(kCustom));
+    const bool range = settings_.records == PrintSettings::Records::kRange;
+    firstBox_->setEnabled(range);
+    lastBox_->setEnabled(range);
     const std::size_t perPage = paper.piecesPerPage();
     const bool fits = zipsearch::print::fitsPaper(paper);
     preview_->setPages(fits ? (printed_.size() + perPage - 1) / perPage : 0,

@@ -872,7 +872,8 @@ TEST_F(ListWindowTest, AListIsPrintedWithAPreview) {
         auto* page = dialog.findChild<QLabel*>(QStringLiteral("pageLabel"));
         EXPECT_EQ(page->text(), QStringLiteral("1 / 1 ページ"));
         QSignalSpy drawn(preview, &PagePreview::pageDrawn);
-        preview->grab();
+        const QString shot = QStringLiteral(ZIPSEARCH_SCREENSHOT_DIR "/print-dialog.png");
+        EXPECT_TRUE(dialog.grab().save(shot)) << shot.toStdString();
         EXPECT_EQ(drawn.count(), 1);
         EXPECT_FALSE(preview->image().isNull());
 
