@@ -184,8 +184,10 @@ PieceOutcome PiecePainter::paintAcross(const engine::MailPiece& piece, const Rec
     const double barcodeRoom =
         points == 0 ? 0 : engine::kBarcodeMargin + engine::symbolHeight(points);
 
-    // Up to 11 points, less on a label under 50 mm high, in half points.
-    double size = std::clamp(std::floor(area.height / 4.5 * 2) / 2, kSmallestPoints, 11.0);
+    // Up to 11 points on a label (14 across a card), less on a label under
+    // 50 mm high, in half points.
+    const double largest = codeLine ? 11.0 : 14.0;
+    double size = std::clamp(std::floor(area.height / 4.5 * 2) / 2, kSmallestPoints, largest);
     std::vector<Line> lines;
     double height = 0;
     for (;; size -= kStep) {

@@ -243,6 +243,22 @@ TEST_F(LabelsTest, EveryLayoutsPaperAndLabels) {
             EXPECT_NEAR(page.height, layout.paperHeight, kTolerance) << layout.name;
         }
         if (layout.card) {
+            // The code's digits in the printed boxes, across or down.
+            std::vector<testing::PdfWord> digits;
+            for (const testing::PdfWord& word : pages[0].words) {
+                if (word.bottom < 21) {
+                    digits.push_back(word);
+                }
+            }
+            ASSERT_EQ(digits.size(), 7u) << layout.name;
+            std::ranges::sort(digits, {}, &testing::PdfWord::left);
+            for (std::size_t i = 0; i < digits.size(); ++i) {
+                const print::Rectangle box = print::codeBox(layout.paperWidth, i);
+                EXPECT_EQ(digits[i].text, std::string(1, "3800801"[i])) << layout.name;
+                EXPECT_NEAR((digits[i].left + digits[i].right) / 2, box.x + box.width / 2,
+                            kTolerance)
+                    << layout.name << " " << i;
+            }
             continue;
         }
         for (std::size_t slot = 0; slot < layout.piecesPerPage(); ++slot) {
