@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -18,6 +19,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -456,6 +458,9 @@ void PrintDialog::paintPage(QPainter& painter, std::size_t page) const {
 }
 
 bool PrintDialog::writeTo(QPagedPaintDevice& device) {
+    // A long list takes a few seconds.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
     zipsearch::print::PieceSheets sheets(device, settings_.paper(), settings_.options);
     cramped_.clear();
     for (const std::size_t record : printed_) {
