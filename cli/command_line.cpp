@@ -107,6 +107,8 @@ std::string usage() {
            "                      full-width digits\n"
            "  --vertical-numbers=kanji|sideways  numbers written down a card in kanji\n"
            "                      (the default) or two digits side by side\n"
+           "  --first-label=N     a sheet half used: the first page begins at its Nth\n"
+           "                      label, counted along the rows\n"
            "  --offset=RIGHT,DOWN  a card's print moved right and down, -10 to 10 mm\n"
            "                      each, for a printer that feeds cards shifted\n"
            "  --encoding=utf-8|cp932  the encoding of a batch's input (by default UTF-8\n"
@@ -290,6 +292,12 @@ void checkLabels(const Request& request, const std::vector<Option>& given,
             throw UsageError(format(tr("{1} goes with --labels"), {printing.front()}));
         }
         return;
+    }
+    const print::Layout layout = *print::layoutNamed(request.labels);
+    const std::size_t labels = layout.card ? 1 : layout.piecesPerPage();
+    if (request.firstLabel < 1 || request.firstLabel > labels) {
+        throw UsageError(format(tr("--first-label needs a label of the sheet, 1 to {1}"),
+                                {std::to_string(labels)}));
     }
     for (const auto& [option, name] : {std::pair{Option::kBarcode, "--barcode"},
                                        std::pair{Option::kSplitAddress, "--split-address"},
@@ -490,6 +498,11 @@ Request parseCommandLine(std::span<char* const> argumentList) {
                     format(tr("unknown numbers \"{1}\": use kanji or sideways"), {numbers}));
             }
             request.sidewaysNumbers = numbers == "sideways";
+        } else if (name == "--first-label") {
+            printing.push_back(name);
+            // Checked against the sheet once the layout is known: 0 for no label.
+            const std::optional<std::int32_t> label = toInt32(fromUtf8(arguments.value(*option)));
+            request.firstLabel = label && *label >= 1 ? static_cast<std::size_t>(*label) : 0;
         } else if (name == "--offset") {
             printing.push_back(name);
             std::tie(request.offsetRight, request.offsetDown) = offset(arguments.value(*option));

@@ -47,6 +47,7 @@ struct Request {
     bool allRecords = false;     // --all-records: those not decided are printed too
     bool plainPaper = false;     // --plain-paper: a card without the code's printed boxes
     bool sidewaysNumbers = false;  // --vertical-numbers=sideways: 縦中横, not kanji
+    std::size_t firstLabel = 1;    // --first-label: a half-used sheet's first label left, from 1
     double offsetRight = 0;        // --offset: a card's words moved right and down (mm)
     double offsetDown = 0;
     std::vector<std::string> operands;

@@ -63,7 +63,7 @@ Outcome printLabels(const std::string& directory, const Request& request, QIODev
     const print::PrintOptions options{request.sidewaysNumbers ? print::VerticalNumbers::kSideways
                                                               : print::VerticalNumbers::kKanji,
                                       !request.plainPaper, request.offsetRight, request.offsetDown};
-    print::PieceSheets sheets(pdf, layout, options);
+    print::PieceSheets sheets(pdf, layout, options, request.firstLabel - 1);
 
     engine::Engine engine(directory, engine::Engine::Queries::kManyAddressLines);
     ReportedFailures failure;

@@ -132,6 +132,14 @@ QWidget* PrintDialog::createChoices() {
     layoutBox_->addItem(QStringLiteral("A4 ラベル (寸法を指定)"), QLatin1String(kCustom));
     form->addRow(QStringLiteral("用紙(&L):"), layoutBox_);
     form->addRow(createCustomSheet());
+    firstLabelBox_ = new QSpinBox(choices);
+    firstLabelBox_->setObjectName(QStringLiteral("firstLabelBox"));
+    firstLabelBox_->setPrefix(QStringLiteral("1枚目は "));
+    firstLabelBox_->setSuffix(QStringLiteral(" 番目のラベルから"));
+    firstLabelBox_->setToolTip(
+        QStringLiteral("使いかけのラベル用紙に、残っているラベルから印刷します"));
+    connect(firstLabelBox_, &QSpinBox::valueChanged, this, &PrintDialog::settingsChanged);
+    form->addRow(QStringLiteral("開始位置(&A):"), firstLabelBox_);
 
     // The list's columns, by their header's names where it has one.
     const auto columnBox = [&](const char* name) {
@@ -364,6 +372,7 @@ void PrintDialog::settingsChanged() {
     settings_.first = firstBox_->value();
     settings_.last = lastBox_->value();
     settings_.undecidedToo = undecidedTooBox_->isChecked();
+    settings_.firstLabel = static_cast<std::size_t>(firstLabelBox_->value() - 1);
     rememberPrinting(listPath_, settings_);
     chooseRecords();
 }
@@ -380,8 +389,15 @@ void PrintDialog::chooseRecords() {
     firstBox_->setEnabled(range);
     lastBox_->setEnabled(range);
     const std::size_t perPage = paper.piecesPerPage();
+    // The labels a sheet holds bound the first one; a card has one.
+    showing_ = true;
+    firstLabelBox_->setRange(1, static_cast<int>(perPage));
+    firstLabelBox_->setEnabled(!paper.card);
+    showing_ = false;
+    settings_.firstLabel = static_cast<std::size_t>(firstLabelBox_->value() - 1);
     const bool fits = zipsearch::print::fitsPaper(paper);
-    preview_->setPages(fits ? (printed_.size() + perPage - 1) / perPage : 0,
+    const std::size_t placed = printed_.empty() ? 0 : settings_.firstLabel + printed_.size();
+    preview_->setPages(fits ? (placed + perPage - 1) / perPage : 0,
                        QSizeF(paper.paperWidth, paper.paperHeight),
                        [this](QPainter& painter, std::size_t page) { paintPage(painter, page); });
     printButton_->setEnabled(fits && !printed_.empty());
@@ -451,9 +467,11 @@ void PrintDialog::paintPage(QPainter& painter, std::size_t page) const {
         }
     }
     zipsearch::print::PiecePainter pieces(painter, paper, settings_.options);
+    // Labels are counted from the first sheet's first label, used or not.
     const std::size_t first = page * perPage;
-    for (std::size_t i = first; i < std::min(first + perPage, printed_.size()); ++i) {
-        pieces.paint(pieceOf(printed_[i]), i - first);
+    const std::size_t end = std::min(first + perPage, settings_.firstLabel + printed_.size());
+    for (std::size_t label = std::max(first, settings_.firstLabel); label < end; ++label) {
+        pieces.paint(pieceOf(printed_[label - settings_.firstLabel]), label - first);
     }
 }
 
@@ -461,7 +479,8 @@ bool PrintDialog::writeTo(QPagedPaintDevice& device) {
     // A long list takes a few seconds.
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-    zipsearch::print::PieceSheets sheets(device, settings_.paper(), settings_.options);
+    zipsearch::print::PieceSheets sheets(device, settings_.paper(), settings_.options,
+                                         settings_.firstLabel);
     cramped_.clear();
     for (const std::size_t record : printed_) {
         if (!sheets.add(pieceOf(record)).fits) {

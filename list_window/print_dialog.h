@@ -81,6 +81,7 @@ private:
     QDoubleSpinBox* topBox_;
     QDoubleSpinBox* columnPitchBox_;
     QDoubleSpinBox* rowPitchBox_;
+    QSpinBox* firstLabelBox_;
     QComboBox* nameColumnBox_;
     QComboBox* companyColumnBox_;
     QComboBox* departmentColumnBox_;

@@ -21,6 +21,9 @@ struct PrintSettings {
     int first = 1;  // kRange: the records from first to last, counted from 1
     int last = 1;
     bool undecidedToo = false;
+    // The first page's first label, from 0, for a sheet half used; not
+    // remembered, as the next sheet is a whole one.
+    std::size_t firstLabel = 0;
 
     // The paper: the layout named, or the user's own sheet.
     zipsearch::print::Layout paper() const;

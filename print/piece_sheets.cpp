@@ -23,11 +23,12 @@ void setUpPaper(QPagedPaintDevice& device, const Layout& layout) {
 }
 
 PieceSheets::PieceSheets(QPagedPaintDevice& device, const Layout& layout,
-                         const PrintOptions& options)
+                         const PrintOptions& options, std::size_t firstLabel)
     : device_(device),
       painter_(&onPaper(device, layout)),
       pieces_(painter_, layout, options),
-      perPage_(layout.piecesPerPage()) {}
+      perPage_(layout.piecesPerPage()),
+      placed_(firstLabel % perPage_) {}
 
 void PieceSheets::nextSlot() {
     if (placed_ > 0 && placed_ % perPage_ == 0) {

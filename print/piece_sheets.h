@@ -15,10 +15,12 @@ namespace zipsearch::print {
 void setUpPaper(QPagedPaintDevice& device, const Layout& layout);
 
 // Pieces of mail laid on pages one after another: a sheet's labels row by
-// row, a card a page. The device is set to the layout's paper.
+// row, a card a page. The device is set to the layout's paper. The first
+// sheet may be one half used: its first label is firstLabel, from 0.
 class PieceSheets {
 public:
-    PieceSheets(QPagedPaintDevice& device, const Layout& layout, const PrintOptions& options);
+    PieceSheets(QPagedPaintDevice& device, const Layout& layout, const PrintOptions& options,
+                std::size_t firstLabel = 0);
     PieceSheets(const PieceSheets&) = delete;
     PieceSheets& operator=(const PieceSheets&) = delete;
 
@@ -35,7 +37,7 @@ private:
     QPainter painter_;
     PiecePainter pieces_;
     std::size_t perPage_;
-    std::size_t placed_ = 0;
+    std::size_t placed_;  // the labels used or passed over
 };
 
 }  // namespace zipsearch::print

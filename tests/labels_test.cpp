@@ -336,6 +336,27 @@ TEST_F(LabelsTest, APostcardIsWrittenDown) {
     }
 }
 
+// A sheet half used is fed again: its first page begins at the label asked
+// for, the next pages at their first.
+TEST_F(LabelsTest, AHalfUsedSheetBeginsAtItsFirstLabelLeft) {
+    const print::Layout layout = *print::layoutNamed("a4-10");
+    const ProgramRun r =
+        print(std::vector<std::string>(9, kHakoshimizu), {"--labels=a4-10", "--first-label=3"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("9 printed on 2 pages"), std::string::npos) << r.err;
+    const std::vector<PdfPage> pages = testing::pdfPages(pdf(), scratch);
+    ASSERT_EQ(pages.size(), 2u);
+    for (std::size_t slot = 0; slot < 10; ++slot) {
+        const print::Rectangle area = print::pieceArea(layout, slot);
+        EXPECT_EQ(testing::rowsIn(pages[0], area.x, area.y, area.width, area.height).empty(),
+                  slot < 2)
+            << slot;
+        EXPECT_EQ(testing::rowsIn(pages[1], area.x, area.y, area.width, area.height).empty(),
+                  slot >= 1)
+            << slot;
+    }
+}
+
 // On paper without the code's boxes the digits are full width at an even
 // pitch where the boxes would be; an offset moves everything on the card.
 TEST_F(LabelsTest, PlainPaperAndAnOffset) {
@@ -423,6 +444,10 @@ TEST_F(LabelsTest, UsageErrors) {
         {{"--labels=postcard", "--vertical-numbers=roman"}, "use kanji or sideways"},
         {{"--labels=postcard", "--offset=12,0"}, "-10 to 10 each (1.5,-0.5): 12,0"},
         {{"--labels=postcard", "--offset=1"}, "RIGHT,DOWN"},
+        {{"--labels=a4-10", "--first-label=11"},
+         "--first-label needs a label of the sheet, 1 to 10"},
+        {{"--labels=a4-10", "--first-label=x"}, "1 to 10"},
+        {{"--labels=postcard", "--first-label=2"}, "1 to 1"},
     };
     for (const auto& c : wrong) {
         const ProgramRun r = print({kKasumigaseki}, c.args);

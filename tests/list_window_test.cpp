@@ -888,12 +888,19 @@ TEST_F(ListWindowTest, AListIsPrintedWithAPreview) {
                   (std::vector<std::string>{"〒100-0013", "東京都千代田区霞が関1丁目3番2号",
                                             "郵便プラザ503室", "山田 様"}));
 
+        // A sheet half used: two records from its twelfth label on two pages.
+        auto* firstLabel = dialog.findChild<QSpinBox*>(QStringLiteral("firstLabelBox"));
+        firstLabel->setValue(12);
+        EXPECT_EQ(page->text(), QStringLiteral("1 / 2 ページ"));
+        firstLabel->setValue(1);
+
         // A postcard a record, the one left out printed on request.
         auto* layout = dialog.findChild<QComboBox*>(QStringLiteral("layoutBox"));
         layout->setCurrentIndex(layout->findData(QStringLiteral("postcard")));
         dialog.findChild<QCheckBox*>(QStringLiteral("undecidedTooBox"))->setChecked(true);
         EXPECT_EQ(dialog.printed().size(), 3u);
         EXPECT_EQ(page->text(), QStringLiteral("1 / 3 ページ"));
+        EXPECT_FALSE(firstLabel->isEnabled());
         dialog.findChild<QAbstractButton*>(QStringLiteral("nextPage"))->click();
         EXPECT_EQ(page->text(), QStringLiteral("2 / 3 ページ"));
         preview->grab();
