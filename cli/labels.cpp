@@ -58,8 +58,7 @@ Outcome printLabels(const std::string& directory, const Request& request, QIODev
     QPdfWriter pdf(&out);
     pdf.setCreator(QStringLiteral("zipsearch-cli"));
     pdf.setTitle(QString::fromStdString(request.labels));
-    // Fine enough to place a barcode's bars within their tolerance.
-    pdf.setResolution(1200);
+    pdf.setResolution(print::kPdfDotsPerInch);
     const print::PrintOptions options{request.sidewaysNumbers ? print::VerticalNumbers::kSideways
                                                               : print::VerticalNumbers::kKanji,
                                       !request.plainPaper, request.offsetRight, request.offsetDown};

@@ -162,17 +162,14 @@ MailPiece mailPiece(const CsvRecord& record, const RecordMatch& match,
     addressOnly.nameColumn = 0;
     addressOnly.codeColumn = 0;
     const Text listed = listedAddress(record, addressOnly, encoding, changed).line;
+    const TextView line = trimmed(listed);
     const Text rest = fromUtf8(match.rest);
     const bool today = choices.todayAddress && match.status == AddressStatus::kOldName && !chosen &&
                        !match.parts.prefecture.empty();
-    Text place;
-    if (today) {
-        place = fromUtf8(match.parts.prefecture + match.parts.municipality + match.parts.town);
-    } else {
-        const TextView line = trimmed(listed);
-        place = line.ends_with(rest) ? Text(line.substr(0, line.size() - rest.size())) : Text(line);
-    }
-    const bool restKnown = today || trimmed(listed).ends_with(rest);
+    const bool restKnown = today || line.ends_with(rest);
+    const Text place =
+        today ? fromUtf8(match.parts.prefecture + match.parts.municipality + match.parts.town)
+              : Text(line.substr(0, restKnown ? line.size() - rest.size() : line.size()));
     piece.addressWords = placeWords(place, match.parts);
     if (restKnown) {
         NumberAndBuilding split = splitBuilding(match.rest);

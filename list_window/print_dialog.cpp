@@ -372,7 +372,6 @@ void PrintDialog::settingsChanged() {
     settings_.first = firstBox_->value();
     settings_.last = lastBox_->value();
     settings_.undecidedToo = undecidedTooBox_->isChecked();
-    settings_.firstLabel = static_cast<std::size_t>(firstLabelBox_->value() - 1);
     rememberPrinting(listPath_, settings_);
     chooseRecords();
 }
@@ -505,8 +504,7 @@ bool PrintDialog::exportPdf(const QString& path) {
         QPdfWriter pdf(&file);
         pdf.setCreator(QStringLiteral("zipsearch-list"));
         pdf.setTitle(QFileInfo(listPath_).fileName());
-        // Fine enough to place a barcode's bars within their tolerance.
-        pdf.setResolution(1200);
+        pdf.setResolution(zipsearch::print::kPdfDotsPerInch);
         written = writeTo(pdf);
     }
     if (!written || !file.commit()) {

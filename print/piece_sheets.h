@@ -10,6 +10,10 @@
 
 namespace zipsearch::print {
 
+// The resolution a PDF of pieces is written at: fine enough to place a
+// barcode's bars within Japan Post's tolerance.
+constexpr int kPdfDotsPerInch = 1200;
+
 // Sets a paged device (a PDF, a printer) to a layout's paper, whole, with
 // no margin: every place is measured from the paper's corner.
 void setUpPaper(QPagedPaintDevice& device, const Layout& layout);
