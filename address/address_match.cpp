@@ -430,12 +430,60 @@ std::vector<Candidate> decide(const AddressIndex& index, const Town& town, TextV
     return decide(index, town, after, readHouseNumber(after), breaks, street);
 }
 
+// Whether what follows a town area's name goes on as an address goes on
+// after one: nothing, a house number, a blank, a sign, a 字 name, a number
+// in kanji, a lettered lot (甲12, イ12), or words that say the land has no
+// number (地内); after a name that ends a word (…町, …村), a 小字 written
+// without its 字: two kanji or more, then the house number (青野町綾部6-7).
+// A word that runs on from the name (原 after 稲 in 稲原) makes it a name the
+// data lack, and the town area read only a guess.
+bool accountsFor(TextView name, TextView after, const HouseNumber& number,
+                 const WordBreaks& breaks) {
+    if (after.empty() || !number.empty() || breaks.before(0)) {
+        return true;
+    }
+    const char32_t first = after.front();
+    if (!isKanji(first) && !isKana(first)) {
+        return true;
+    }
+    if (name.ends_with(U'町') || name.ends_with(U'村')) {
+        std::size_t word = 0;
+        while (word < after.size() && isKanji(after[word])) {
+            ++word;
+        }
+        if (word >= 2 && !readHouseNumber(after.substr(word)).empty()) {
+            return true;
+        }
+    }
+    for (const std::u32string_view words : {U"字", U"小字", U"地内", U"地先", U"番外", U"無番地"}) {
+        if (after.starts_with(words)) {
+            return true;
+        }
+    }
+    const auto digitAt = [after](std::size_t i) {
+        return i < after.size() && after[i] >= U'0' && after[i] <= U'9';
+    };
+    if (std::u32string_view(U"甲乙丙丁戊イロハニホヘト").find(first) != std::u32string_view::npos &&
+        (digitAt(1) || (after.size() > 2 && after[1] == U'-' && digitAt(2)))) {
+        return true;
+    }
+    std::size_t numerals = 0;
+    while (numerals < after.size() && isKanjiNumeral(after[numerals])) {
+        ++numerals;
+    }
+    return numerals > 0 && (numerals == after.size() || breaks.before(numerals) ||
+                            (!isKanji(after[numerals]) && !isKana(after[numerals])));
+}
+
 // Where the town area may start in text: after a Kyoto street's last
 // direction (the street's name is never a town area's where a town area
-// follows it); at once; after a 大字 or 字 the data leave out.
+// follows it); at once; after a 大字 or 字 the data leave out. A 大字 or 字
+// the text starts with is a word of its own: a name read at once must hold
+// all of it and more (大字 is never the town area 大 and a 字).
 struct TownStarts {
     std::array<std::size_t, 3> places{};
     std::size_t count = 0;
+    std::size_t aza = 0;  // the length of the 大字 or 字 the text starts with
     const std::size_t* begin() const { return places.data(); }
     const std::size_t* end() const { return places.data() + count; }
 };
@@ -450,6 +498,7 @@ TownStarts townStarts(TextView text) {
          {std::u32string_view(U"大字"), std::u32string_view(U"字")}) {
         if (text.starts_with(aza)) {
             starts.places[starts.count++] = aza.size();
+            starts.aza = aza.size();
             break;
         }
     }
@@ -537,10 +586,11 @@ TownMatch matchTowns(const AddressIndex& index, std::uint32_t municipality, Text
                      const WordBreaks& breaks, bool townsOnly = false) {
     // The town area, where it starts and where it ends.
     std::optional<std::tuple<Town, std::size_t, std::size_t>> written;
-    for (const std::size_t start : townStarts(text)) {
+    const TownStarts starts = townStarts(text);
+    for (const std::size_t start : starts) {
         std::size_t length = 0;
-        if (const std::optional<Town> town =
-                index.townAt(municipality, text.substr(start), length)) {
+        if (const std::optional<Town> town = index.townAt(municipality, text.substr(start), length);
+            town && (start > 0 || length > starts.aza)) {
             written.emplace(*town, start, start + length);
             break;
         }
@@ -620,14 +670,19 @@ TownMatch matchTowns(const AddressIndex& index, std::uint32_t municipality, Text
         };
         const MatchLevel level =
             read.candidates.empty() ? MatchLevel::kTown : read.candidates.front().level;
-        if (!townsOnly && level != MatchLevel::kOffice && level != MatchLevel::kFloor &&
-            number.numbers.size() <= 1 && wordAt(number.length)) {
+        const bool named = level == MatchLevel::kOffice || level == MatchLevel::kFloor;
+        if (!townsOnly && !named && number.numbers.size() <= 1 && wordAt(number.length)) {
             if (TownMatch slipped = slippedTowns(end); !slipped.candidates.empty()) {
                 read.candidates.insert(read.candidates.end(), slipped.candidates.begin(),
                                        slipped.candidates.end());
                 read.corrected = true;
             }
         }
+        // A name that runs on past the town area's is no decision: the
+        // town area is offered for a person to check.
+        read.corrected =
+            read.corrected || (!named && !accountsFor(text.substr(start, end - start), after,
+                                                      number, breaks.from(end)));
         return read;
     }
     if (std::optional<TownMatch> jo = joTown()) {

@@ -33,7 +33,7 @@ inline std::optional<WithoutAza> withoutAza(TextView text) {
     bool digits = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         digits = digits || (text[i] >= U'0' && text[i] <= U'9');
-        if (!digits && i > 0) {
+        if (!digits) {
             if (text.substr(i).starts_with(U"大字")) {
                 removed = true;
                 ++i;

@@ -227,6 +227,54 @@ TEST_F(DefaultDataTest, ASlipInATownAreasNameIsMarkedForACheck) {
     EXPECT_EQ(describe(*index, "長野県長野市三輪円町1"), "3800805 3800806 town [円町1]");
 }
 
+// A town area decides only where the line goes on from its name as an
+// address goes on; 大字 and 字 are words of their own, never the start of a
+// town area's name (大 of 大字, 大和 of 大字和田).
+TEST(WholeLine, ATownAreaDecidesOnlyWhereTheLineIsAllRead) {
+    TempDir data;
+    data.writeCp932("pref.txt", "茨城県,08ibaraki,5\r\n");
+    data.writeCp932("08ibaraki.txt",
+                    "3050000,茨城県,つくば市,\r\n"
+                    "3050016,茨城県,つくば市,大\r\n"
+                    "3050017,茨城県,つくば市,大和\r\n"
+                    "3050018,茨城県,つくば市,稲\r\n"
+                    "3050019,茨城県,つくば市,青野町\r\n");
+    DataSet set(data.string());
+    const AddressIndex index(set);
+    struct WholeLineCase {
+        const char* line;
+        const char* code;  // the first candidate's; "-" where none
+        bool decided;
+    };
+    for (const WholeLineCase& c : {
+             WholeLineCase{"つくば市大字大123", "3050016", true},
+             WholeLineCase{"つくば市大字稲123", "3050018", true},
+             WholeLineCase{"つくば市字稲123", "3050018", true},
+             WholeLineCase{"つくば市大字和田123", "3050000", false},
+             WholeLineCase{"つくば市大和田123", "3050017", false},
+             WholeLineCase{"つくば市稲原123", "3050018", false},
+             WholeLineCase{"つくば市稲原", "3050018", false},
+             WholeLineCase{"つくば市稲 原123", "3050018", true},
+             WholeLineCase{"つくば市稲字原123", "3050018", true},
+             WholeLineCase{"つくば市稲甲12", "3050018", true},
+             WholeLineCase{"つくば市稲地内", "3050018", true},
+             WholeLineCase{"つくば市稲三百", "3050018", true},
+             WholeLineCase{"つくば市稲（1-2）", "3050018", true},
+             WholeLineCase{"つくば市稲1 サンプルハイツ", "3050018", true},
+             WholeLineCase{"つくば市青野町綾部6-7", "3050019", true},
+             WholeLineCase{"つくば市青野町綾6-7", "3050019", false},
+         }) {
+        const AddressMatch match = matchAddress(index, fromUtf8(c.line));
+        EXPECT_EQ(match.candidates.empty() ? "-" : codeOf(index, match.candidates.front().record),
+                  c.code)
+            << c.line;
+        EXPECT_EQ(!match.candidates.empty() && !match.corrected &&
+                      match.candidates.front().level != MatchLevel::kMunicipality,
+                  c.decided)
+            << c.line;
+    }
+}
+
 // A municipality's old name, with its 郡, with any 郡 or none, or after
 // its prefecture, is read as today's municipality; in another prefecture
 // it is none, and today's name is no old name.
@@ -815,6 +863,87 @@ TEST_F(NationalData, EveryTownAreaWithASlipInItsName) {
         }
         EXPECT_GE(static_cast<double>(offered) / static_cast<double>(lines), 0.995) << kind;
         EXPECT_EQ(wrong, 0u) << kind;
+    }
+}
+
+// The codes a match gives, and whether it decides one: a single code,
+// finer than the municipality, read without a slip.
+struct Answer {
+    std::set<std::string> codes;
+    bool decided = false;
+};
+
+Answer answerOf(const AddressIndex& index, const AddressMatch& match) {
+    Answer answer;
+    for (const Candidate& candidate : match.candidates) {
+        answer.codes.insert(codeOf(index, candidate.record));
+    }
+    answer.decided = answer.codes.size() == 1 && !match.corrected &&
+                     match.candidates.front().level != MatchLevel::kMunicipality;
+    return answer;
+}
+
+// Every one-code town area written as rural addresses are, with 大字 or 字
+// before it (the words written whole, never the start of a name: 大字北条
+// is not the town area 大 of つくば市, 大字和田 not 大和 and 田), gets its
+// code first; and every town area whose name runs on into a word the data
+// lack (稲原 for 稲) is never decided: the line is not all read.
+TEST_F(NationalData, EveryTownAreaAfterAzaAndNoneThatRunsOn) {
+    const AddressIndex index(data);
+    const TownAreaCodes towns = townAreaCodes(data);
+    constexpr const char* kStray = "鬱";  // in no town area's name
+    struct Form {
+        const char* name;
+        std::string (*line)(const std::string& p, const std::string& m, const std::string& t);
+        bool decides;
+    };
+    const Form forms[] = {
+        {"大字", [](auto& p, auto& m, auto& t) { return p + m + "大字" + t + "123"; }, true},
+        {"字", [](auto& p, auto& m, auto& t) { return p + m + "字" + t + "45番地"; }, true},
+        {"大字 after a blank", [](auto&, auto& m, auto& t) { return m + " 大字" + t + " 6-7"; },
+         true},
+        {"running on", [](auto& p, auto& m, auto& t) { return p + m + t + kStray + "123"; }, false},
+    };
+    for (const Form& form : forms) {
+        std::size_t lines = 0;
+        std::size_t first = 0;
+        std::size_t wrong = 0;
+        std::vector<std::string> misses;
+        for (const auto& [key, codes] : towns) {
+            const auto& [prefecture, municipality, town] = key;
+            // Japan Post's names for a whole village (…村一円: any line there
+            // has its code) and for lists of areas are no names to run on.
+            if (codes.size() != 1 || town.empty() ||
+                (!form.decides && (town.ends_with("一円") || town.find("、") != std::string::npos ||
+                                   town.find("～") != std::string::npos))) {
+                continue;
+            }
+            const std::string line = form.line(prefecture, municipality, town);
+            const AddressMatch match = matchAddress(index, fromUtf8(line));
+            const Answer answer = answerOf(index, match);
+            const std::string& code = *codes.begin();
+            const std::string got = match.candidates.empty()
+                                        ? std::string("-")
+                                        : codeOf(index, match.candidates.front().record);
+            ++lines;
+            first += got == code;
+            const bool bad = answer.decided && (!form.decides || got != code);
+            wrong += bad;
+            if (bad || (form.decides && got != code && misses.size() < 20)) {
+                misses.push_back(std::string(bad ? "decided wrong: " : "") + line + " → " + got +
+                                 " (" + code + ")");
+            }
+        }
+        std::printf("%s: %zu of %zu lines (%.3f %%) got their code first; %zu decided wrong\n",
+                    form.name, first, lines,
+                    100.0 * static_cast<double>(first) / static_cast<double>(lines), wrong);
+        for (const std::string& miss : misses) {
+            std::printf("  %s\n", miss.c_str());
+        }
+        if (form.decides) {
+            EXPECT_GE(static_cast<double>(first) / static_cast<double>(lines), 0.999) << form.name;
+        }
+        EXPECT_EQ(wrong, 0u) << form.name;
     }
 }
 
