@@ -140,7 +140,8 @@ Outcome annotateAddressList(const std::string& directory, const AddressList& lis
                        {std::to_string(longer)});
     }
     report(said);
-    return summary.decided == summary.records ? Outcome::kFound : Outcome::kNotFound;
+    return summary.decided + summary.oldName == summary.records ? Outcome::kFound
+                                                                : Outcome::kNotFound;
 }
 
 }  // namespace zipsearch::cli

@@ -83,7 +83,7 @@ private:
             return;
         }
         match_.rest = toUtf8(rest);
-        if (detail.status == AddressStatus::kDecided || detail.status == AddressStatus::kOldName) {
+        if (isDecided(detail.status)) {
             match_.parts = {toUtf8(record.addr1), toUtf8(record.addr2),
                             toUtf8(writtenTown(record))};
         }
@@ -547,8 +547,7 @@ void writeRecord(std::string& written, const CsvRecord& record, const RecordMatc
     // Only a decided code, or one a user chose, goes into the list's own
     // code column.
     const bool fillsCode = !codeAdded && match.counts() && !code.empty() &&
-                           (chosen || match.status == AddressStatus::kDecided) &&
-                           layout.codeColumn <= columns;
+                           (chosen || isDecided(match.status)) && layout.codeColumn <= columns;
     if (changed.empty() && !fillsCode && columns == record.fields.size()) {
         written.append(record.text);
         appendAddedFields(written, match, chosen, encoding, codeAdded, added);
@@ -579,10 +578,7 @@ void writeRecord(std::string& written, const CsvRecord& record, const RecordMatc
 
 std::array<std::string_view, 4> addressParts(const RecordMatch& match,
                                              const std::optional<std::string>& chosen) {
-    const bool decided =
-        !chosen &&
-        (match.status == AddressStatus::kDecided || match.status == AddressStatus::kOldName) &&
-        !match.parts.prefecture.empty();
+    const bool decided = !chosen && isDecided(match.status) && !match.parts.prefecture.empty();
     if (!decided) {
         return {};
     }

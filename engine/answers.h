@@ -22,6 +22,12 @@ enum class AddressStatus {
     kOldName,       // one code, the municipality named by an old name: today's, counted as decided
 };
 
+// Whether the line's one code may be used without a check: decided, or
+// decided under an old name (today's code).
+constexpr bool isDecided(AddressStatus status) {
+    return status == AddressStatus::kDecided || status == AddressStatus::kOldName;
+}
+
 // The status as scripts read it: decided, ambiguous, municipality,
 // not-found, code-differs, corrected, old-name.
 const char* statusName(AddressStatus status);

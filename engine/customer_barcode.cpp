@@ -176,7 +176,7 @@ NoBarcode whyNoBarcode(std::string_view code, AddressStatus status, address::Mat
         std::count_if(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; }) == 7 &&
         std::all_of(code.begin(), code.end(),
                     [](char c) { return (c >= '0' && c <= '9') || c == '-'; });
-    if ((status != AddressStatus::kDecided && status != AddressStatus::kOldName) || !sevenDigits) {
+    if (!isDecided(status) || !sevenDigits) {
         return NoBarcode::kUndecided;
     }
     return level != address::MatchLevel::kOffice && code.ends_with("00")

@@ -98,8 +98,7 @@ Unprintable whyUnprintable(const RecordMatch& match, const std::optional<std::st
     if (match.kind != RecordMatch::Kind::kAddress) {
         return Unprintable::kNotAddress;
     }
-    if (chosen || match.status == AddressStatus::kDecided ||
-        match.status == AddressStatus::kOldName) {
+    if (chosen || isDecided(match.status)) {
         return Unprintable::kNone;
     }
     return Unprintable::kNotDecided;

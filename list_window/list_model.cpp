@@ -285,7 +285,7 @@ QVariant ListModel::listData(std::size_t record, std::size_t column, int role) c
     // code column, as the list is written.
     const bool filled = codeColumn && match != nullptr && !match->code.empty() &&
                         (document_->chosenCode(record) ||
-                         (value && value->empty() && match->status == AddressStatus::kDecided));
+                         (value && value->empty() && zipsearch::engine::isDecided(match->status)));
     switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole:

@@ -468,6 +468,27 @@ TEST_F(CliLookupsTest, AListsOwnCodeColumnIsChecked) {
         lookup({"--batch", "--address", "--csv-column=2", "--code-column=0", file.string()}).err));
 }
 
+// A record read by an old name is as good as decided: its code fills an
+// empty code cell, and a list of nothing else exits 0.
+TEST_F(CliTest, AnOldNameCountsAsDecidedInAList) {
+    data.writeCp932("pref.txt", "長野県,20nagano,2\r\n");
+    data.writeCp932("20nagano.txt",
+                    "3800801,長野県,長野市,箱清水\r\n"
+                    "3802201,長野県,長野市,豊野町豊野\r\n");
+    data.writeBytes("old-names.txt", "長野県\t上水内郡豊野町\t2005-01-01\t長野県\t長野市\n");
+    const std::filesystem::path file = scratch.path() / "old.csv";
+    std::ofstream(file, std::ios::binary) << "名前,住所,郵便番号\n"
+                                             "山田,長野県上水内郡豊野町豊野1,\n"
+                                             "鈴木,長野県長野市箱清水1-2,\n";
+    const CliRun r = run({"--data", data.string(), "--batch", "--address", "--csv-column=2",
+                          "--csv-header", "--code-column=3", file.string()});
+    EXPECT_EQ(r.out,
+              "名前,住所,郵便番号,見つかった郵便番号,候補数,状態\n"
+              "山田,長野県上水内郡豊野町豊野1,380-2201,,1,旧地名\n"
+              "鈴木,長野県長野市箱清水1-2,380-0801,,1,決定\n");
+    EXPECT_EQ(r.status, 0);
+}
+
 // A list that keeps the address in several fields (prefecture,
 // municipality, the rest) names them in order, and they are read joined;
 // a short record is filled to the header's width, so that its added fields
