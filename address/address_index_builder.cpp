@@ -8,6 +8,7 @@
 #include "address/folding.h"
 #include "address/prefecture_names.h"
 #include "address/town_name_hash.h"
+#include "lookup/numbers_after_names.h"
 #include "lookup/old_names.h"
 #include "runtime/prepare_to_write.h"
 #include "runtime/text_decoder.h"
@@ -75,6 +76,7 @@ void AddressIndex::Builder::build(DataSet& data, std::span<const std::size_t> sl
     pending_.own.reserve(records / 32);
     prepareToWrite(pending_.own.data(), records / 32 * sizeof(pending_.own[0]));
 
+    numbersAfterNames_ = readNumbersAfterNames(data.directory());
     for (const std::size_t slot : slots) {
         readTable(static_cast<std::uint16_t>(slot), data.prefectures()[slot].name,
                   data.records(slot));
@@ -163,8 +165,27 @@ void AddressIndex::Builder::readTable(std::uint16_t slot, TextView prefecture,
         }
         const NameRef shown = index_.names_.add(townArea);
         index_.records_.push_back({current, zip, shown});
+        // 岡谷市の次に番地がくる場合, which the data show as the municipality:
+        // the code of a house number right after the municipality's name;
+        // 大島町の次に番地がくる場合 (in 西海市), of one after 大島町, a former
+        // town's name, read as a town area's. (Data written before the names
+        // were kept beside them hold the words as the town area.)
+        std::u16string followedName;
+        FileTextView townName = townArea;
         if (townArea.empty()) {
-            pending_.own.emplace_back(current, record);
+            const NumberAfterName* follows = numberAfterName(prefecture, currentName, zip);
+            if (follows == nullptr) {
+                pending_.own.emplace_back(current, record);
+                continue;
+            }
+            followedName.assign(follows->name.begin(), follows->name.end());
+            townName = followedName;
+        } else if (const std::u16string_view words = u"の次に番地がくる場合";
+                   townArea.ends_with(words)) {
+            townName = townArea.substr(0, townArea.size() - words.size());
+        }
+        if (townName != townArea && currentName.ends_with(townName)) {
+            index_.municipalities_[current].numberFollows = record;
             continue;
         }
         // 山形村一円 in 東筑摩郡山形村: one code for every address of the
@@ -176,21 +197,9 @@ void AddressIndex::Builder::readTable(std::uint16_t slot, TextView prefecture,
             index_.municipalities_[current].wholeArea = true;
             continue;
         }
-        if (townArea.back() == u'】') {
+        if (!townArea.empty() && townArea.back() == u'】') {
             pending_.offices.emplace_back(current, record);
             continue;
-        }
-        // 岡谷市の次に番地がくる場合: the code of a house number right after
-        // the municipality's name; 大島町の次に番地がくる場合 (in 西海市), of
-        // one after 大島町, a former town's name, read as a town area's.
-        FileTextView townName = townArea;
-        if (const std::u16string_view follows = u"の次に番地がくる場合";
-            townArea.ends_with(follows)) {
-            townName = townArea.substr(0, townArea.size() - follows.size());
-            if (currentName.ends_with(townName)) {
-                index_.municipalities_[current].numberFollows = record;
-                continue;
-            }
         }
         TownNote note = readTownArea(townName, folded_);
         TownCode code{record, kWithoutNote};
@@ -274,6 +283,26 @@ std::u16string narrowed(TextView text) {
 }
 
 }  // namespace
+
+const NumberAfterName* AddressIndex::Builder::numberAfterName(TextView prefecture,
+                                                              std::u16string_view municipality,
+                                                              std::uint32_t zip) const {
+    const auto same = [](TextView a, std::u16string_view b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                          [](char32_t x, char16_t y) { return x == static_cast<char32_t>(y); });
+    };
+    for (const NumberAfterName& entry : numbersAfterNames_) {
+        std::uint32_t code = 0;
+        for (const char32_t digit : entry.zip) {
+            code = code * 10 + static_cast<std::uint32_t>(digit - U'0');
+        }
+        if (code == zip && entry.prefecture == prefecture &&
+            same(entry.municipality, municipality)) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
 
 void AddressIndex::Builder::readOldNames(DataSet& data) {
     std::u16string today;

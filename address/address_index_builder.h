@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "address/address_index.h"
+#include "lookup/numbers_after_names.h"
 
 namespace zipsearch::address {
 
@@ -46,6 +47,10 @@ private:
     };
 
     void readTable(std::uint16_t slot, TextView prefecture, const ZipTable& table);
+    // The name a house number follows for a record without a town area
+    // (岡谷市 for 岡谷市の次に番地がくる場合); none for most.
+    const NumberAfterName* numberAfterName(TextView prefecture, std::u16string_view municipality,
+                                           std::uint32_t zip) const;
     std::uint32_t municipalityNamed(std::uint16_t slot, FileTextView name);
     // The old names of the data set's municipalities whose areas lie in the
     // prefectures read.
@@ -64,6 +69,7 @@ private:
     // Owner: the slot; a municipality's folded name, numbered as the index's
     // municipalities.
     NameTable bySlot_;
+    std::vector<NumberAfterName> numbersAfterNames_;
     std::u16string folded_;                          // room reused for folding
     std::uint32_t unknownFloor_ = NameTable::kNone;  // the note of a code for no floor given
 };

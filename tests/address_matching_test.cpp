@@ -450,8 +450,17 @@ protected:
 };
 
 // Japan Post's 岡谷市の次に番地がくる場合: a house number right after the
-// municipality's name (or, in 西海市, after 大島町) has a code of its own.
+// municipality's name (or, in 西海市, after 大島町) has a code of its own,
+// read from beside the data, which show the record as the municipality.
 TEST_F(KenAllNotesTest, AHouseNumberRightAfterTheNameHasItsOwnCode) {
+    DataSet set(data.string());
+    for (std::size_t slot = 0; slot < set.prefectures().size(); ++slot) {
+        const FoundRecords records = set.records(slot).decodeAll();
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            EXPECT_EQ(records[i].addr3.find(u"次に番地"), FileTextView::npos)
+                << toUtf8(records[i].addr3);
+        }
+    }
     expectCases(*index, {
                             {"長野県岡谷市1234", {"3940091"}, "town", "1234"},
                             {"岡谷市１２３４番地", {"3940091"}, "town", "１２３４番地"},

@@ -44,8 +44,9 @@ def expected_records(archives):
         continuing = addresses[-1][3].count("（") > addresses[-1][3].count("）")
     by_prefecture = {}
     for code, prefecture, city, town in addresses:
-        # The row that stands for the rest of a municipality has no town area.
-        if town == "以下に掲載がない場合":
+        # The rows that stand for the rest of a municipality, and for a house
+        # number right after a name, have no town area.
+        if town == "以下に掲載がない場合" or town.endswith("の次に番地がくる場合"):
             town = ""
         by_prefecture.setdefault(prefecture, []).append((code, prefecture, city, town))
     for row in csv_rows(os.path.join(archives, "jigyosyo.zip")):

@@ -10,6 +10,7 @@
 
 #include "lookup/data_set.h"
 #include "lookup/found_records.h"
+#include "lookup/numbers_after_names.h"
 #include "runtime/text.h"
 
 namespace zipsearch::testing {
@@ -34,26 +35,32 @@ using TownAreaCodes =
     std::map<std::tuple<std::string, std::string, std::string>, std::set<std::string>>;
 
 inline TownAreaCodes townAreaCodes(DataSet& data) {
+    // 岡谷市の次に番地がくる場合 is written 岡谷市1-2-3; 大島町の次に番地がくる場合
+    // (西海市), 西海市大島町1-2-3.
+    std::map<std::tuple<std::string, std::string, std::string>, std::string> followed;
+    for (const NumberAfterName& entry : readNumbersAfterNames(data.directory())) {
+        followed[{toUtf8(entry.prefecture), toUtf8(entry.municipality), toUtf8(entry.zip)}] =
+            entry.municipality.ends_with(entry.name) ? std::string() : toUtf8(entry.name);
+    }
     TownAreaCodes towns;
     for (std::size_t slot = 0; slot < data.prefectures().size(); ++slot) {
         const FoundRecords table = data.records(slot).decodeAll();
         for (std::size_t i = 0; i < table.size(); ++i) {
             const ZipRecord record = table[i];
-            if (record.addr3.empty() || record.addr3.find(u'【') != FileTextView::npos) {
-                continue;
-            }
-            FileTextView name = record.addr3.substr(0, record.addr3.find(u'（'));
-            // 岡谷市の次に番地がくる場合 is written 岡谷市1-2-3; 大島町の次に番地がくる場合
-            // (西海市), 西海市大島町1-2-3.
-            if (const std::u16string_view follows = u"の次に番地がくる場合";
-                name.ends_with(follows)) {
-                name.remove_suffix(follows.size());
-                if (record.addr2.ends_with(name)) {
-                    name = {};
+            std::tuple key{toUtf8(record.addr1), toUtf8(record.addr2), std::string()};
+            if (record.addr3.empty()) {
+                const auto follows =
+                    followed.find({std::get<0>(key), std::get<1>(key), toUtf8(record.zip)});
+                if (follows == followed.end()) {
+                    continue;
                 }
+                std::get<2>(key) = follows->second;
+            } else if (record.addr3.find(u'【') != FileTextView::npos) {
+                continue;
+            } else {
+                std::get<2>(key) = toUtf8(record.addr3.substr(0, record.addr3.find(u'（')));
             }
-            towns[{toUtf8(record.addr1), toUtf8(record.addr2), toUtf8(name)}].insert(
-                toUtf8(record.zip));
+            towns[key].insert(toUtf8(record.zip));
         }
     }
     return towns;

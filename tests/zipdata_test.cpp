@@ -94,7 +94,10 @@ protected:
     TempDir dir;
 };
 
-TEST_F(KenAllSourceTest, JoinsSplitRowsAndEmptiesTheRestOfTheCitysTownArea) {
+// The rows that stand for the rest of a municipality, and for a house number
+// right after a name, show as the municipality; the name a number follows is
+// kept beside the records.
+TEST_F(KenAllSourceTest, JoinsSplitRowsAndEmptiesTownAreasThatStandForTheMunicipality) {
     const std::string csv =
         kenRow("3800000", "長野県", "長野市", "以下に掲載がない場合") +
         kenRow("3800801", "長野県", "長野市", "箱清水") +
@@ -112,10 +115,17 @@ TEST_F(KenAllSourceTest, JoinsSplitRowsAndEmptiesTheRestOfTheCitysTownArea) {
         "0640820|北海道|札幌市中央区|大通西（２０～２８丁目）",
         "0660005|北海道|千歳市|協和（８８－２、２７１－１０、３４３－２、４０４－１）",
         "0660006|北海道|千歳市|協和（次のビルを除く）",
-        "0493100|北海道|二海郡八雲町|八雲町の次に番地がくる場合",
+        "0493100|北海道|二海郡八雲町|",
         "6008216|京都府|京都市下京区|東塩小路町,西側"};
     EXPECT_EQ(flatten(read(zipsearch::testing::toCp932(csv))), expected);
     EXPECT_EQ(flatten(read("\xEF\xBB\xBF" + csv)), expected);  // utf_ken_all.csv
+    dir.writeBytes("KEN_ALL.CSV", zipsearch::testing::toCp932(csv));
+    const std::vector<NumberAfterName> follows =
+        readKenAll((dir.path() / "KEN_ALL.CSV").string()).numbersAfterNames;
+    ASSERT_EQ(follows.size(), 1u);
+    EXPECT_EQ(toUtf8(follows[0].prefecture + U"|" + follows[0].municipality + U"|" +
+                     follows[0].zip + U"|" + follows[0].name),
+              "北海道|二海郡八雲町|0493100|八雲町");
 }
 
 TEST_F(KenAllSourceTest, ExtensionCharactersOfCodePage932AreRead) {

@@ -7,6 +7,7 @@
 
 #include "lookup/data_format.h"
 #include "lookup/data_sources.h"
+#include "lookup/numbers_after_names.h"
 #include "lookup/readings.h"
 #include "messages/messages.h"
 #include "runtime/cp932_encoder.h"
@@ -147,6 +148,16 @@ std::vector<WrittenPrefecture> writeDataSet(std::span<const SourceData> sources,
         const std::string oldNamesFile(kOldNamesFileName);
         target.stage(oldNamesFile, formatOldNames(oldNames));
         dataFiles.push_back(oldNamesFile);
+    }
+    std::vector<NumberAfterName> numbersAfterNames;
+    for (const SourceData& source : sources) {
+        numbersAfterNames.insert(numbersAfterNames.end(), source.numbersAfterNames.begin(),
+                                 source.numbersAfterNames.end());
+    }
+    if (!numbersAfterNames.empty()) {
+        const std::string file(kNumbersAfterNamesFileName);
+        target.stage(file, formatNumbersAfterNames(numbersAfterNames));
+        dataFiles.push_back(file);
     }
     if (const std::vector<PrefectureReadings> readings = placeReadings(sources);
         !readings.empty()) {

@@ -16,13 +16,6 @@ bool hasOpenParenthesis(TextView town) {
            std::count(town.begin(), town.end(), U'）');
 }
 
-Text townArea(const Text& town) {
-    if (town == U"以下に掲載がない場合") {
-        return {};
-    }
-    return town;
-}
-
 }  // namespace
 
 SourceData readKenAll(const std::string& path) {
@@ -57,8 +50,19 @@ SourceData readKenAll(const std::string& path, const SourceFile& file) {
         }
         continuing = hasOpenParenthesis(records.back().town);
     });
+    // The rows that stand for the rest of a municipality, and for a house
+    // number right after a name, have no town area: they show and are
+    // searched as the municipality; the name a number follows is kept
+    // beside them.
     for (PostalRecord& record : records) {
-        record.town = townArea(record.town);
+        if (record.town.ends_with(kNumberFollowsWords)) {
+            source.numbersAfterNames.push_back(
+                {record.prefecture, record.city, record.zip,
+                 record.town.substr(0, record.town.size() - kNumberFollowsWords.size())});
+            record.town.clear();
+        } else if (record.town == U"以下に掲載がない場合") {
+            record.town.clear();
+        }
     }
     return source;
 }

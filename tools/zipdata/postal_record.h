@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "lookup/numbers_after_names.h"
 #include "runtime/text.h"
 
 namespace zipsearch::zipdata {
@@ -32,6 +33,9 @@ struct SourceData {
     std::string path;
     std::vector<PostalRecord> records;
     std::string date;  // as the source states it; empty where it does not
+    // The codes of a house number right after a name (KEN_ALL's
+    // 「岡谷市の次に番地がくる場合」), whose records have no town area.
+    std::vector<NumberAfterName> numbersAfterNames{};
 };
 
 // A reason the data set cannot be built, for the user: names the input file
