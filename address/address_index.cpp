@@ -48,11 +48,13 @@ AddressIndex::AddressIndex(DataSet& data, std::optional<std::size_t> onlySlot) {
     }
     Builder(*this).build(data, slots);
     offices_ = std::make_unique<PlacedOffices[]>(municipalities_.size());
+    oldNames_ = std::make_unique<OldNames>();
 }
 
 AddressIndex::AddressIndex(DataSet& data, std::span<const std::size_t> slots) {
     Builder(*this).build(data, slots);
     offices_ = std::make_unique<PlacedOffices[]>(municipalities_.size());
+    oldNames_ = std::make_unique<OldNames>();
 }
 
 AddressIndex::~AddressIndex() = default;
@@ -264,8 +266,8 @@ std::pair<std::vector<std::uint32_t>, std::size_t> AddressIndex::wardsAt(
 }
 
 template <typename Take>
-std::size_t AddressIndex::longestKey(const NameTable& table, std::size_t longestName,
-                                     TextView folded, Take take) const {
+std::size_t AddressIndex::longestKey(const NameTable& table, const NamePool& pool,
+                                     std::size_t longestName, TextView folded, Take take) {
     // Municipality names run to a dozen characters; the prefixes of a line
     // are looked up to far more than any.
     constexpr std::size_t kLongestName = 255;
@@ -273,7 +275,7 @@ std::size_t AddressIndex::longestKey(const NameTable& table, std::size_t longest
     std::array<std::uint32_t, kLongestName + 1> hashes;
     NameTable::prefixHashes(0, folded, std::span(hashes).first(longest + 1));
     for (std::size_t length = longest; length > 0; --length) {
-        const std::uint32_t entry = table.find(0, folded.substr(0, length), hashes[length], names_);
+        const std::uint32_t entry = table.find(0, folded.substr(0, length), hashes[length], pool);
         if (entry != NameTable::kNone && take(entry)) {
             return length;
         }
@@ -285,14 +287,15 @@ std::pair<std::vector<std::uint32_t>, std::size_t> AddressIndex::longestNamed(
     const NameTable& table, const std::vector<std::vector<std::uint32_t>>& named,
     std::size_t longestName, TextView folded, std::optional<std::uint16_t> slot) const {
     std::vector<std::uint32_t> ids;
-    const std::size_t length = longestKey(table, longestName, folded, [&](std::uint32_t entry) {
-        for (const std::uint32_t id : named[entry]) {
-            if (!slot || municipalities_[id].slot == *slot) {
-                ids.push_back(id);
+    const std::size_t length =
+        longestKey(table, names_, longestName, folded, [&](std::uint32_t entry) {
+            for (const std::uint32_t id : named[entry]) {
+                if (!slot || municipalities_[id].slot == *slot) {
+                    ids.push_back(id);
+                }
             }
-        }
-        return !ids.empty();
-    });
+            return !ids.empty();
+        });
     return {std::move(ids), length};
 }
 
@@ -370,9 +373,15 @@ std::size_t AddressIndex::afterDistrict(TextView folded) {
     return district == TextView::npos || district == 0 ? 0 : district + 1;
 }
 
+const AddressIndex::OldNames& AddressIndex::oldNames() const {
+    std::call_once(oldNames_->read, [this] { Builder::readOldNames(*this, *oldNames_); });
+    return *oldNames_;
+}
+
 std::optional<AddressIndex::OldNameAt> AddressIndex::oldNameAt(
     TextView folded, std::optional<std::uint16_t> slot) const {
-    if (oldNamed_.empty()) {
+    const OldNames& old = oldNames();
+    if (old.named.empty()) {
         return std::nullopt;
     }
     // At once, or after a 郡 the old names do not hold (Hokkaido's towns,
@@ -382,8 +391,8 @@ std::optional<AddressIndex::OldNameAt> AddressIndex::oldNameAt(
         OldNameAt found;
         const TextView text = folded.substr(start);
         const std::size_t length =
-            longestKey(oldNames_, longestOldName_, text, [&](std::uint32_t entry) {
-                for (const OldNamePlace& place : oldNamed_[entry]) {
+            longestKey(old.table, old.pool, old.longest, text, [&](std::uint32_t entry) {
+                for (const OldNames::Place& place : old.named[entry]) {
                     if (!slot || place.slot == *slot) {
                         found.municipalities.push_back(place.municipality);
                     }

@@ -61,7 +61,8 @@ struct Town {
 //
 // Once built it does not change as others see it: every const member may be
 // called from several threads at once. (A municipality's offices are placed
-// the first time a line reaches it, once, whichever thread asks first.)
+// the first time a line reaches it, and the old names read the first time a
+// line names no municipality in use, once, whichever thread asks first.)
 class AddressIndex {
 public:
     // Reads every data file of the set, or only that of one slot, which is
@@ -252,15 +253,17 @@ private:
     NameTable municipalityNames_;  // owner 0: name → municipalitiesNamed_ entry
     std::vector<std::vector<std::uint32_t>> municipalitiesNamed_;
     std::size_t longestMunicipalityName_ = 0;
-    // Owner 0: an old name → its oldNamed_ entry, today's municipality and
-    // the old name's prefecture for each place it went to.
-    NameTable oldNames_;
-    struct OldNamePlace {
-        std::uint32_t municipality;
-        std::uint16_t slot;
-    };
-    std::vector<std::vector<OldNamePlace>> oldNamed_;
-    std::size_t longestOldName_ = 0;
+    // Owner: the slot; a municipality's folded name, numbered as
+    // municipalities_.
+    NameTable bySlot_;
+    // The old names of the municipalities read (see OldNames), from the
+    // data set's folder, whose every prefecture's name (by slot) they may
+    // name.
+    struct OldNames;
+    const OldNames& oldNames() const;
+    std::unique_ptr<OldNames> oldNames_;
+    std::string directory_;
+    std::vector<Text> slotNames_;
     // Owner 0: a designated city's name → its citiesNamed_ entry, its wards.
     NameTable cities_;
     std::vector<std::vector<std::uint32_t>> citiesNamed_;
@@ -270,12 +273,12 @@ private:
     std::pair<std::vector<std::uint32_t>, std::size_t> longestNamed(
         const NameTable& table, const std::vector<std::vector<std::uint32_t>>& named,
         std::size_t longest, TextView folded, std::optional<std::uint16_t> slot) const;
-    // The length of the longest name in table, at most `longest`, that the
-    // text starts with and that take accepts (given the name's entry); 0
-    // where none is.
+    // The length of the longest name in table (its names in pool), at most
+    // `longest`, that the text starts with and that take accepts (given the
+    // name's entry); 0 where none is.
     template <typename Take>
-    std::size_t longestKey(const NameTable& table, std::size_t longest, TextView folded,
-                           Take take) const;
+    static std::size_t longestKey(const NameTable& table, const NamePool& pool, std::size_t longest,
+                                  TextView folded, Take take);
     std::vector<RecordText> records_;
     std::vector<RecordId> own_;
     std::vector<TownEntry> towns_;
@@ -297,9 +300,11 @@ private:
     std::vector<std::uint64_t> townStarts_;
     // A bit for each hash in townStarts_ (and a few more): most lines' text
     // begins no town area's name, and is turned away without a search.
-    static constexpr unsigned kTownStartBits = 22;
-    static std::size_t townStartBit(std::uint32_t hash) {
-        return (hash * 0x9E3779B1u) >> (32 - kTownStartBits);
+    // Sixteen bits an entry, a power of two: a prefecture's index touches
+    // a few pages of it, the country's half a megabyte.
+    unsigned townStartShift_ = 32;  // 32 less the log2 of its bits
+    std::size_t townStartBit(std::uint32_t hash) const {
+        return (hash * 0x9E3779B1u) >> townStartShift_;
     }
     std::vector<std::uint64_t> townStartFilter_;
     template <typename Char>

@@ -82,7 +82,11 @@ void AddressIndex::Builder::build(DataSet& data, std::span<const std::size_t> sl
                   data.records(slot));
     }
     std::sort(index_.prefectures_.begin(), index_.prefectures_.end());
-    readOldNames(data);
+    // The old names are read the first time a line needs them.
+    index_.directory_ = data.directory();
+    for (const PrefEntry& prefecture : data.prefectures()) {
+        index_.slotNames_.push_back(prefecture.name);
+    }
 
     buildTowns();
     // A floor whose building stands in no town area of the data makes its
@@ -229,7 +233,7 @@ void AddressIndex::Builder::readTable(std::uint16_t slot, TextView prefecture,
 std::uint32_t AddressIndex::Builder::municipalityNamed(std::uint16_t slot, FileTextView name) {
     foldName(name, folded_);
     bool added = false;
-    const std::uint32_t id = bySlot_.findOrAdd(slot, folded_, index_.names_, added);
+    const std::uint32_t id = index_.bySlot_.findOrAdd(slot, folded_, index_.names_, added);
     if (!added) {
         return id;
     }
@@ -304,38 +308,53 @@ const NumberAfterName* AddressIndex::Builder::numberAfterName(TextView prefectur
     return nullptr;
 }
 
-void AddressIndex::Builder::readOldNames(DataSet& data) {
+void AddressIndex::Builder::readOldNames(const AddressIndex& index, OldNames& into) {
+    const auto slotNamed = [&index](TextView prefecture) -> std::optional<std::uint16_t> {
+        const auto at = std::find(index.slotNames_.begin(), index.slotNames_.end(), prefecture);
+        return at == index.slotNames_.end()
+                   ? std::nullopt
+                   : std::optional(static_cast<std::uint16_t>(at - index.slotNames_.begin()));
+    };
+    // Only names whose area lies in a prefecture the index holds are read.
+    std::vector<std::string> held;
+    for (const auto& [name, slot] : index.prefectures_) {
+        held.push_back(toUtf8(index.slotNames_[slot]));
+    }
+    const auto isHeld = [&held](std::string_view prefecture) {
+        return std::find(held.begin(), held.end(), prefecture) != held.end();
+    };
     std::u16string today;
-    for (const OldName& old : zipsearch::readOldNames(data.directory())) {
-        const std::optional<std::uint16_t> todaySlot = slotNamed(data, old.todayPrefecture);
-        const std::optional<std::uint16_t> oldSlot = slotNamed(data, old.prefecture);
+    std::u16string folded;
+    for (const OldName& old : zipsearch::readOldNames(index.directory_, isHeld)) {
+        const std::optional<std::uint16_t> todaySlot = slotNamed(old.todayPrefecture);
+        const std::optional<std::uint16_t> oldSlot = slotNamed(old.prefecture);
         if (!todaySlot || !oldSlot) {
             continue;
         }
         foldName(narrowed(old.todayMunicipality), today);
         const std::uint32_t municipality =
-            bySlot_.find(*todaySlot, std::u16string_view(today), index_.names_);
+            index.bySlot_.find(*todaySlot, std::u16string_view(today), index.names_);
         if (municipality == NameTable::kNone) {
-            continue;  // a prefecture this index does not hold
+            continue;  // a municipality this index does not hold
         }
-        foldName(narrowed(old.name), folded_);
+        foldName(narrowed(old.name), folded);
         for (const std::u16string_view key :
-             {std::u16string_view(folded_), withoutDistrict(folded_)}) {
+             {std::u16string_view(folded), withoutDistrict(folded)}) {
             if (key.empty()) {
                 continue;
             }
             bool newName = false;
-            const std::uint32_t named = index_.oldNames_.findOrAdd(0, key, index_.names_, newName);
+            const std::uint32_t named = into.table.findOrAdd(0, key, into.pool, newName);
             if (newName) {
-                index_.oldNamed_.emplace_back();
+                into.named.emplace_back();
             }
-            std::vector<OldNamePlace>& places = index_.oldNamed_[named];
-            if (std::none_of(places.begin(), places.end(), [&](const OldNamePlace& place) {
+            std::vector<OldNames::Place>& places = into.named[named];
+            if (std::none_of(places.begin(), places.end(), [&](const OldNames::Place& place) {
                     return place.municipality == municipality && place.slot == *oldSlot;
                 })) {
                 places.push_back({municipality, *oldSlot});
             }
-            index_.longestOldName_ = std::max(index_.longestOldName_, key.size());
+            into.longest = std::max(into.longest, key.size());
         }
     }
 }
@@ -461,9 +480,14 @@ void AddressIndex::Builder::buildTownStarts() {
     index_.townStarts_.erase(std::unique(index_.townStarts_.begin(), index_.townStarts_.end()),
                              index_.townStarts_.end());
     index_.townStarts_.shrink_to_fit();
-    index_.townStartFilter_.assign((std::size_t{1} << kTownStartBits) / 64, 0);
+    unsigned log2 = 9;
+    while ((std::size_t{1} << log2) < index_.townStarts_.size() * 16 && log2 < 22) {
+        ++log2;
+    }
+    index_.townStartShift_ = 32 - log2;
+    index_.townStartFilter_.assign((std::size_t{1} << log2) / 64, 0);
     for (const std::uint64_t entry : index_.townStarts_) {
-        const std::size_t bit = townStartBit(static_cast<std::uint32_t>(entry >> 32));
+        const std::size_t bit = index_.townStartBit(static_cast<std::uint32_t>(entry >> 32));
         index_.townStartFilter_[bit / 64] |= std::uint64_t{1} << (bit % 64);
     }
     for (Municipality& municipality : index_.municipalities_) {

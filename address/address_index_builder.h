@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <span>
 #include <string>
 #include <utility>
@@ -10,6 +11,21 @@
 #include "lookup/numbers_after_names.h"
 
 namespace zipsearch::address {
+
+// Owner 0: an old name → its `named` entry, today's municipality and the
+// old name's prefecture for each place it went to; the names in a pool of
+// their own, filled while other threads read the index's.
+struct AddressIndex::OldNames {
+    std::once_flag read;
+    NamePool pool;
+    NameTable table;
+    struct Place {
+        std::uint32_t municipality;
+        std::uint16_t slot;
+    };
+    std::vector<std::vector<Place>> named;
+    std::size_t longest = 0;
+};
 
 // Fills an AddressIndex from a data set: reads each data file once, groups
 // each municipality's town area codes by name, puts each high-rise's floors
@@ -21,6 +37,9 @@ public:
 
     // The data files of the slots given, in index order.
     void build(DataSet& data, std::span<const std::size_t> slots);
+
+    // The old names of the index's municipalities, from beside its data.
+    static void readOldNames(const AddressIndex& index, OldNames& into);
 
 private:
     // A high-rise's floor, waiting for the town areas to be known.
@@ -52,9 +71,6 @@ private:
     const NumberAfterName* numberAfterName(TextView prefecture, std::u16string_view municipality,
                                            std::uint32_t zip) const;
     std::uint32_t municipalityNamed(std::uint16_t slot, FileTextView name);
-    // The old names of the data set's municipalities whose areas lie in the
-    // prefectures read.
-    void readOldNames(DataSet& data);
     void buildTowns();
     // Each municipality's run of bits in the town filter, once its town areas are placed.
     void buildTownFilter();
@@ -66,9 +82,6 @@ private:
 
     AddressIndex& index_;
     Pending pending_;
-    // Owner: the slot; a municipality's folded name, numbered as the index's
-    // municipalities.
-    NameTable bySlot_;
     std::vector<NumberAfterName> numbersAfterNames_;
     std::u16string folded_;                          // room reused for folding
     std::uint32_t unknownFloor_ = NameTable::kNone;  // the note of a code for no floor given

@@ -13,8 +13,14 @@ NameRef NamePool::add(std::u16string_view name) {
     // damaged index's prefecture), so that every name's place is in one.
     if (blocks_.empty() || used_ + name.size() > kBlock) {
         blocks_.push_back(std::make_unique_for_overwrite<char16_t[]>(kBlock));
-        prepareToWrite(blocks_.back().get(), kBlock * sizeof(char16_t));
         used_ = 0;
+        prepared_ = 0;
+    }
+    // A block is mapped in a part at a time: one prefecture's names fill a
+    // tenth of one.
+    if (used_ + name.size() > prepared_) {
+        prepareToWrite(blocks_.back().get() + prepared_, kPrepared * sizeof(char16_t));
+        prepared_ += kPrepared;
     }
     std::copy(name.begin(), name.end(), blocks_.back().get() + used_);
     const NameRef ref{static_cast<std::uint32_t>((blocks_.size() - 1) * kBlock + used_),

@@ -21,8 +21,8 @@ struct NameRef {
 
 // The names of the data side by side in blocks of a fixed size: a name
 // costs its characters, not an allocation of its own, and a block, once
-// filled, is never copied or moved (each is mapped in at once when it is
-// started).
+// filled, is never copied or moved (each is mapped in a sixteenth at a
+// time, as names reach it).
 class NamePool {
 public:
     NameRef add(std::u16string_view name);
@@ -34,7 +34,9 @@ private:
     static constexpr std::size_t kBlock = std::size_t{1} << 19;  // characters: 1 MiB
 
     std::vector<std::unique_ptr<char16_t[]>> blocks_;
-    std::size_t used_ = kBlock;  // in the last block
+    static constexpr std::size_t kPrepared = kBlock / 16;  // characters mapped in at once
+    std::size_t used_ = kBlock;                            // in the last block
+    std::size_t prepared_ = 0;                             // of the last block, mapped in
 };
 
 // Names of owners (a prefecture's municipalities; under owner 0, the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,7 +31,12 @@ struct OldName {
 std::string formatOldNames(std::span<const OldName> names);
 
 // The old names of the data set in directory; none where it has no such
-// file. Lines that do not read are left out.
-std::vector<OldName> readOldNames(const std::string& directory);
+// file. Lines that do not read are left out, and so, where `keep` is
+// given, are those whose today's prefecture (as the file writes it) it
+// refuses, before they are decoded: a reader of one prefecture's
+// addresses needs a fiftieth of the file.
+std::vector<OldName> readOldNames(
+    const std::string& directory,
+    const std::function<bool(std::string_view todayPrefecture)>& keep = {});
 
 }  // namespace zipsearch
