@@ -176,6 +176,7 @@ void AddressIndex::Builder::readTable(std::uint16_t slot, TextView prefecture,
         // were kept beside them hold the words as the town area.)
         std::u16string followedName;
         FileTextView townName = townArea;
+        bool numberFollows = false;
         if (townArea.empty()) {
             const NumberAfterName* follows = numberAfterName(prefecture, currentName, zip);
             if (follows == nullptr) {
@@ -184,11 +185,13 @@ void AddressIndex::Builder::readTable(std::uint16_t slot, TextView prefecture,
             }
             followedName.assign(follows->name.begin(), follows->name.end());
             townName = followedName;
+            numberFollows = true;
         } else if (const std::u16string_view words = u"の次に番地がくる場合";
                    townArea.ends_with(words)) {
             townName = townArea.substr(0, townArea.size() - words.size());
+            numberFollows = true;
         }
-        if (townName != townArea && currentName.ends_with(townName)) {
+        if (numberFollows && currentName.ends_with(townName)) {
             index_.municipalities_[current].numberFollows = record;
             continue;
         }
