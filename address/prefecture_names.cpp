@@ -57,6 +57,14 @@ std::optional<std::size_t> PrefectureNames::slotOf(TextView line) const {
             bestLength = name.size();
         }
     }
+    // Nor one whose name begins a longer one's written without its 県 (a
+    // hand-made index's 長 before 長野): the line may be the other's.
+    for (const auto& [name, slot] : names_) {
+        bool shortForm = false;
+        if (prefectureNameLength(text, name, shortForm, true) > bestLength) {
+            return std::nullopt;
+        }
+    }
     return best;
 }
 

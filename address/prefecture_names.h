@@ -30,7 +30,9 @@ public:
     explicit PrefectureNames(DataSet& data);
 
     // The slot of the prefecture the line begins with (the longest name
-    // where several fit); none when it begins with none.
+    // where several fit); none when it begins with none, or where another
+    // prefecture's name, written whole or without its 都, 府 or 県, reads
+    // further.
     std::optional<std::size_t> slotOf(TextView line) const;
 
 private:

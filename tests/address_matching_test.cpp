@@ -1060,6 +1060,33 @@ TEST_F(NationalData, EveryOldNameIsReadAsTodaysMunicipality) {
     }));
 }
 
+// A hand-made index whose prefecture's name begins another's written
+// without its 県 (長 and 長野県, as a fuzzer found it): a line that may be
+// either is read from the whole set's index, one that names a prefecture
+// whole and no more from that prefecture's alone, alike.
+TEST(OnePrefecturesIndex, ANameThatBeginsAnothersShortFormLeavesTheLineToTheWholeSet) {
+    TempDir data;
+    data.writeCp932("pref.txt", "長,a,2\r長野県,b,1");
+    data.writeCp932("a.txt", "1000001,長,市,町\r\n1000002,長,野市,\r\n");
+    data.writeCp932("b.txt", "3800001,長野県,野市,\r\n");
+    DataSet set(data.string());
+    const AddressIndex whole(set);
+    const struct {
+        const char32_t* line;
+        std::optional<std::size_t> slot;
+    } cases[] = {
+        {U"長野", std::nullopt}, {U"長野市1", std::nullopt}, {U"長野県野市1", 1}, {U"長市町1", 0}};
+    for (const auto& c : cases) {
+        const std::optional<std::size_t> slot = PrefectureNames(set).slotOf(c.line);
+        EXPECT_EQ(slot, c.slot) << toUtf8(c.line);
+        if (slot) {
+            const AddressIndex alone(set, *slot);
+            EXPECT_EQ(describe(alone, toUtf8(c.line)), describe(whole, toUtf8(c.line)))
+                << toUtf8(c.line);
+        }
+    }
+}
+
 // A line that names its prefecture reads the same candidates from an index
 // of that prefecture alone as from the whole country's.
 TEST_F(NationalData, OnePrefecturesIndexAnswersAsTheCountrysDoes) {
