@@ -443,6 +443,19 @@ std::span<const RecordId> AddressIndex::ownCodes(std::uint32_t municipality) con
     return std::span<const RecordId>(own_).subspan(m.firstOwn, m.ownCount);
 }
 
+bool AddressIndex::hasTownStartingWith(std::uint32_t municipality, TextView folded) const {
+    const Municipality& m = municipalities_[municipality];
+    for (std::uint32_t town = m.firstTown; town < m.firstTown + m.townCount; ++town) {
+        const std::u16string_view name = names_.view(towns_[town].name);
+        if (name.size() >= folded.size() &&
+            std::equal(folded.begin(), folded.end(), name.begin(),
+                       [](char32_t a, char16_t b) { return a == static_cast<char32_t>(b); })) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::optional<Town> AddressIndex::townAt(std::uint32_t municipality, TextView folded,
                                          std::size_t& length) const {
     const auto found = longestTown(municipality, folded, folded.size());

@@ -180,6 +180,10 @@ public:
         return municipalities_[municipality].numberFollows;
     }
 
+    // Whether a town area name of the municipality begins with the folded
+    // text (longer than it, or as long); reads each of its names.
+    bool hasTownStartingWith(std::uint32_t municipality, TextView folded) const;
+
     // The longest of the municipality's town area names that the text
     // starts with, and its length; nothing when none.
     std::optional<Town> townAt(std::uint32_t municipality, TextView folded,

@@ -434,7 +434,9 @@ std::vector<Candidate> decide(const AddressIndex& index, const Town& town, TextV
 // after one: nothing, a house number, a blank, a sign, a 字 name, a number
 // in kanji, a lettered lot (甲12, イ12), or words that say the land has no
 // number (地内); after a name that ends a word (…町, …村), a 小字 written
-// without its 字: two kanji or more, then the house number (青野町綾部6-7).
+// without its 字: two kanji or more, then the house number (青野町綾部6-7),
+// but never a 大字 (嬉野町大字上七見町: the 大字 is none of 嬉野町's), nor
+// after a name read across a 大字 (佐屋大字町方町 is no 佐屋町 and 方町).
 // A word that runs on from the name (原 after 稲 in 稲原) makes it a name the
 // data lack, and the town area read only a guess.
 bool accountsFor(TextView name, TextView after, const HouseNumber& number,
@@ -442,11 +444,16 @@ bool accountsFor(TextView name, TextView after, const HouseNumber& number,
     if (after.empty() || !number.empty() || breaks.before(0)) {
         return true;
     }
+    // 三和区大 before 字小滝: the name took the 大 of a 大字.
+    if (name.ends_with(U'大') && after.starts_with(U'字')) {
+        return false;
+    }
     const char32_t first = after.front();
     if (!isKanji(first) && !isKana(first)) {
         return true;
     }
-    if (name.ends_with(U'町') || name.ends_with(U'村')) {
+    if ((name.ends_with(U'町') || name.ends_with(U'村')) && !after.starts_with(U"大字") &&
+        name.find(U'字') == TextView::npos) {
         std::size_t word = 0;
         while (word < after.size() && isKanji(after[word])) {
             ++word;
@@ -467,12 +474,12 @@ bool accountsFor(TextView name, TextView after, const HouseNumber& number,
         (digitAt(1) || (after.size() > 2 && after[1] == U'-' && digitAt(2)))) {
         return true;
     }
+    // A number in kanji alone, to the end or a blank (五八1-2-3 is a name).
     std::size_t numerals = 0;
     while (numerals < after.size() && isKanjiNumeral(after[numerals])) {
         ++numerals;
     }
-    return numerals > 0 && (numerals == after.size() || breaks.before(numerals) ||
-                            (!isKanji(after[numerals]) && !isKana(after[numerals])));
+    return numerals > 0 && (numerals == after.size() || breaks.before(numerals));
 }
 
 // Where the town area may start in text: after a Kyoto street's last
@@ -861,46 +868,119 @@ AddressMatch readMunicipalities(const AddressIndex& index, TextView line, const 
 // A line that names its municipality by an old name: the rest read in
 // today's municipalities that hold its area. The old town's name lives on
 // at the start of many of today's town areas, whole (東磐井郡東山町長坂 is
-// 一関市東山町長坂) or by its stem (宇陀郡大宇陀町迫間 is 宇陀市大宇陀迫間);
-// elsewhere what follows the old name is the town area (浜北市小林 is
-// 浜松市浜名区小林). Of the three readings, the one that names the most of
-// the line wins, the old town's name first where they name as much; one
-// read without a slip before one with; the municipality alone only where
-// no town area is read. Nothing where none finds a candidate.
+// 一関市東山町長坂), by its stem (宇陀郡大宇陀町迫間 is 宇陀市大宇陀迫間), with
+// another suffix (勢多郡黒保根村大字水沼 is 桐生市黒保根町水沼, 中頸城郡頸城村
+// 大字飯田 上越市頸城区飯田), or with its suffix moved after the town area
+// (神崎郡五個荘町大字金堂 is 東近江市五個荘金堂町); elsewhere what follows the
+// old name is the town area (浜北市小林 is 浜松市浜名区小林). Of the readings,
+// the one that names the most of the line wins, the old town's name first
+// where they name as much; one read without a slip before one with; the
+// municipality alone only where no town area is read. Where today's town
+// areas carry the old name, a town area read after it without it is a
+// namesake elsewhere in the city: offered for a check, never decided.
+// Nothing where no reading finds a candidate.
 AddressMatch readOldName(const AddressIndex& index, TextView line, const FoldedText& folded,
                          std::size_t at, const AddressIndex::OldNameAt& old) {
     const std::size_t start = folded.originOf(at + old.start, line.size());
     const std::size_t end = folded.originOf(at + old.end, line.size());
     const TextView name = line.substr(start, end - start);
     TextView stem = name;
-    if (stem.size() > 2 && (stem.ends_with(U"市") || stem.ends_with(U"町") ||
-                            stem.ends_with(U"村") || stem.ends_with(U"区"))) {
+    if (stem.size() >= 2 && (stem.ends_with(U"市") || stem.ends_with(U"町") ||
+                             stem.ends_with(U"村") || stem.ends_with(U"区"))) {
         stem.remove_suffix(1);
     }
+    // What the old name may have become, and where in the line the part it
+    // stands for ends.
+    struct Reading {
+        Text kept;
+        std::size_t until;
+    };
+    std::vector<Reading> readings{{Text(name), end}};
+    if (stem.size() < name.size()) {
+        // The stem alone only where it is long enough to say so (北 of 北村
+        // begins many names).
+        if (stem.size() >= 2) {
+            readings.push_back({Text(stem), end});
+        }
+        for (const char32_t suffix : {U'町', U'区', U'村'}) {
+            if (suffix != name.back()) {
+                readings.push_back({Text(stem) + suffix, end});
+            }
+        }
+        // The suffix after the town area: 五個荘町大字金堂 as 五個荘金堂町.
+        std::size_t word = end;
+        for (const std::u32string_view aza : {U"大字", U"字"}) {
+            if (line.substr(word).starts_with(aza)) {
+                word += aza.size();
+                break;
+            }
+        }
+        std::size_t wordEnd = word;
+        while (wordEnd < line.size() && (isKanji(line[wordEnd]) || isKana(line[wordEnd])) &&
+               !isKanjiNumeral(line[wordEnd])) {
+            ++wordEnd;
+        }
+        if (wordEnd > word && line[word] != name.back()) {
+            readings.push_back(
+                {Text(stem) + Text(line.substr(word, wordEnd - word)) + name.back(), wordEnd});
+        }
+    }
+    // Whether today's town areas carry the old name, by any of its forms.
+    // (The stem alone only where it is long enough to say so: 東 of 東町
+    // begins many names.)
+    const bool carried = std::any_of(readings.begin(), readings.end(), [&](const Reading& r) {
+        const Text key = fold(r.kept).text;
+        return r.until == end && key.size() >= (r.kept.size() == stem.size() ? 3 : 2) &&
+               std::any_of(old.municipalities.begin(), old.municipalities.end(),
+                           [&](std::uint32_t id) { return index.hasTownStartingWith(id, key); });
+    });
+    readings.push_back({Text(), end});
     const std::size_t before = fold(line.substr(0, start)).text.size();
     const auto rank = [](const AddressMatch& match) {
         return std::tuple(match.corrected,
                           match.candidates.front().level == MatchLevel::kMunicipality, ~match.rest);
     };
     AddressMatch best;
-    for (const TextView kept : {name, stem, TextView()}) {
+    for (const Reading& reading : readings) {
         Text rewritten(line.substr(0, start));
-        rewritten += kept;
-        rewritten += line.substr(end);
+        rewritten += reading.kept;
+        rewritten += line.substr(reading.until);
         AddressMatch match = readMunicipalities(index, rewritten, fold(rewritten),
                                                 old.municipalities, before, false);
         // The old name's part must begin a town area's name, not hold a
         // shorter one (郡山 in 郡山町金生町).
-        const std::size_t keptEnd = start + kept.size();
+        const std::size_t keptEnd = start + reading.kept.size();
+        const bool kept = !reading.kept.empty();
         if (match.candidates.empty() ||
-            (!kept.empty() && (match.rest < keptEnd ||
-                               match.candidates.front().level == MatchLevel::kMunicipality))) {
+            (kept && (match.rest < keptEnd ||
+                      match.candidates.front().level == MatchLevel::kMunicipality))) {
             continue;
         }
-        match.rest = match.rest < keptEnd ? end : match.rest - keptEnd + end;
+        // A town area the old name's reading ends inside a word (立田町 of
+        // 立田 and 町方町; 松阪市嬉野町, the rest of old 嬉野町, before a word
+        // of its own) is no decision: the word may be a namesake's elsewhere
+        // in the city.
+        if (kept && match.rest < rewritten.size()) {
+            const TextView after = TextView(rewritten).substr(match.rest);
+            const Text folded = fold(after).text;
+            if (after.front() != U' ' && after.front() != U'\u3000' &&
+                !accountsFor({}, folded, readHouseNumber(folded), WordBreaks())) {
+                match.corrected = true;
+            }
+        }
+        match.rest = match.rest < keptEnd ? reading.until : match.rest - keptEnd + reading.until;
         match.oldName = true;
+        match.corrected =
+            match.corrected ||
+            (!kept && carried && match.candidates.front().level != MatchLevel::kMunicipality);
+        // Two readings of the old name that read as far (志津川大森 and
+        // 志津川大森町 for 志津川町大字大森) leave the line to a person.
         if (best.candidates.empty() || rank(match) < rank(best)) {
             best = std::move(match);
+        } else if (kept && rank(match) == rank(best) && match.rest == best.rest) {
+            best.candidates.insert(best.candidates.end(), match.candidates.begin(),
+                                   match.candidates.end());
+            sortCandidates(best.candidates);
         }
     }
     return best;

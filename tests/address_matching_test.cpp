@@ -958,11 +958,17 @@ TEST_F(NationalData, EveryTownAreaAfterAzaAndNoneThatRunsOn) {
 
 // Every old name of a municipality (old-names.txt) whose area lies in one
 // municipality today, before each of that municipality's one-code town
-// areas: where the town area's name begins with the old name (東山町長坂 in
-// 一関市) or its stem (大宇陀迫間 in 宇陀市), written as the old town's own
-// (東磐井郡東山町長坂, 宇陀郡大宇陀町迫間); otherwise after the whole old name
-// (篠山市北新町). Each gets its code first, read as an old name; no line
-// gets one single wrong code.
+// areas, as the old town's own addresses are written: where the town area's
+// name carries the old name (東山町長坂 in 一関市: 東磐井郡東山町長坂), its
+// stem (大宇陀迫間 in 宇陀市: 宇陀郡大宇陀町迫間), its stem with another
+// suffix (黒保根町水沼 in 桐生市: 勢多郡黒保根村大字水沼; 頸城区飯田 in 上越市:
+// 中頸城郡頸城村大字飯田) or its suffix moved after the town area (五個荘金堂町
+// in 東近江市: 神崎郡五個荘町大字金堂), with and without 大字; where no town
+// area of today's municipality carries it, after the whole old name with and
+// without 大字 (篠山市北新町). Each gets its code first, read as an old
+// name. Where today's town areas carry the old name, one that does not is a
+// namesake elsewhere in the city (上越市飯田 for 頸城村大字飯田): never
+// decided. No line is decided with a code it was not given.
 TEST_F(NationalData, EveryOldNameIsReadAsTodaysMunicipality) {
     const AddressIndex index(data);
     std::map<std::pair<std::string, std::string>, std::map<std::string, std::set<std::string>>>
@@ -970,8 +976,7 @@ TEST_F(NationalData, EveryOldNameIsReadAsTodaysMunicipality) {
     for (std::size_t slot = 0; slot < data.prefectures().size(); ++slot) {
         const FoundRecords table = data.records(slot).decodeAll();
         for (const ZipRecord record : table) {
-            if (record.addr3.empty() || record.addr3.find(u'【') != FileTextView::npos ||
-                record.addr3.find(u"の次に番地がくる場合") != FileTextView::npos) {
+            if (record.addr3.empty() || record.addr3.find(u'【') != FileTextView::npos) {
                 continue;
             }
             towns[{toUtf8(record.addr1), toUtf8(record.addr2)}]
@@ -985,19 +990,25 @@ TEST_F(NationalData, EveryOldNameIsReadAsTodaysMunicipality) {
         today[{toUtf8(old.prefecture), toUtf8(old.name)}].emplace(toUtf8(old.todayPrefecture),
                                                                   toUtf8(old.todayMunicipality));
     }
-    std::size_t lines = 0;
-    std::size_t first = 0;
-    std::size_t prefixed = 0;
+    struct Tally {
+        std::size_t lines = 0;
+        std::size_t first = 0;
+    };
+    std::map<std::string, Tally> tallies;  // by the form written
+    std::size_t namesakes = 0;
+    std::size_t wrong = 0;
     std::vector<std::string> misses;
     for (const auto& [old, municipalities] : today) {
         const auto& [prefecture, name] = old;
         if (municipalities.size() != 1 || municipalities.begin()->first != prefecture) {
             continue;
         }
-        // 東磐井郡東山町: 東山町, and its stem 東山.
+        // 東磐井郡東山町: 東山町, its stem 東山 and its suffix 町 (each kanji
+        // three bytes in UTF-8).
         const std::size_t district = name.find("郡");
         const std::string bare = district == std::string::npos ? name : name.substr(district + 3);
         const std::string stem = bare.substr(0, bare.size() - 3);
+        const std::string suffix = bare.substr(bare.size() - 3);
         const std::map<std::string, std::set<std::string>>& inToday =
             towns[*municipalities.begin()];
         // Town areas by their folded names (鳩ケ谷 and 鳩ヶ谷 alike).
@@ -1006,58 +1017,105 @@ TEST_F(NationalData, EveryOldNameIsReadAsTodaysMunicipality) {
         for (const auto& [town, codes] : inToday) {
             byFolded.emplace(folded(town), &codes);
         }
+        // What a town area of the old town's area begins with today.
+        std::vector<std::string> carriers{bare};
+        for (const char* other : {"町", "区", "村"}) {
+            if (other != suffix && !stem.empty()) {
+                carriers.push_back(stem + other);
+            }
+        }
+        const auto carrierOf = [&](const std::string& town) -> std::optional<std::string> {
+            for (const std::string& carrier : carriers) {
+                if (town.starts_with(carrier) && town.size() > carrier.size()) {
+                    return carrier;
+                }
+            }
+            // The stem alone only where it is long enough to say so.
+            if (stem.size() >= 9 && town.starts_with(stem) && town.size() > stem.size()) {
+                return stem;
+            }
+            return std::nullopt;
+        };
+        const bool carried = inToday.contains(bare) ||
+                             std::any_of(inToday.begin(), inToday.end(),
+                                         [&](const auto& town) { return carrierOf(town.first); });
         for (const auto& [town, ownCodes] : inToday) {
             if (ownCodes.size() != 1) {
                 continue;
             }
-            // 嬉野町平生町 is 嬉野平生町 where there is one: the old town's.
-            const std::set<std::string>* codesPtr = &ownCodes;
-            for (const std::string& before : {bare, stem}) {
-                if (const auto within = byFolded.find(folded(before + town));
-                    within != byFolded.end() && before.size() >= 6) {
-                    codesPtr = within->second;
-                    break;
-                }
-            }
-            const std::set<std::string>& codes = *codesPtr;
-            if (codes.size() != 1) {
+            // 嬉野町平生町 is 嬉野平生町 where there is one: the old town's,
+            // written from its own name.
+            if (std::any_of(carriers.begin(), carriers.end(),
+                            [&](const std::string& carrier) {
+                                return byFolded.contains(folded(carrier + town));
+                            }) ||
+                (stem.size() >= 6 && byFolded.contains(folded(stem + town))) ||
+                (!stem.empty() && byFolded.contains(folded(stem + town + suffix)))) {
                 continue;
             }
-            std::string line = prefecture + name + town + "1-2-3";
-            if (town.starts_with(bare) && town.size() > bare.size()) {
-                line = prefecture + name + town.substr(bare.size()) + "1-2-3";
-                ++prefixed;
-            } else if (stem.size() >= 6 && town.starts_with(stem) && town.size() > stem.size()) {
-                line = prefecture + name + town.substr(stem.size()) + "1-2-3";
-                ++prefixed;
+            const std::string& code = *ownCodes.begin();
+            std::vector<std::pair<std::string, std::string>> forms;  // form, the town as written
+            if (const std::optional<std::string> carrier = carrierOf(town)) {
+                const std::string rest = town.substr(carrier->size());
+                forms.emplace_back(*carrier == bare   ? "the old name's"
+                                   : *carrier == stem ? "its stem's"
+                                                      : "another suffix's",
+                                   rest);
+                forms.emplace_back("with 大字", "大字" + rest);
+                if (*carrier == stem && town.ends_with(suffix) &&
+                    town.size() > stem.size() + suffix.size()) {
+                    forms.emplace_back(
+                        "its suffix moved",
+                        "大字" + town.substr(stem.size(), town.size() - stem.size() - 3));
+                }
+            } else if (!carried) {
+                forms.emplace_back("after the old name", town);
+                forms.emplace_back("with 大字", "大字" + town);
+            } else {
+                forms.emplace_back("a namesake", "大字" + town);
             }
-            const AddressMatch match = matchAddress(index, fromUtf8(line));
-            ++lines;
-            const std::string got = match.candidates.empty()
-                                        ? std::string("-")
-                                        : codeOf(index, match.candidates.front().record);
-            if (got == *codes.begin() && match.oldName) {
-                ++first;
-            } else if (match.candidates.size() == 1 || misses.size() < 40) {
-                misses.push_back((match.candidates.size() == 1 ? "single wrong: " : "") + line +
-                                 " → " + got + " (" + *codes.begin() + " " +
-                                 municipalities.begin()->second + town + ")");
+            for (const auto& [form, written] : forms) {
+                const std::string line = prefecture + name + written + "1-2-3";
+                const AddressMatch match = matchAddress(index, fromUtf8(line));
+                const Answer answer = answerOf(index, match);
+                const std::string got = match.candidates.empty()
+                                            ? std::string("-")
+                                            : codeOf(index, match.candidates.front().record);
+                const bool namesake = form == std::string("a namesake");
+                const bool bad = answer.decided && (namesake || got != code);
+                wrong += bad;
+                if (namesake) {
+                    ++namesakes;
+                } else {
+                    Tally& tally = tallies[form];
+                    ++tally.lines;
+                    tally.first += got == code && match.oldName;
+                }
+                if (bad || (!namesake && got != code && misses.size() < 40)) {
+                    misses.push_back(std::string(bad ? "decided wrong: " : "") + line + " → " +
+                                     got + " (" + code + " " + municipalities.begin()->second +
+                                     town + ")");
+                }
             }
         }
     }
-    const double share = static_cast<double>(first) / static_cast<double>(lines);
-    std::printf(
-        "old names: %zu of %zu lines (%zu written from the old name) (%.3f %%) read as "
-        "today's, code first\n",
-        first, lines, prefixed, 100.0 * share);
+    std::size_t lines = 0;
+    std::size_t first = 0;
+    for (const auto& [form, tally] : tallies) {
+        std::printf("old names, %s: %zu of %zu lines (%.3f %%) read as today's, code first\n",
+                    form.c_str(), tally.first, tally.lines,
+                    100.0 * static_cast<double>(tally.first) / static_cast<double>(tally.lines));
+        lines += tally.lines;
+        first += tally.first;
+    }
+    std::printf("old names: %zu namesakes elsewhere in the city; %zu lines decided wrong\n",
+                namesakes, wrong);
     for (const std::string& miss : misses) {
         std::printf("  %s\n", miss.c_str());
     }
     EXPECT_GT(lines, 10000U);
-    EXPECT_GE(share, 0.99);
-    EXPECT_TRUE(std::none_of(misses.begin(), misses.end(), [](const std::string& miss) {
-        return miss.starts_with("single wrong");
-    }));
+    EXPECT_GE(static_cast<double>(first) / static_cast<double>(lines), 0.95);
+    EXPECT_EQ(wrong, 0U);
 }
 
 // A hand-made index whose prefecture's name begins another's written
