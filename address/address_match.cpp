@@ -925,15 +925,18 @@ AddressMatch readOldName(const AddressIndex& index, TextView line, const FoldedT
                 {Text(stem) + Text(line.substr(word, wordEnd - word)) + name.back(), wordEnd});
         }
     }
-    // Whether today's town areas carry the old name, by any of its forms.
-    // (The stem alone only where it is long enough to say so: 東 of 東町
-    // begins many names.)
-    const bool carried = std::any_of(readings.begin(), readings.end(), [&](const Reading& r) {
-        const Text key = fold(r.kept).text;
-        return r.until == end && key.size() >= (r.kept.size() == stem.size() ? 3 : 2) &&
-               std::any_of(old.municipalities.begin(), old.municipalities.end(),
-                           [&](std::uint32_t id) { return index.hasTownStartingWith(id, key); });
-    });
+    // Whether today's town areas carry the old name, by any of its forms
+    // (the stem alone only where it is long enough to say so); asked only
+    // of a town area read without it.
+    const auto carried = [&] {
+        return std::any_of(readings.begin(), readings.end(), [&](const Reading& r) {
+            const Text key = fold(r.kept).text;
+            return r.until == end && key.size() >= (r.kept.size() == stem.size() ? 3 : 2) &&
+                   std::any_of(
+                       old.municipalities.begin(), old.municipalities.end(),
+                       [&](std::uint32_t id) { return index.hasTownStartingWith(id, key); });
+        });
+    };
     readings.push_back({Text(), end});
     const std::size_t before = fold(line.substr(0, start)).text.size();
     const auto rank = [](const AddressMatch& match) {
@@ -945,12 +948,26 @@ AddressMatch readOldName(const AddressIndex& index, TextView line, const FoldedT
         Text rewritten(line.substr(0, start));
         rewritten += reading.kept;
         rewritten += line.substr(reading.until);
-        AddressMatch match = readMunicipalities(index, rewritten, fold(rewritten),
+        const bool kept = !reading.kept.empty();
+        // A form of the old name of three characters or more that begins no
+        // town area of today's municipalities is passed over at once: most
+        // are, and a reading that finds no town area tries every slip.
+        if (const Text key = fold(reading.kept).text; key.size() >= 3) {
+            const std::vector<std::uint32_t> may =
+                index.municipalitiesWithTownAt(TextView(key).substr(0, 3), std::nullopt, 3);
+            if (std::none_of(may.begin(), may.end(), [&](std::uint32_t id) {
+                    return std::find(old.municipalities.begin(), old.municipalities.end(), id) !=
+                           old.municipalities.end();
+                })) {
+                continue;
+            }
+        }
+        const FoldedText foldedRewritten = fold(rewritten);
+        AddressMatch match = readMunicipalities(index, rewritten, foldedRewritten,
                                                 old.municipalities, before, false);
         // The old name's part must begin a town area's name, not hold a
         // shorter one (郡山 in 郡山町金生町).
         const std::size_t keptEnd = start + reading.kept.size();
-        const bool kept = !reading.kept.empty();
         if (match.candidates.empty() ||
             (kept && (match.rest < keptEnd ||
                       match.candidates.front().level == MatchLevel::kMunicipality))) {
@@ -972,7 +989,7 @@ AddressMatch readOldName(const AddressIndex& index, TextView line, const FoldedT
         match.oldName = true;
         match.corrected =
             match.corrected ||
-            (!kept && carried && match.candidates.front().level != MatchLevel::kMunicipality);
+            (!kept && match.candidates.front().level != MatchLevel::kMunicipality && carried());
         // Two readings of the old name that read as far (志津川大森 and
         // 志津川大森町 for 志津川町大字大森) leave the line to a person.
         if (best.candidates.empty() || rank(match) < rank(best)) {
