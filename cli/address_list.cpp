@@ -9,6 +9,7 @@
 #include "cli/batch.h"
 #include "engine/address_list.h"
 #include "engine/engine.h"
+#include "engine/list_layout_guess.h"
 #include "messages/messages.h"
 #include "runtime/whole_file.h"
 
@@ -45,9 +46,15 @@ Outcome annotateAddressList(const std::string& directory, const AddressList& lis
     engine::Engine engine(directory, engine::Engine::Queries::kManyAddressLines);
     // The data failing under a list stops it, with the failure's message.
     ReportedFailures failure;
-    const engine::ListLayout layout{list.columns, list.header, list.encoding, list.codeColumn,
-                                    list.nameColumn};
     const Encoding encoding = encodingOf(*read, list.encoding);
+    // An office's own code needs its name: without --name-column, the
+    // column the header names so (会社名, 事業所名...), as the window reads it.
+    std::size_t nameColumn = list.nameColumn;
+    if (CsvRecord header; nameColumn == 0 && list.header && CsvReader(*read).next(header)) {
+        nameColumn = engine::companyColumnOf(header, encoding);
+    }
+    const engine::ListLayout layout{list.columns, list.header, list.encoding, list.codeColumn,
+                                    nameColumn};
     engine::StatusCounts summary;
     std::size_t undecided = 0;          // records without a barcode: not decided
     std::size_t municipalityCodes = 0;  // records without a barcode: a municipality's code

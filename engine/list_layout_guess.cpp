@@ -127,6 +127,18 @@ int score(Engine& engine, const ListRecords& records, std::size_t first, const L
 
 }  // namespace
 
+std::size_t companyColumnOf(const CsvRecord& header, Encoding encoding) {
+    for (std::size_t column = 1; column <= header.fields.size(); ++column) {
+        const std::optional<Text> name =
+            decodeText(csvFieldValue(header.fields[column - 1]), encoding);
+        if (name && !namesAddress(toUtf8(*name)) && !namesCode(toUtf8(*name)) &&
+            namesCompany(toUtf8(*name))) {
+            return column;
+        }
+    }
+    return 0;
+}
+
 ListLayout guessListLayout(Engine& engine, const ListRecords& records) {
     ListLayout layout;
     layout.encoding = Encoding::kDetect;

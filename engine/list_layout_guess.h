@@ -17,4 +17,9 @@ namespace zipsearch::engine {
 // show. A layout is a guess: the user may change every part of it.
 ListLayout guessListLayout(Engine& engine, const ListRecords& records);
 
+// The column a list's header names as the addressees' company or facility
+// (会社名, 事業所名, 勤務先...: an office's own code is read from it), from 1;
+// 0 where none does, or the first record is none (a header is told).
+std::size_t companyColumnOf(const CsvRecord& header, Encoding encoding);
+
 }  // namespace zipsearch::engine

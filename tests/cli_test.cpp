@@ -468,6 +468,41 @@ TEST_F(CliLookupsTest, AListsOwnCodeColumnIsChecked) {
         lookup({"--batch", "--address", "--csv-column=2", "--code-column=0", file.string()}).err));
 }
 
+// An office's own code is read from the column the header names as the
+// company's, as the list window reads it, where --name-column names none;
+// a list without a header, or with no such column, reads the town area's.
+TEST_F(CliTest, AListsCompanyColumnIsTakenFromItsHeader) {
+    data.writeCp932("pref.txt", "愛知県,23aichi,2\r\n");
+    data.writeCp932("23aichi.txt",
+                    "4710826,愛知県,豊田市,トヨタ町\r\n"
+                    "4718571,愛知県,豊田市,トヨタ町１【トヨタ自動車　株式会社】\r\n");
+    const std::filesystem::path file = scratch.path() / "offices.csv";
+    const auto codes = [&](const std::string& list, std::vector<std::string> options) {
+        std::ofstream(file, std::ios::binary) << list;
+        std::vector<std::string> args{"--data", data.string(), "--batch", "--address",
+                                      "--csv-column=2"};
+        args.insert(args.end(), options.begin(), options.end());
+        args.push_back(file.string());
+        return run(args).out;
+    };
+    const std::string office = "トヨタ自動車株式会社,愛知県豊田市トヨタ町1";
+    struct {
+        const char* header;  // none: the list has no header
+        const char* code;
+    } cases[] = {{"会社名,住所", "471-8571"},   {"勤務先,住所", "471-8571"},
+                 {"事業所名,住所", "471-8571"}, {"会社名フリガナ,住所", "471-0826"},
+                 {"備考,住所", "471-0826"},     {nullptr, "471-0826"}};
+    for (const auto& c : cases) {
+        const std::string out =
+            c.header != nullptr
+                ? codes(std::string(c.header) + "\n" + office + "\n", {"--csv-header"})
+                : codes(office + "\n", {});
+        EXPECT_NE(out.find(office + "," + c.code + ",1,決定"), std::string::npos)
+            << (c.header != nullptr ? c.header : "no header") << "\n"
+            << out;
+    }
+}
+
 // A record read by an old name is as good as decided: its code fills an
 // empty code cell, and a list of nothing else exits 0.
 TEST_F(CliTest, AnOldNameCountsAsDecidedInAList) {
