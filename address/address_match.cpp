@@ -448,8 +448,9 @@ bool accountsFor(TextView name, TextView after, const HouseNumber& number,
     if (name.ends_with(U'大') && after.starts_with(U'字')) {
         return false;
     }
+    // (Letters too: a word of a line in romaji that no place read.)
     const char32_t first = after.front();
-    if (!isKanji(first) && !isKana(first)) {
+    if (!isKanji(first) && !isKana(first) && !isRomajiLetter(first)) {
         return true;
     }
     if ((name.ends_with(U'町') || name.ends_with(U'村')) && !after.starts_with(U"大字") &&

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <map>
 #include <optional>
 #include <utility>
@@ -234,17 +235,25 @@ struct ReadingIndex::Stream {
     std::vector<Text> numbers;
     std::vector<std::pair<std::size_t, std::size_t>> namedNumbers;  // end in text, number
 
-    // What follows the places named up to `end`: the house number, building.
+    // What follows the places named up to `end`: the house number, building;
+    // in romaji, the words no place read first (Shimo-Uchigami where no
+    // town area of the municipality reads so), so that the line is not
+    // taken as all read.
     Text rest(std::size_t end) const {
         if (kana) {
             return restOfKana(std::u16string_view(text).substr(end));
         }
         Text rest;
+        for (std::size_t i = end; i < text.size(); ++i) {
+            if (!(text[i] >= u'0' && text[i] <= u'9')) {
+                rest += text[i];
+            }
+        }
         for (std::size_t n = 0; n < numbers.size(); ++n) {
             if (std::none_of(namedNumbers.begin(), namedNumbers.end(), [&](const auto& named) {
                     return named.second == n && named.first <= end;
                 })) {
-                rest += (rest.empty() ? U"" : U"-") + numbers[n];
+                rest += (rest.empty() || !isDigit(rest.back()) ? U"" : U"-") + numbers[n];
             }
         }
         return rest;
@@ -367,16 +376,36 @@ std::vector<Token> romajiTokens(TextView line) {
     return tokens;
 }
 
+// Romaji is keyed word by word (see latinKey); with `joined`, two words of
+// one group where no kind but a town's is said are keyed as one too
+// (Higashi-Ikebukuro as higasikebukuro, Shimo-Ushigata as simosigata, as
+// their readings are keyed; Kita-Ara-machi), which only some lines mean
+// (Tokyo Ota-ku is no tokyota).
 ReadingIndex::Stream romajiStream(const std::vector<const Token*>& named,
-                                  const std::vector<const Token*>& numbers) {
+                                  const std::vector<const Token*>& numbers, bool joined = false) {
     ReadingIndex::Stream stream;
     stream.wordEnd.push_back(false);
     stream.kinds.push_back(Kind::kNone);
     for (const Token* token : numbers) {
         stream.numbers.emplace_back(token->key.begin(), token->key.end());
     }
+    const Token* previous = nullptr;
     for (const Token* token : named) {
-        stream.text += token->key;
+        std::u16string key = token->key;
+        if (joined && previous != nullptr && previous->group == token->group &&
+            previous->kind == Kind::kNone &&
+            (token->kind == Kind::kNone || token->kind == Kind::kTown) && !previous->number &&
+            !token->number) {
+            // The two words keyed as one: shimo|ushigata as simosigata.
+            Text both(previous->key.begin(), previous->key.end());
+            both.append(key.begin(), key.end());
+            if (const std::u16string combined = latinKey(both);
+                combined.starts_with(previous->key)) {
+                key = combined.substr(previous->key.size());
+            }
+        }
+        previous = token;
+        stream.text += key;
         stream.wordEnd.resize(stream.text.size() + 1, false);
         stream.wordEnd.back() = true;
         stream.kinds.resize(stream.text.size() + 1, Kind::kNone);
@@ -424,8 +453,16 @@ std::vector<ReadingIndex::Stream> romajiStreams(const std::vector<Token>& tokens
         group = groupStart;
     }
     const std::vector<const Token*> reversed(named.rbegin(), named.rend());
-    return {romajiStream(named, numbers), romajiStream(byGroup, numbers),
-            romajiStream(reversed, numbers)};
+    std::vector<ReadingIndex::Stream> streams;
+    for (const std::vector<const Token*>* order :
+         std::initializer_list<const std::vector<const Token*>*>{&named, &byGroup, &reversed}) {
+        streams.push_back(romajiStream(*order, numbers));
+        if (ReadingIndex::Stream joined = romajiStream(*order, numbers, true);
+            joined.text != streams.back().text) {
+            streams.push_back(std::move(joined));
+        }
+    }
+    return streams;
 }
 
 }  // namespace
@@ -600,16 +637,19 @@ std::vector<Text> ReadingIndex::spell(TextView line) const {
     const std::vector<Token> tokens = kana ? std::vector<Token>() : romajiTokens(line);
     const std::vector<Stream> streams =
         kana ? std::vector<Stream>{kanaStream(line)} : romajiStreams(tokens);
+    // The parses that leave the least of the line unread, in whichever
+    // stream (words keyed as one make a stream shorter).
     std::vector<Text> spellings;
-    std::size_t bestEnd = 0;
+    std::size_t leastLeft = std::numeric_limits<std::size_t>::max();
     for (const Stream& stream : streams) {
         for (const Parse& parse : this->parse(stream)) {
-            if (parse.end < bestEnd) {
+            const std::size_t left = stream.text.size() - parse.end;
+            if (left > leastLeft) {
                 continue;
             }
-            if (parse.end > bestEnd) {
+            if (left < leastLeft) {
                 spellings.clear();
-                bestEnd = parse.end;
+                leastLeft = left;
             }
             const Place& municipality = municipalities_[parse.municipality];
             Text spelled(nameOf(prefectures_[municipality.within]));

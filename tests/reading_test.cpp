@@ -226,7 +226,9 @@ TEST_F(ReadingTest, RomajiInEitherOrder) {
         {"1 Motai, Tateshina-machi, Kitasaku-gun, Nagano", "3842304 town [1]"},
         {"Motomachi 1, Nagano-shi", "3800811 town [1]"},
         {"Honmachi 1, Matsumoto", "3900811 town [1]"},
-        {"Honmachi 1, Nagano-shi", "3800000 municipality [1]"},
+        // 長野市's 本町 is read モトマチ: the word no place read stays in the
+        // rest, which is never taken as all read.
+        {"Honmachi 1, Nagano-shi", "3800000 municipality [honmachi1]"},
     });
 }
 
@@ -315,9 +317,43 @@ TEST_F(NationalData, EveryTownAreaWrittenAsItIsRead) {
         }
         return out + kind;
     };
+    // A town area whose name begins with a word of place (東池袋, 北青山,
+    // 下牛潟町), as people write it in romaji: the word apart, after a hyphen
+    // or a blank (Higashi-Ikebukuro, Kita Aoyama). Not where what is left
+    // is a word of kind of its own (東町２条 as Higashi-Machi2jo, 中当町 as
+    // Naka-Tou-cho): no one writes them so, and a line that did would say
+    // 東 is a town (Higashi-machi).
+    const auto prefixed = [&](const PlaceReading& town) -> std::vector<std::string> {
+        static constexpr std::pair<const char*, const char*> kWords[] = {
+            {"東", "ヒガシ"}, {"西", "ニシ"}, {"南", "ミナミ"}, {"北", "キタ"},
+            {"上", "カミ"},   {"下", "シモ"}, {"中", "ナカ"},   {"新", "シン"}};
+        const std::string name = toUtf8(town.name);
+        const std::string reading = toUtf8(town.reading);
+        for (const auto& [kanji, kana] : kWords) {
+            const std::string_view word(kanji);
+            const std::string_view read(kana);
+            const std::string restReading = reading.substr(std::min(read.size(), reading.size()));
+            const bool kindWord =
+                std::string_view(name).substr(word.size()).starts_with("町") ||
+                std::string_view(name).substr(word.size()).starts_with("村") ||
+                restReading.starts_with("トウチョウ") || restReading.starts_with("トチョウ") ||
+                restReading.starts_with("ケンチョウ") || restReading.starts_with("シチョウ");
+            if (name.starts_with(word) && reading.starts_with(read) && !kindWord &&
+                name.size() > word.size() + 3 && reading.size() > read.size() + 3) {
+                const PlaceReading rest{fromUtf8(name.substr(word.size())),
+                                        fromUtf8(reading.substr(read.size()))};
+                std::string first = toUtf8(hepburn(fromUtf8(std::string(read))));
+                first[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(first[0])));
+                return {first + "-" + romaji(rest, true), first + " " + romaji(rest, false)};
+            }
+        }
+        return {};
+    };
     std::size_t lines = 0;
     std::size_t among = 0;
     std::size_t decidedWrong = 0;
+    std::size_t prefixedLines = 0;
+    std::size_t prefixedAmong = 0;
     std::vector<std::string> misses;
     for (const PrefectureReadings& prefecture : readReadings(ZIPSEARCH_NATIONAL_DATA)) {
         for (const MunicipalityReadings& municipality : prefecture.municipalities) {
@@ -345,7 +381,18 @@ TEST_F(NationalData, EveryTownAreaWrittenAsItIsRead) {
                                     romaji(municipality.municipality, false) + ", " +
                                     romaji(prefecture.prefecture, false));
                 }
-                for (const std::string& line : forms) {
+                // The forms after these write a word of place apart.
+                const std::size_t plain = forms.size();
+                if (toUtf8(town.name).find("－") == std::string::npos) {
+                    for (const std::string& written : prefixed(town)) {
+                        forms.push_back("1-2-3 " + written + ", " +
+                                        romaji(municipality.municipality, false) + ", " +
+                                        romaji(prefecture.prefecture, false));
+                    }
+                }
+                for (std::size_t f = 0; f < forms.size(); ++f) {
+                    const std::string& line = forms[f];
+                    const bool apart = f >= plain;
                     const std::vector<Text> spellings = readings.spell(fromUtf8(line));
                     const SpelledMatch spelled = matchSpellings(index, spellings);
                     std::set<std::string> got;
@@ -353,8 +400,10 @@ TEST_F(NationalData, EveryTownAreaWrittenAsItIsRead) {
                         got.insert(codeOf(index, candidate.record));
                     }
                     ++lines;
+                    prefixedLines += apart;
                     if (got.contains(code)) {
                         ++among;
+                        prefixedAmong += apart;
                         continue;
                     }
                     const bool wrong = got.size() == 1 && spelled.match.candidates.front().level !=
@@ -371,11 +420,17 @@ TEST_F(NationalData, EveryTownAreaWrittenAsItIsRead) {
     const double share = static_cast<double>(among) / static_cast<double>(lines);
     std::printf("written as read: %zu of %zu lines (%.3f %%) with their code, %zu decided wrong\n",
                 among, lines, 100.0 * share, decidedWrong);
+    const double apartShare =
+        static_cast<double>(prefixedAmong) / static_cast<double>(prefixedLines);
+    std::printf("  of them with a word of place apart: %zu of %zu (%.3f %%)\n", prefixedAmong,
+                prefixedLines, 100.0 * apartShare);
     for (const std::string& miss : misses) {
         std::printf("  %s\n", miss.c_str());
     }
     EXPECT_GT(lines, 500000U);
     EXPECT_GE(share, 0.99);
+    EXPECT_GT(prefixedLines, 10000U);
+    EXPECT_GE(apartShare, 0.99);
     EXPECT_EQ(decidedWrong, 0U);
 }
 
