@@ -332,31 +332,41 @@ std::vector<Candidate> matchOffices(const Town& town, TextView after, const Hous
                    isDepartment(run.substr(name.size()));
         });
     };
-    std::size_t longest = 0;
-    bool wholeFound = false;
+    // A name the line holds, whole or without its bracketed parts (北海道放送
+    // for 北海道放送(HBC)), before a name a department follows; then the
+    // longest name the line holds wins (名古屋大学 医学部 附属病院 is the
+    // hospital, not the faculty beside it), and of names as long, one held
+    // whole (トヨタ自動車株式会社 is not its (本社技術部門)); every office
+    // left is a candidate.
+    std::tuple<bool, std::size_t, int> best{false, 0, 0};  // held, length, how
     for (const Office& office : town.offices) {
         const std::u16string_view name(office.name);
-        const bool whole = std::any_of(runs.begin(), runs.end(),
-                                       [&](TextView run) { return sameName(run, name); });
+        const auto held = [&](std::u16string_view n) {
+            return !n.empty() && std::any_of(runs.begin(), runs.end(),
+                                             [&](TextView run) { return sameName(run, n); });
+        };
         const std::size_t common = std::min(number.numbers.size(), office.houseNumbers.size());
         const bool agrees = std::equal(number.numbers.begin(), number.numbers.begin() + common,
                                        office.houseNumbers.begin());
         const bool wholeNumber =
             !office.houseNumbers.empty() && number.numbers.size() >= office.houseNumbers.size();
-        if (!agrees || (!whole && (wholeFound || !wholeNumber || !begins(name)))) {
+        const int how = held(name)                    ? 3
+                        : held(office.bare)           ? 2
+                        : wholeNumber && begins(name) ? 1
+                                                      : 0;
+        if (!agrees || how == 0) {
             continue;
         }
-        // A whole name before a name a department follows; then the longest
-        // name the line holds wins: 名古屋大学 医学部 附属病院 is the
-        // hospital, not the faculty beside it.
-        if ((whole && !wholeFound) || office.name.size() > longest) {
+        const std::tuple<bool, std::size_t, int> mine{
+            how >= 2, how == 2 ? office.bare.size() : name.size(), how};
+        if (mine < best) {
+            continue;
+        }
+        if (best < mine) {
             found.clear();
-            longest = office.name.size();
-            wholeFound = wholeFound || whole;
+            best = mine;
         }
-        if (office.name.size() == longest) {
-            found.push_back({office.record, MatchLevel::kOffice});
-        }
+        found.push_back({office.record, MatchLevel::kOffice});
     }
     return found;
 }

@@ -45,6 +45,23 @@ String withoutLegalForm(String name) {
 }
 
 template std::u16string withoutLegalForm(std::u16string name);
+
+std::u16string withoutBracketedParts(std::u16string_view name) {
+    std::u16string bare;
+    std::size_t depth = 0;
+    bool dropped = false;
+    for (const char16_t c : name) {
+        if (c == u'(') {
+            ++depth;
+            dropped = true;
+        } else if (c == u')' && depth > 0) {
+            --depth;
+        } else if (depth == 0) {
+            bare += c;
+        }
+    }
+    return dropped && depth == 0 && bare.size() >= 2 ? bare : std::u16string();
+}
 template Text withoutLegalForm(Text name);
 
 }  // namespace zipsearch::address

@@ -11,6 +11,12 @@ namespace zipsearch::address {
 template <typename String>
 String withoutLegalForm(String name);
 
+// A compared name (see withoutLegalForm) without the parts Japan Post
+// writes in brackets after it, which people leave out (北海道放送(HBC),
+// 弘前大学(本部)): empty where it has none, or nothing is left but one
+// character.
+std::u16string withoutBracketedParts(std::u16string_view name);
+
 // Whether a folded name holds a character that a legal form begins with:
 // most names hold none, and are compared as they are.
 bool mayHoldLegalForm(TextView name);

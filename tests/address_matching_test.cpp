@@ -1414,7 +1414,36 @@ TEST_F(NationalData, EveryHighRiseFloorAndOffice) {
     std::size_t offices = 0;
     std::size_t officesFound = 0;
     std::size_t inside = 0;
+    std::size_t peopleWrite = 0;
+    std::size_t peopleWriteFound = 0;
+    std::size_t peopleWriteWrong = 0;
     std::vector<std::string> misses;
+    // An office's name as people may write it, to tell which offices a
+    // line so written may mean: without bracketed parts, blanks and 株式会社
+    // (トヨタ自動車 株式会社 is the office so named, not its （本社技術部門）).
+    const auto plain = [](std::string name) {
+        for (std::size_t open; (open = name.find("（")) != std::string::npos;) {
+            const std::size_t close = name.find("）", open);
+            name.erase(open, close == std::string::npos ? std::string::npos : close + 3 - open);
+        }
+        for (const std::string_view drop : {"株式会社", "　", " "}) {
+            for (std::size_t at; (at = name.find(drop)) != std::string::npos;) {
+                name.erase(at, drop.size());
+            }
+        }
+        return name;
+    };
+    std::map<std::string, std::set<std::string>> officesNamed;  // place and plain name → codes
+    for (std::size_t slot = 0; slot < data.prefectures().size(); ++slot) {
+        for (const ZipRecord record : data.records(slot).decodeAll()) {
+            const std::string town = toUtf8(record.addr3);
+            if (const std::size_t open = town.rfind("【"); open != std::string::npos) {
+                officesNamed[toUtf8(record.addr1) + toUtf8(record.addr2) + "|" +
+                             plain(town.substr(open))]
+                    .insert(toUtf8(record.zip));
+            }
+        }
+    }
     const auto first = [&](const std::string& line) {
         const AddressMatch match = matchAddress(index, fromUtf8(line));
         return match.candidates.empty()
@@ -1457,6 +1486,48 @@ TEST_F(NationalData, EveryHighRiseFloorAndOffice) {
                     misses.push_back("office: " + place + address + " " + name + " → " + got + " " +
                                      levelName(level) + " (" + code + ")");
                 }
+                // As people write the name: without Japan Post's bracketed
+                // part (北海道放送 株式会社 for 北海道放送 株式会社 （ＨＢＣ）),
+                // and with 株式会社 before it: its own code, never another
+                // decided.
+                std::vector<std::string> written;
+                if (name.find("（") != std::string::npos) {
+                    std::string bare = name;
+                    for (std::size_t open; (open = bare.find("（")) != std::string::npos;) {
+                        const std::size_t close = bare.find("）", open);
+                        bare.erase(open, close == std::string::npos ? std::string::npos
+                                                                    : close + 3 - open);
+                    }
+                    written.push_back(bare);
+                }
+                if (const std::size_t form = name.find("株式会社");
+                    form != std::string::npos && form > 0) {
+                    written.push_back("株式会社 " + name.substr(0, form) +
+                                      name.substr(form + std::string_view("株式会社").size()));
+                }
+                // (A name of one character is never looked for: it would be
+                // found in too many lines.)
+                for (const std::string& asWritten : written) {
+                    if (plain(asWritten).size() <= 3) {
+                        continue;
+                    }
+                    const std::string line = place + address + " " + asWritten;
+                    const AddressMatch match = matchAddress(index, fromUtf8(line));
+                    const Answer answer = answerOf(index, match);
+                    // Any office of the municipality so named is one the line
+                    // may mean (味の素 株式会社 has a post-office box's code
+                    // at the same house number).
+                    const std::set<std::string>& meant =
+                        officesNamed[place + "|" + plain("【" + asWritten + "】")];
+                    ++peopleWrite;
+                    peopleWriteFound += answer.codes.contains(code);
+                    const bool wrong = answer.decided && !meant.contains(*answer.codes.begin());
+                    peopleWriteWrong += wrong;
+                    if (wrong || (!answer.codes.contains(code) && misses.size() < 50)) {
+                        misses.push_back(std::string(wrong ? "decided wrong: " : "as written: ") +
+                                         line + " (" + code + ")");
+                    }
+                }
                 // The name inside a building's, as one word (an address that
                 // names the office itself is left out).
                 std::string word;
@@ -1480,6 +1551,10 @@ TEST_F(NationalData, EveryHighRiseFloorAndOffice) {
         "%zu of %zu floors found by building and floor; %zu of %zu offices by address "
         "and name\n",
         floorsFound, floors, officesFound, offices);
+    std::printf(
+        "%zu of %zu offices written as people write them (no bracketed part, 株式会社 before) "
+        "have their code among the candidates; %zu decided with another\n",
+        peopleWriteFound, peopleWrite, peopleWriteWrong);
     for (const std::string& miss : misses) {
         std::printf("  %s\n", miss.c_str());
     }
@@ -1487,6 +1562,8 @@ TEST_F(NationalData, EveryHighRiseFloorAndOffice) {
     EXPECT_EQ(wrongFloor, 0u);
     EXPECT_GE(static_cast<double>(officesFound), 0.99 * static_cast<double>(offices));
     EXPECT_EQ(inside, 0u);
+    EXPECT_GE(static_cast<double>(peopleWriteFound), 0.95 * static_cast<double>(peopleWrite));
+    EXPECT_EQ(peopleWriteWrong, 0u);
 }
 
 // Indexes built on several threads at once from one folder are alike, and
