@@ -274,7 +274,7 @@ std::optional<std::vector<Candidate>> matchBuilding(const AddressIndex& index, c
 bool isDepartment(TextView text) {
     for (const std::u32string_view part :
          {U"部", U"課", U"室", U"局", U"係", U"本社", U"支社", U"支店", U"営業所", U"事業所",
-          U"事務所", U"工場", U"センター"}) {
+          U"事務所", U"工場", U"センター", U"本館", U"別館", U"庁舎", U"支所", U"出張所"}) {
         if (text.ends_with(part)) {
             return true;
         }
@@ -323,22 +323,40 @@ std::vector<Candidate> matchOffices(const Town& town, TextView after, const Hous
         }
     }
     // Where the line gives the office's whole house number, its name may
-    // begin a run as written, a department joined to it (衆議院事務局 at
-    // 永田町1-7-1); a building named after the office (ＺＯＺＯＢＡＳＥ) is
-    // no department.
-    const auto begins = [&written](std::u16string_view name) {
-        return std::any_of(written.begin(), written.end(), [&](TextView run) {
-            return run.size() > name.size() && sameName(run.substr(0, name.size()), name) &&
-                   isDepartment(run.substr(name.size()));
-        });
+    // begin a run of words, as written or without its legal form, a
+    // department or a part of its own joined to the run's last word
+    // (衆議院事務局 at 永田町1-7-1; 日本経済新聞社 札幌支社本館); a building
+    // named after the office (ＺＯＺＯＢＡＳＥ) is no department. (The runs
+    // are taken in the order they were made.)
+    const auto begins = [&](std::u16string_view name) {
+        std::size_t k = 0;
+        for (std::size_t first = 0; first + 1 < starts.size(); ++first) {
+            for (std::size_t last = first + 1; last < starts.size(); ++last, ++k) {
+                const TextView lastWord =
+                    named.substr(starts[last - 1], starts[last] - starts[last - 1]);
+                const std::size_t lastFree = mayHoldLegalForm(lastWord)
+                                                 ? withoutLegalForm(Text(lastWord)).size()
+                                                 : lastWord.size();
+                for (const auto& [run, within] :
+                     {std::pair(written[k], lastWord.size()), std::pair(runs[k], lastFree)}) {
+                    if (!name.empty() && run.size() > name.size() &&
+                        run.size() - name.size() < within &&
+                        sameName(run.substr(0, name.size()), name) &&
+                        isDepartment(run.substr(name.size()))) {
+                        return true;
+                    }
+                }
+            }
+        }
+        return false;
     };
-    // A name the line holds, whole or without its bracketed parts (北海道放送
-    // for 北海道放送(HBC)), before a name a department follows; then the
-    // longest name the line holds wins (名古屋大学 医学部 附属病院 is the
-    // hospital, not the faculty beside it), and of names as long, one held
-    // whole (トヨタ自動車株式会社 is not its (本社技術部門)); every office
-    // left is a candidate.
-    std::tuple<bool, std::size_t, int> best{false, 0, 0};  // held, length, how
+    // The longest name the line holds, whole, without its bracketed parts
+    // (北海道放送 for 北海道放送(HBC)) or with a department joined, wins
+    // (名古屋大学 医学部 附属病院 is the hospital, not the faculty beside it;
+    // 北海道教育庁 石狩教育局本館 the 教育局, not the 教育庁); of names as long,
+    // one held whole (トヨタ自動車株式会社 is not its (本社技術部門)), then one
+    // held without its parts; every office left is a candidate.
+    std::pair<std::size_t, int> best{0, 0};  // length, how
     for (const Office& office : town.offices) {
         const std::u16string_view name(office.name);
         const auto held = [&](std::u16string_view n) {
@@ -348,8 +366,8 @@ std::vector<Candidate> matchOffices(const Town& town, TextView after, const Hous
         const std::size_t common = std::min(number.numbers.size(), office.houseNumbers.size());
         const bool agrees = std::equal(number.numbers.begin(), number.numbers.begin() + common,
                                        office.houseNumbers.begin());
-        const bool wholeNumber =
-            !office.houseNumbers.empty() && number.numbers.size() >= office.houseNumbers.size();
+        // (An office without a house number, a village's office, has it whole.)
+        const bool wholeNumber = number.numbers.size() >= office.houseNumbers.size();
         const int how = held(name)                    ? 3
                         : held(office.bare)           ? 2
                         : wholeNumber && begins(name) ? 1
@@ -357,8 +375,7 @@ std::vector<Candidate> matchOffices(const Town& town, TextView after, const Hous
         if (!agrees || how == 0) {
             continue;
         }
-        const std::tuple<bool, std::size_t, int> mine{
-            how >= 2, how == 2 ? office.bare.size() : name.size(), how};
+        const std::pair<std::size_t, int> mine{how == 2 ? office.bare.size() : name.size(), how};
         if (mine < best) {
             continue;
         }
@@ -721,9 +738,13 @@ TownMatch matchTowns(const AddressIndex& index, std::uint32_t municipality, Text
     // after the municipality (雨竜町字フシコウリウ１０４番地 雨竜町役場).
     if (const std::span<const Office> offices = index.officesWithoutTown(municipality);
         !offices.empty()) {
+        // Its house number is the first the text holds (字北野尻７９７７), if any.
         const Town withoutTown{{}, {}, offices};
+        const std::size_t firstDigit = text.find_first_of(U"0123456789");
+        const std::size_t digit = firstDigit == TextView::npos ? 0 : firstDigit;
+        const TextView numbered = text.substr(digit);
         if (std::vector<Candidate> found =
-                matchOffices(withoutTown, text, readHouseNumber(text), breaks);
+                matchOffices(withoutTown, numbered, readHouseNumber(numbered), breaks.from(digit));
             !found.empty()) {
             return {std::move(found), 0};
         }

@@ -1490,7 +1490,7 @@ TEST_F(NationalData, EveryHighRiseFloorAndOffice) {
                 // part (北海道放送 株式会社 for 北海道放送 株式会社 （ＨＢＣ）),
                 // and with 株式会社 before it: its own code, never another
                 // decided.
-                std::vector<std::string> written;
+                std::vector<std::pair<std::string, std::string>> written;  // as written, meant
                 if (name.find("（") != std::string::npos) {
                     std::string bare = name;
                     for (std::size_t open; (open = bare.find("（")) != std::string::npos;) {
@@ -1498,17 +1498,26 @@ TEST_F(NationalData, EveryHighRiseFloorAndOffice) {
                         bare.erase(open, close == std::string::npos ? std::string::npos
                                                                     : close + 3 - open);
                     }
-                    written.push_back(bare);
+                    written.emplace_back(bare, bare);
                 }
                 if (const std::size_t form = name.find("株式会社");
                     form != std::string::npos && form > 0) {
-                    written.push_back("株式会社 " + name.substr(0, form) +
-                                      name.substr(form + std::string_view("株式会社").size()));
+                    const std::string moved =
+                        "株式会社 " + name.substr(0, form) +
+                        name.substr(form + std::string_view("株式会社").size());
+                    written.emplace_back(moved, moved);
+                }
+                // A part of its own joined to the name (…本館, …第一庁舎).
+                if (name.find("（") == std::string::npos) {
+                    written.emplace_back(name + "本館", name);
                 }
                 // (A name of one character is never looked for: it would be
                 // found in too many lines.)
-                for (const std::string& asWritten : written) {
-                    if (plain(asWritten).size() <= 3) {
+                for (const auto& [asWritten, meantName] : written) {
+                    // (Where Japan Post's own name is not found, neither are
+                    // these: the first tally counts it.)
+                    if (plain(meantName).size() <= 3 || got != code ||
+                        level != MatchLevel::kOffice) {
                         continue;
                     }
                     const std::string line = place + address + " " + asWritten;
@@ -1518,7 +1527,7 @@ TEST_F(NationalData, EveryHighRiseFloorAndOffice) {
                     // may mean (味の素 株式会社 has a post-office box's code
                     // at the same house number).
                     const std::set<std::string>& meant =
-                        officesNamed[place + "|" + plain("【" + asWritten + "】")];
+                        officesNamed[place + "|" + plain("【" + meantName + "】")];
                     ++peopleWrite;
                     peopleWriteFound += answer.codes.contains(code);
                     const bool wrong = answer.decided && !meant.contains(*answer.codes.begin());
@@ -1552,7 +1561,8 @@ TEST_F(NationalData, EveryHighRiseFloorAndOffice) {
         "and name\n",
         floorsFound, floors, officesFound, offices);
     std::printf(
-        "%zu of %zu offices written as people write them (no bracketed part, 株式会社 before) "
+        "%zu of %zu offices written as people write them (no bracketed part, 株式会社 before, a "
+        "part of its own joined) "
         "have their code among the candidates; %zu decided with another\n",
         peopleWriteFound, peopleWrite, peopleWriteWrong);
     for (const std::string& miss : misses) {
