@@ -355,7 +355,8 @@ std::vector<Candidate> matchOffices(const Town& town, TextView after, const Hous
     // (名古屋大学 医学部 附属病院 is the hospital, not the faculty beside it;
     // 北海道教育庁 石狩教育局本館 the 教育局, not the 教育庁); of names as long,
     // one held whole (トヨタ自動車株式会社 is not its (本社技術部門)), then one
-    // held without its parts; every office left is a candidate.
+    // held without its parts, then one a department follows; every office
+    // left is a candidate.
     std::pair<std::size_t, int> best{0, 0};  // length, how
     for (const Office& office : town.offices) {
         const std::u16string_view name(office.name);
@@ -368,14 +369,18 @@ std::vector<Candidate> matchOffices(const Town& town, TextView after, const Hous
                                        office.houseNumbers.begin());
         // (An office without a house number, a village's office, has it whole.)
         const bool wholeNumber = number.numbers.size() >= office.houseNumbers.size();
-        const int how = held(name)                    ? 3
-                        : held(office.bare)           ? 2
-                        : wholeNumber && begins(name) ? 1
-                                                      : 0;
+        // How the line holds the name: whole, without its bracketed parts,
+        // or with a department joined, to the name or to it without them.
+        const int how = held(name)                           ? 4
+                        : held(office.bare)                  ? 3
+                        : wholeNumber && begins(name)        ? 2
+                        : wholeNumber && begins(office.bare) ? 1
+                                                             : 0;
         if (!agrees || how == 0) {
             continue;
         }
-        const std::pair<std::size_t, int> mine{how == 2 ? office.bare.size() : name.size(), how};
+        const bool bare = how == 3 || how == 1;
+        const std::pair<std::size_t, int> mine{bare ? office.bare.size() : name.size(), how};
         if (mine < best) {
             continue;
         }

@@ -1307,9 +1307,10 @@ TEST_F(NationalData, NamesAreMatchedWhole) {
              {"4710826"},
              "town",
              "2 トヨタ自動車株式会社"},
+            // A part of its own joined to the name, 株式会社 before it.
             {"愛知県豊田市トヨタ町1 株式会社トヨタ自動車本社",
-             {"4710826"},
-             "town",
+             {"4718571"},
+             "office",
              "1 株式会社トヨタ自動車本社"},
             // A building by the end of its name, with a floor.
             {"東京都港区六本木六丁目10番1号 森タワー8階",
