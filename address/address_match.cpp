@@ -328,27 +328,28 @@ std::vector<Candidate> matchOffices(const Town& town, TextView after, const Hous
     // (衆議院事務局 at 永田町1-7-1; 日本経済新聞社 札幌支社本館); a building
     // named after the office (ＺＯＺＯＢＡＳＥ) is no department. (The runs
     // are taken in the order they were made.)
-    const auto begins = [&](std::u16string_view name) {
-        std::size_t k = 0;
-        for (std::size_t first = 0; first + 1 < starts.size(); ++first) {
-            for (std::size_t last = first + 1; last < starts.size(); ++last, ++k) {
-                const TextView lastWord =
-                    named.substr(starts[last - 1], starts[last] - starts[last - 1]);
-                const std::size_t lastFree = mayHoldLegalForm(lastWord)
-                                                 ? withoutLegalForm(Text(lastWord)).size()
-                                                 : lastWord.size();
-                for (const auto& [run, within] :
-                     {std::pair(written[k], lastWord.size()), std::pair(runs[k], lastFree)}) {
-                    if (!name.empty() && run.size() > name.size() &&
-                        run.size() - name.size() < within &&
-                        sameName(run.substr(0, name.size()), name) &&
-                        isDepartment(run.substr(name.size()))) {
-                        return true;
-                    }
-                }
+    std::vector<std::pair<TextView, std::size_t>> departments;  // run, its last word's length
+    for (std::size_t first = 0, k = 0; first + 1 < starts.size(); ++first) {
+        for (std::size_t last = first + 1; last < starts.size(); ++last, ++k) {
+            if (!isDepartment(written[k])) {
+                continue;  // most runs: no office's name begins them so
             }
+            const TextView lastWord =
+                named.substr(starts[last - 1], starts[last] - starts[last - 1]);
+            departments.emplace_back(written[k], lastWord.size());
+            departments.emplace_back(runs[k], mayHoldLegalForm(lastWord)
+                                                  ? withoutLegalForm(Text(lastWord)).size()
+                                                  : lastWord.size());
         }
-        return false;
+    }
+    const auto begins = [&departments](std::u16string_view name) {
+        return !name.empty() &&
+               std::any_of(departments.begin(), departments.end(), [name](const auto& entry) {
+                   const auto& [run, within] = entry;
+                   return run.size() > name.size() && run.size() - name.size() < within &&
+                          sameName(run.substr(0, name.size()), name) &&
+                          isDepartment(run.substr(name.size()));
+               });
     };
     // The longest name the line holds, whole, without its bracketed parts
     // (北海道放送 for 北海道放送(HBC)) or with a department joined, wins

@@ -72,6 +72,19 @@ std::optional<LineCode> codeAfter(TextView line) {
     while (end > 0 && isBlank(line[end - 1])) {
         --end;
     }
+    // The country after the code, as international forms end (…, Tokyo
+    // 105-0004, Japan).
+    constexpr std::u32string_view kCountry = U"japan";
+    if (end > kCountry.size() &&
+        std::equal(
+            kCountry.begin(), kCountry.end(), line.begin() + (end - kCountry.size()),
+            [](char32_t a, char32_t b) { return a == (b >= U'A' && b <= U'Z' ? b + 32 : b); }) &&
+        (isBlank(line[end - kCountry.size() - 1]) || line[end - kCountry.size() - 1] == U',')) {
+        end -= kCountry.size();
+        while (end > 0 && (isBlank(line[end - 1]) || line[end - 1] == U',')) {
+            --end;
+        }
+    }
     std::size_t digits = end;
     while (digits > 0 && isCodeCharacter(line[digits - 1])) {
         --digits;

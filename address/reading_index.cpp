@@ -180,10 +180,12 @@ Kind kindOf(std::u16string_view word, bool afterNumber) {
                                                      {u"japan", Kind::kNothing},
                                                      {u"oaza", Kind::kNothing}}};
     // After a number a kind is part of a name (4-ku 1-jo, 旭川市の4区1条),
-    // and only the counters of a house number name nothing (2-chome). 番
-    // and 号 may be a town area's own (Daimon 1-ban-cho, Minami 13-go).
+    // and only the counters of a house number name nothing (2-chome), and
+    // the country (Tokyo 105-0004, Japan). 番 and 号 may be a town area's
+    // own (Daimon 1-ban-cho, Minami 13-go).
     if (afterNumber) {
-        return word == u"chome" || word == u"banchi" ? Kind::kNothing : Kind::kNone;
+        return word == u"chome" || word == u"banchi" || word == u"japan" ? Kind::kNothing
+                                                                         : Kind::kNone;
     }
     const auto found = std::find_if(kWords.begin(), kWords.end(),
                                     [&](const Word& known) { return known.word == word; });

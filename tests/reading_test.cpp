@@ -218,6 +218,7 @@ TEST_F(ReadingTest, RomajiInEitherOrder) {
         {"Nagano-ken Nagano-shi Hakoshimizu 1-2-3", "3800801 town [1-2-3]"},
         {"1-2-3 Hakoshimizu, Nagano-shi, Nagano 380-0801", "3800801 town [1-2-3]"},
         {"1-2-3 Hakoshimizu, Nagano City, Nagano Prefecture, Japan", "3800801 town [1-2-3]"},
+        {"1-2-3 Hakoshimizu, Nagano-shi, Nagano 380-0801, Japan", "3800801 town [1-2-3]"},
         {"Hakoshimizu 1-2-3 Nagano Nagano", "3800801 town [1-2-3]"},
         {"1-1 Marunouchi, Chiyoda-ku, Tōkyō", "1000005 town [1-1]"},
         {"1-1 Marunouchi, Chiyoda Ward, Tokyo", "1000005 town [1-1]"},
