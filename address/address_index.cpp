@@ -169,20 +169,18 @@ const AddressIndex::PlacedOffices& AddressIndex::placeOffices(std::uint32_t muni
                     }
                 }
             }
-            std::u16string bare = withoutBracketedParts(name);
             if (town) {
                 inTowns.emplace_back(
                     town->first,
                     Office{std::move(name), record,
-                           readHouseNumber(TextView(address).substr(town->second)).numbers,
-                           std::move(bare)});
+                           readHouseNumber(TextView(address).substr(town->second)).numbers});
             } else {
                 const std::size_t digit = address.find_first_of(U"0123456789");
                 placed.withoutTown.push_back(
                     {std::move(name), record,
-                     digit == Text::npos ? HouseNumbers()
-                                         : readHouseNumber(TextView(address).substr(digit)).numbers,
-                     std::move(bare)});
+                     digit == Text::npos
+                         ? HouseNumbers()
+                         : readHouseNumber(TextView(address).substr(digit)).numbers});
             }
         }
         std::stable_sort(inTowns.begin(), inTowns.end(),

@@ -43,7 +43,6 @@ struct Office {
     std::u16string name;
     RecordId record;
     HouseNumbers houseNumbers;  // of its address, in the order written
-    std::u16string bare = {};   // the name without its bracketed parts; empty where none
 };
 
 // A town area name of a municipality: its codes (a name may have several,

@@ -361,6 +361,8 @@ std::vector<Candidate> matchOffices(const Town& town, TextView after, const Hous
     std::pair<std::size_t, int> best{0, 0};  // length, how
     for (const Office& office : town.offices) {
         const std::u16string_view name(office.name);
+        // Without its bracketed parts, made only for the few names with any.
+        const std::u16string bareName = withoutBracketedParts(name);
         const auto held = [&](std::u16string_view n) {
             return !n.empty() && std::any_of(runs.begin(), runs.end(),
                                              [&](TextView run) { return sameName(run, n); });
@@ -372,16 +374,16 @@ std::vector<Candidate> matchOffices(const Town& town, TextView after, const Hous
         const bool wholeNumber = number.numbers.size() >= office.houseNumbers.size();
         // How the line holds the name: whole, without its bracketed parts,
         // or with a department joined, to the name or to it without them.
-        const int how = held(name)                           ? 4
-                        : held(office.bare)                  ? 3
-                        : wholeNumber && begins(name)        ? 2
-                        : wholeNumber && begins(office.bare) ? 1
-                                                             : 0;
+        const int how = held(name)                        ? 4
+                        : held(bareName)                  ? 3
+                        : wholeNumber && begins(name)     ? 2
+                        : wholeNumber && begins(bareName) ? 1
+                                                          : 0;
         if (!agrees || how == 0) {
             continue;
         }
         const bool bare = how == 3 || how == 1;
-        const std::pair<std::size_t, int> mine{bare ? office.bare.size() : name.size(), how};
+        const std::pair<std::size_t, int> mine{bare ? bareName.size() : name.size(), how};
         if (mine < best) {
             continue;
         }

@@ -48,19 +48,23 @@ template std::u16string withoutLegalForm(std::u16string name);
 
 std::u16string withoutBracketedParts(std::u16string_view name) {
     std::u16string bare;
+    if (name.find(u'(') == std::u16string_view::npos) {
+        return bare;  // most names: nothing is built for them
+    }
     std::size_t depth = 0;
-    bool dropped = false;
     for (const char16_t c : name) {
         if (c == u'(') {
             ++depth;
-            dropped = true;
         } else if (c == u')' && depth > 0) {
             --depth;
         } else if (depth == 0) {
             bare += c;
         }
     }
-    return dropped && depth == 0 && bare.size() >= 2 ? bare : std::u16string();
+    if (depth != 0 || bare.size() < 2) {
+        bare.clear();
+    }
+    return bare;
 }
 template Text withoutLegalForm(Text name);
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "runtime/text.h"
 
 namespace zipsearch::address {
@@ -11,10 +14,10 @@ namespace zipsearch::address {
 template <typename String>
 String withoutLegalForm(String name);
 
-// A compared name (see withoutLegalForm) without the parts Japan Post
-// writes in brackets after it, which people leave out (北海道放送(HBC),
-// 弘前大学(本部)): empty where it has none, or nothing is left but one
-// character.
+// A compared name (see withoutLegalForm) without the parts Japan Post writes
+// in brackets in it, which people leave out (北海道放送(HBC), 弘前大学(本部),
+// 日本貿易振興機構(ジェトロ)アジア経済研究所): empty where it has none, or
+// nothing is left but one character.
 std::u16string withoutBracketedParts(std::u16string_view name);
 
 // Whether a folded name holds a character that a legal form begins with:
