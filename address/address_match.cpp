@@ -1019,9 +1019,9 @@ AddressMatch readOldName(const AddressIndex& index, TextView line, const FoldedT
         // in the city.
         if (kept && match.rest < rewritten.size()) {
             const TextView after = TextView(rewritten).substr(match.rest);
-            const Text folded = fold(after).text;
+            const Text afterFolded = fold(after).text;
             if (after.front() != U' ' && after.front() != U'\u3000' &&
-                !accountsFor({}, folded, readHouseNumber(folded), WordBreaks())) {
+                !accountsFor({}, afterFolded, readHouseNumber(afterFolded), WordBreaks())) {
                 match.corrected = true;
             }
         }
