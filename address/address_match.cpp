@@ -8,9 +8,11 @@
 #include "address/aza.h"
 #include "address/company_name.h"
 #include "address/folding.h"
+#include "address/high_rise.h"
 #include "address/house_number.h"
 #include "address/kana.h"
 #include "address/kyoto_street.h"
+#include "address/word_breaks.h"
 
 namespace zipsearch::address {
 
@@ -28,7 +30,7 @@ namespace zipsearch::address {
 // - the town area, after 大字 or 字, Kyoto's streets or Sapporo's short grid
 //   forms: matchTowns, with townStarts, gridLongForm and joLongForm;
 // - what follows the town area: decide, which asks matchOffices for an
-//   office named after the address, matchBuilding for a high-rise's floor,
+//   office named after the address, matchHighRise for a high-rise's floor,
 //   and the town area's notes (town_note.cpp) for the house number.
 namespace {
 AddressMatch matchReadable(const AddressIndex& index, TextView line);
@@ -119,154 +121,11 @@ struct TownMatch {
     bool corrected = false;  // a town area's name read after a slip
 };
 
-// Where the words of a line part, in its folded text: a blank stood there
-// in the line (folding drops blanks). Known only for text that is the
-// line's own, folded; none for text made from it (Sapporo's long form).
-class WordBreaks {
-public:
-    WordBreaks() = default;
-    WordBreaks(TextView line, const FoldedText& folded, std::size_t offset)
-        : line_(line), folded_(&folded), offset_(offset) {}
-
-    // The same, for text that starts n characters further on.
-    WordBreaks from(std::size_t n) const {
-        WordBreaks later = *this;
-        later.offset_ += n;
-        return later;
-    }
-
-    // Whether a blank stood before the character at i (of the text these
-    // breaks are for).
-    bool before(std::size_t i) const {
-        if (folded_ == nullptr) {
-            return false;
-        }
-        const std::size_t at = offset_ + i;
-        if (at == 0 || at > folded_->origin.size()) {
-            return false;
-        }
-        const std::size_t from = folded_->origin[at - 1] + 1;
-        const std::size_t to = folded_->originOf(at, line_.size());
-        for (std::size_t c = from; c < to && c < line_.size(); ++c) {
-            if (line_[c] == U' ' || line_[c] == U'\t' || line_[c] == U'\u3000') {
-                return true;
-            }
-        }
-        return false;
-    }
-
-private:
-    TextView line_;
-    const FoldedText* folded_ = nullptr;
-    std::size_t offset_ = 0;
-};
-
-// The floor written at the start of text: 27階, 27F.
-std::optional<unsigned long> floorAt(TextView text) {
-    unsigned long floor = 0;
-    const std::size_t digits = readDigits(text, floor);
-    if (digits > 0 && digits < text.size() && (text[digits] == U'階' || text[digits] == U'F')) {
-        return floor;
-    }
-    return std::nullopt;
-}
-
 // Names compared as characters, whatever their width.
 bool sameName(TextView a, std::u16string_view b) {
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(),
                       [](char32_t x, char16_t y) { return x == static_cast<char32_t>(y); });
-}
-
-// Where a building's folded name stands in text; npos when it does not.
-std::size_t findName(TextView text, std::u16string_view name) {
-    const auto at =
-        std::search(text.begin(), text.end(), name.begin(), name.end(),
-                    [](char32_t a, char16_t b) { return a == static_cast<char32_t>(b); });
-    return at == text.end() && !name.empty() ? TextView::npos
-                                             : static_cast<std::size_t>(at - text.begin());
-}
-
-// A building of the town named in what follows the town area, right after
-// the house number (never a name inside a longer one: 新丸の内ビルディング is
-// not 丸の内ビル), ビル and ビルディング alike: its floor's code, or its code
-// for no floor given. A floor the building does not have gets its code for
-// floors not listed, or where the data have none, every code it has.
-std::optional<std::vector<Candidate>> matchBuilding(const AddressIndex& index, const Town& town,
-                                                    TextView after, const HouseNumber& number) {
-    // The codes of the floor written after the building's name: that
-    // floor's, or the building's for floors not listed; none without a
-    // floor, unless the building has a code for that.
-    const auto floorsOf = [&index](const Building& building,
-                                   TextView rest) -> std::optional<std::vector<Candidate>> {
-        if (building.name.ends_with(u"ビル") && rest.starts_with(U"ディング")) {
-            rest.remove_prefix(4);
-        }
-        const std::optional<unsigned long> floor = floorAt(rest);
-        std::vector<Candidate> found;
-        std::vector<Candidate> unlisted;
-        std::vector<Candidate> every;
-        for (const TownCode& code : building.floors) {
-            const TownNote& note = index.note(code);
-            if (floor ? note.kind == Kind::kFloor && note.floor == *floor
-                      : note.kind == Kind::kUnknownFloor) {
-                found.push_back({code.record, MatchLevel::kFloor});
-            }
-            if (note.kind == Kind::kUnknownFloor) {
-                unlisted.push_back({code.record, MatchLevel::kFloor});
-            }
-            every.push_back({code.record, MatchLevel::kFloor});
-        }
-        if (!found.empty()) {
-            return found;
-        }
-        if (floor) {
-            return unlisted.empty() ? every : unlisted;
-        }
-        return std::nullopt;
-    };
-    // The building's name right after the town area's (霞が関霞が関ビル1階),
-    // or after the house number.
-    const std::size_t starts[] = {0, number.length};
-    for (const Building& building : town.buildings) {
-        const auto start = std::find_if(std::begin(starts), std::end(starts), [&](std::size_t at) {
-            return findName(after.substr(at), building.name) == 0 &&
-                   (at > 0 || floorAt(after.substr(building.name.size())) ||
-                    !building.name.empty());
-        });
-        if (start == std::end(starts)) {
-            continue;
-        }
-        if (auto found = floorsOf(building, after.substr(*start + building.name.size()))) {
-            return found;
-        }
-    }
-    // The end of one building's name after the house number, as people
-    // shorten it (森タワー for 六本木ヒルズ森タワー), with a floor: that
-    // building, where no other of the town area's names end so.
-    if (number.empty()) {
-        return std::nullopt;
-    }
-    const TextView named = after.substr(number.length);
-    const Building* shortened = nullptr;
-    std::size_t length = 0;
-    for (const Building& building : town.buildings) {
-        for (std::size_t end = 3; end < building.name.size(); ++end) {
-            const std::u16string_view tail =
-                std::u16string_view(building.name).substr(building.name.size() - end);
-            if (findName(named, tail) == 0 && floorAt(named.substr(tail.size()))) {
-                if (shortened != nullptr && shortened != &building) {
-                    return std::nullopt;
-                }
-                shortened = &building;
-                length = std::max(length, tail.size());
-            }
-        }
-    }
-    if (shortened == nullptr) {
-        return std::nullopt;
-    }
-    return floorsOf(*shortened, named.substr(length));
 }
 
 // Whether the text names a part of an organisation, as a department
@@ -420,8 +279,8 @@ std::vector<Candidate> decide(const AddressIndex& index, const Town& town, TextV
             return byStreet;
         }
     }
-    if (auto building = matchBuilding(index, town, after, number)) {
-        return *building;
+    if (auto floor = matchHighRise(index, town, after, number, breaks)) {
+        return *floor;
     }
     std::vector<Candidate> found;
     if (!number.empty()) {
@@ -456,6 +315,10 @@ std::vector<Candidate> decide(const AddressIndex& index, const Town& town, TextV
         for (const TownCode& code : town.codes) {
             found.push_back({code.record, MatchLevel::kTown});
         }
+    }
+    if (!town.buildings.empty()) {
+        const std::vector<Candidate> buildings = highRisesNamedInPart(index, town, after, number);
+        found.insert(found.end(), buildings.begin(), buildings.end());
     }
     return found;
 }

@@ -370,6 +370,38 @@ TEST_F(DefaultDataTest, HighRiseFloorsAndWhatNamesNoPlace) {
             {"東京都千代田区霞ヶ関3-2-5 霞が関ビル", {"1006090"}, "floor", "3-2-5 霞が関ビル"},
             {"東京都千代田区霞が関霞が関ビル1階", {"1006001"}, "floor", "1階"},
             {"東京都千代田区霞が関3-2-5", {"1000013"}, "town", "3-2-5"},
+            // As people write it: after a place's name, with words before
+            // the floor; a basement or no floor is the code for those.
+            {"東京都千代田区霞が関3-2-5 東京霞が関ビル 27階",
+             {"1006027"},
+             "floor",
+             "3-2-5 東京霞が関ビル 27階"},
+            {"東京都千代田区霞が関3-2-5 霞が関ビルディング 受付 27F",
+             {"1006027"},
+             "floor",
+             "3-2-5 霞が関ビルディング 受付 27F"},
+            {"東京都千代田区霞が関3-2-5 霞が関ビル 地下1階",
+             {"1006090"},
+             "floor",
+             "3-2-5 霞が関ビル 地下1階"},
+            {"東京都千代田区霞が関3-2-5 霞が関ビル B1F",
+             {"1006090"},
+             "floor",
+             "3-2-5 霞が関ビル B1F"},
+            // Another building of the name is none of its floors, and never
+            // the town area's code for every building but it.
+            {"東京都千代田区霞が関3-2-5 霞が関ビル別館 27階",
+             {"1000013", "1006090"},
+             "town",
+             "3-2-5 霞が関ビル別館 27階"},
+            {"東京都千代田区霞が関3-2-5 霞が関ビル 東館 27階",
+             {"1000013", "1006090"},
+             "town",
+             "3-2-5 霞が関ビル 東館 27階"},
+            {"東京都千代田区霞が関3-2-5 新霞が関ビル 27階",
+             {"1000013", "1006090"},
+             "town",
+             "3-2-5 新霞が関ビル 27階"},
             // A building's number is no floor without 階 or F.
             {"東京都千代田区霞が関3-2-5 霞が関ビル2701",
              {"1006090"},
@@ -1575,6 +1607,140 @@ TEST_F(NationalData, EveryHighRiseFloorAndOffice) {
     EXPECT_EQ(inside, 0u);
     EXPECT_GE(static_cast<double>(peopleWriteFound), 0.95 * static_cast<double>(peopleWrite));
     EXPECT_EQ(peopleWriteWrong, 0u);
+}
+
+// Every floor of every high-rise of the country, written as people write
+// the building's name: after its prefecture's or city's name (大阪梅田スカイビル),
+// with ビル, タワー or 棟 of the line's own after it, without its middle
+// dots, with words between it and the floor, with the floor as 5F: the
+// floor's code first; never another code decided. Without the floor, or
+// with the name only in part, never a code that is not the building's (the
+// town area's code is Japan Post's for every building but these).
+TEST_F(NationalData, EveryHighRiseAsPeopleWriteIt) {
+    const AddressIndex index(data);
+    std::map<std::string, std::set<std::string>> townsOf;  // place → town areas
+    std::map<std::string, std::set<std::string>> codesOf;  // place and building → codes
+    for (std::size_t slot = 0; slot < data.prefectures().size(); ++slot) {
+        for (const ZipRecord record : data.records(slot).decodeAll()) {
+            const std::string town = toUtf8(record.addr3);
+            if (const std::size_t open = town.rfind("（");
+                open == std::string::npos || town.find("階", open) == std::string::npos) {
+                townsOf[toUtf8(record.addr1) + toUtf8(record.addr2)].insert(
+                    town.substr(0, town.find("（")));
+            } else {
+                codesOf[toUtf8(record.addr1) + toUtf8(record.addr2) +
+                        town.substr(0, town.rfind("（"))]
+                    .insert(toUtf8(record.zip));
+            }
+        }
+    }
+    std::size_t lines = 0;
+    std::size_t right = 0;
+    std::size_t wrong = 0;
+    std::size_t unnamed = 0;
+    std::vector<std::string> misses;
+    const auto read = [&](const std::string& line) {
+        const AddressMatch match = matchAddress(index, fromUtf8(line));
+        Answer answer = answerOf(index, match);
+        const std::string first =
+            match.candidates.empty() ? "-" : codeOf(index, match.candidates.front().record);
+        return std::pair(std::move(answer), first);
+    };
+    for (std::size_t slot = 0; slot < data.prefectures().size(); ++slot) {
+        for (const ZipRecord record : data.records(slot).decodeAll()) {
+            const std::string prefecture = toUtf8(record.addr1);
+            const std::string municipality = toUtf8(record.addr2);
+            const std::string place = prefecture + municipality;
+            const std::string full = toUtf8(record.addr3);
+            const std::size_t open = full.rfind("（");
+            const std::size_t floorEnd = full.rfind("階）");
+            if (floorEnd == std::string::npos || full.find("地階") != std::string::npos ||
+                full.find("【") != std::string::npos) {
+                continue;
+            }
+            const std::string code = toUtf8(record.zip);
+            const std::string number = full.substr(open + 3, floorEnd - open - 3) + "階";
+            // The town area the building stands in: the longest one its
+            // full name begins with.
+            std::string town;
+            for (const std::string& name : townsOf[place]) {
+                if (name.size() > town.size() && name.size() < open &&
+                    full.compare(0, name.size(), name) == 0) {
+                    town = name;
+                }
+            }
+            const std::string building = full.substr(town.size(), open - town.size());
+            const std::set<std::string>& own = codesOf[place + full.substr(0, open)];
+            std::string stem =
+                prefecture == "北海道" ? prefecture : prefecture.substr(0, prefecture.size() - 3);
+            std::string city =
+                municipality.substr(0, std::min(municipality.find("市"), municipality.find("区")));
+            std::string dotless = building;
+            for (std::size_t dot; (dot = dotless.find("・")) != std::string::npos;) {
+                dotless.erase(dot, 3);
+            }
+            std::vector<std::string> written{
+                stem + building + " " + number,
+                dotless + " " + number,
+                building + " 山田商事 " + number,
+                building + " " + number.substr(0, number.size() - 3) + "F",
+            };
+            if (fromUtf8(city).size() >= 2) {
+                written.push_back(city + building + " " + number);
+            }
+            for (const std::string_view word : {"ビル", "タワー", "棟"}) {
+                if (!building.ends_with(word) && !building.ends_with("ング") &&
+                    !building.ends_with("）")) {
+                    written.push_back(building + std::string(word) + " " + number);
+                }
+            }
+            for (const std::string& form : written) {
+                const std::string line = place + town + "1-2-3 " + form;
+                const auto [answer, first] = read(line);
+                ++lines;
+                right += first == code && answer.decided;
+                const bool decidedWrong = answer.decided && first != code;
+                wrong += decidedWrong;
+                if ((decidedWrong || first != code) && misses.size() < 40 &&
+                    (misses.empty() || misses.back().find(building) == std::string::npos)) {
+                    misses.push_back((decidedWrong ? "decided wrong: " : "missed: ") + line +
+                                     " → " + first + " (" + code + ")");
+                }
+            }
+            // Without the floor, or its name in part (without its part in
+            // brackets, or its last building word): the building's codes,
+            // or no decision.
+            std::vector<std::string> named{building};
+            std::string part = building.substr(0, building.find("（"));
+            for (const std::string_view word : {"ビルディング", "ビル", "タワー", "棟"}) {
+                if (part == building && part.ends_with(word)) {
+                    part.erase(part.size() - word.size());
+                }
+            }
+            if (fromUtf8(part).size() >= 3 && part != town) {
+                named.push_back(part + " " + number);
+            }
+            for (const std::string& form : named) {
+                const std::string line = place + town + "1-2-3 " + form;
+                const auto [answer, first] = read(line);
+                if (answer.decided && !own.contains(first)) {
+                    ++unnamed;
+                    if (misses.size() < 60) {
+                        misses.push_back("not the building's: " + line + " → " + first);
+                    }
+                }
+            }
+        }
+    }
+    std::printf("%zu of %zu high-rise lines as people write them decided with the floor's code\n",
+                right, lines);
+    for (const std::string& miss : misses) {
+        std::printf("  %s\n", miss.c_str());
+    }
+    EXPECT_GT(lines, 10000u);
+    EXPECT_GE(static_cast<double>(right), 0.95 * static_cast<double>(lines));
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_EQ(unnamed, 0u);
 }
 
 // Indexes built on several threads at once from one folder are alike, and
