@@ -300,13 +300,22 @@ std::vector<Candidate> decide(const AddressIndex& index, const Town& town, TextV
         // number too, whether a note it understands covers it or その他
         // would, and so may one whose note asks for more than the line
         // gives (a 番 after the 丁目): each stays a candidate, and the
-        // answer is not decided.
+        // answer is not decided; after those the notes' numbers favour,
+        // as the town area's.
+        // (Places named by a note hold no number another note counts in
+        // the word the line wrote: 1丁目, 第2地割, 1区.)
+        const bool asWritten =
+            !found.empty() && std::all_of(found.begin(), found.end(), [&](const Candidate& c) {
+                return std::any_of(town.codes.begin(), town.codes.end(), [&](const TownCode& code) {
+                    return code.record == c.record && index.note(code).coversAsWritten(number);
+                });
+            });
         if (!found.empty()) {
             for (const TownCode& code : town.codes) {
                 const TownNote& note = index.note(code);
-                if (note.kind == Kind::kNotUnderstood ||
+                if ((note.kind == Kind::kNotUnderstood && !(asWritten && note.placesOnly)) ||
                     (!note.covers(number) && note.mayCover(number))) {
-                    found.push_back({code.record, MatchLevel::kBlock});
+                    found.push_back({code.record, MatchLevel::kTown});
                 }
             }
         }

@@ -58,6 +58,9 @@ HouseNumber readHouseNumber(TextView folded) {
         number.numbers.push_back(value);
         number.length = at;
         const TextView rest = folded.substr(at);
+        if (number.numbers.size() == 1 && !rest.empty()) {
+            number.firstUnit = rest.front();
+        }
         const Unit* unit = nullptr;
         for (const Unit& candidate : kUnits) {
             if (rest.starts_with(candidate.text)) {

@@ -40,6 +40,7 @@ struct HouseNumber {
     HouseNumbers numbers;                  // in the order written
     std::optional<unsigned long> chome;    // the number before 丁目
     std::optional<unsigned long> chiwari;  // the number before 地割
+    char32_t firstUnit = 0;                // what follows the first number's digits (区 of 1区)
     std::size_t length = 0;                // the folded characters it takes
 
     bool empty() const { return numbers.empty(); }

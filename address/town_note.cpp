@@ -11,13 +11,15 @@ namespace {
 using Kind = TownNote::Kind;
 
 // Whether a number (with its sub-number, where the line gives one) lies in
-// the ranges; without a sub-number, a range of some of a number's
-// sub-numbers may hold it.
+// the ranges. Without a sub-number, a range of some of a number's
+// sub-numbers (376-10) holds it only in part: where whole is asked, not.
 bool within(const std::vector<TownNote::Range>& ranges, unsigned long value,
-            std::optional<unsigned long> sub = std::nullopt) {
+            std::optional<unsigned long> sub = std::nullopt, bool whole = false) {
     return std::any_of(ranges.begin(), ranges.end(), [&](const TownNote::Range& range) {
         if (!sub) {
-            return value >= range.first && value <= range.last;
+            return value >= range.first && value <= range.last &&
+                   (!whole || ((value > range.first || range.firstSub == 0) &&
+                               (value < range.last || range.lastSub == TownNote::kAnySub)));
         }
         const auto at = std::pair(value, *sub);
         return at >= std::pair(range.first, range.firstSub) &&
@@ -26,9 +28,14 @@ bool within(const std::vector<TownNote::Range>& ranges, unsigned long value,
 }
 
 // The numbers of a list such as 1~19, 12、34~36、78, 381以上, 1以下, where
-// each item may carry a counter (丁目, 番地, 地割) and a sub-number (88-2,
-// 5363-7~8 for 5363-7 to 5363-8, 5445~5446-4). Nothing when an item holds no
-// number.
+// each item may carry a counter (丁目, 番地, 地割) and a sub-number (88-2 or
+// 88ノ2, 5363-7~8 for 5363-7 to 5363-8, 5445~5446-4, 832ノ2・4 for 832-2 and
+// 832-4); 3000以降 and 1000~ run on without end, 513ノ1以内 and 500未満 stop
+// there. Items that hold no number (the places of the town area that the
+// code covers besides: 小竹（１～１９５３、相川、椿）, 菩提山町（１７３～２５７番地
+// 「鉢伏峠」）) are passed over, so that a line that writes only a number is
+// decided by the numbers. Nothing when an item holds a number among other
+// words (新田１７－２), or no item holds one.
 std::optional<std::vector<TownNote::Range>> readRanges(TextView list) {
     std::vector<TownNote::Range> ranges;
     std::size_t at = 0;
@@ -43,6 +50,9 @@ std::optional<std::vector<TownNote::Range>> readRanges(TextView list) {
             }
         }
     };
+    const auto subSign = [&] {
+        return at < list.size() && (list[at] == U'-' || list[at] == U'ノ');
+    };
     const auto number = [&](unsigned long& value, std::optional<unsigned long>& sub) {
         if (at < list.size() && list[at] == U'第') {
             ++at;
@@ -50,7 +60,7 @@ std::optional<std::vector<TownNote::Range>> readRanges(TextView list) {
         const std::size_t digits = readDigits(list.substr(at), value);
         at += digits;
         sub.reset();
-        if (digits > 0 && at < list.size() && list[at] == U'-') {
+        if (digits > 0 && subSign()) {
             unsigned long subNumber = 0;
             if (const std::size_t subDigits = readDigits(list.substr(at + 1), subNumber)) {
                 at += 1 + subDigits;
@@ -60,7 +70,42 @@ std::optional<std::vector<TownNote::Range>> readRanges(TextView list) {
         skipCounters();
         return digits > 0;
     };
+    const auto separator = [&] {
+        if (at < list.size() && (list[at] == U'、' || list[at] == U',')) {
+            ++at;
+            return true;
+        }
+        if (list.substr(at).starts_with(U"及ビ") || list.substr(at).starts_with(U"及び")) {
+            at += 2;
+            return true;
+        }
+        return false;
+    };
+    // A place's name in 「」 after an item's numbers names where they lie.
+    const auto skipPlaceName = [&] {
+        if (at < list.size() && list[at] == U'「') {
+            const std::size_t close = list.find(U'」', at);
+            if (close != TextView::npos &&
+                std::none_of(list.begin() + static_cast<std::ptrdiff_t>(at),
+                             list.begin() + static_cast<std::ptrdiff_t>(close),
+                             [](char32_t c) { return c >= U'0' && c <= U'9'; })) {
+                at = close + 1;
+            }
+        }
+    };
+    const auto endsItem = [&] {
+        return at == list.size() || list[at] == U'、' || list[at] == U',';
+    };
     while (at < list.size()) {
+        // An item without a number: a place's name.
+        const std::size_t itemEnd = std::min(list.find_first_of(U"、,", at), list.size());
+        const TextView item = list.substr(at, itemEnd - at);
+        if (std::none_of(item.begin(), item.end(),
+                         [](char32_t c) { return c >= U'0' && c <= U'9'; })) {
+            at = itemEnd;
+            separator();
+            continue;
+        }
         unsigned long first = 0;
         std::optional<unsigned long> firstSub;
         if (!number(first, firstSub)) {
@@ -72,28 +117,48 @@ std::optional<std::vector<TownNote::Range>> readRanges(TextView list) {
         }
         if (at < list.size() && (list[at] == U'~' || list[at] == U'〜')) {
             ++at;
-            unsigned long last = 0;
-            std::optional<unsigned long> lastSub;
-            if (!number(last, lastSub)) {
-                return std::nullopt;
-            }
-            if (firstSub && !lastSub) {
-                range.lastSub = last;  // 5363-7~8: to 5363-8
+            if (endsItem()) {
+                range.last = static_cast<unsigned long>(-1);  // 1000~
+                range.lastSub = TownNote::kAnySub;
             } else {
-                range.last = last;
-                range.lastSub = lastSub.value_or(TownNote::kAnySub);
+                unsigned long last = 0;
+                std::optional<unsigned long> lastSub;
+                if (!number(last, lastSub)) {
+                    return std::nullopt;
+                }
+                if (firstSub && !lastSub) {
+                    range.lastSub = last;  // 5363-7~8: to 5363-8
+                } else {
+                    range.last = last;
+                    range.lastSub = lastSub.value_or(TownNote::kAnySub);
+                }
             }
-        } else if (list.substr(at).starts_with(U"以上")) {
+        } else if (list.substr(at).starts_with(U"以上") || list.substr(at).starts_with(U"以降")) {
             at += 2;
             range.last = static_cast<unsigned long>(-1);
-        } else if (list.substr(at).starts_with(U"以下")) {
+            range.lastSub = TownNote::kAnySub;
+        } else if (list.substr(at).starts_with(U"以下") || list.substr(at).starts_with(U"以内")) {
             at += 2;
             range.first = 0;
+            range.firstSub = 0;
+        } else if (list.substr(at).starts_with(U"未満")) {
+            at += 2;
+            if (first == 0) {
+                return std::nullopt;
+            }
+            range = {0, first - 1};
         }
         ranges.push_back(range);
-        if (at < list.size() && (list[at] == U'、' || list[at] == U',')) {
-            ++at;
-        } else if (at < list.size()) {
+        // 832ノ2・4: more sub-numbers of the same number.
+        while (firstSub && range.first == range.last && at + 1 < list.size() && list[at] == U'・' &&
+               list[at + 1] >= U'0' && list[at + 1] <= U'9') {
+            unsigned long sub = 0;
+            at += 1 + readDigits(list.substr(at + 1), sub);
+            ranges.push_back({first, first, sub, sub});
+            skipCounters();
+        }
+        skipPlaceName();
+        if (!separator() && at < list.size()) {
             return std::nullopt;
         }
     }
@@ -115,8 +180,8 @@ Kind numberKind(TextView note) {
 }
 
 // Items of a note that cover part of one 丁目 (４丁目１～１４番, ４丁目１～２番・
-// １０～２７番) come out of the list into parts; the rest of the list is
-// left.
+// １０～２７番, ５丁目１番地, ３丁目２８３番以上) come out of the list into parts; the rest of the
+// list is left.
 std::vector<TownNote::ChomeBanchi> takeChomeParts(Text& list) {
     std::vector<TownNote::ChomeBanchi> parts;
     Text rest;
@@ -128,7 +193,9 @@ std::vector<TownNote::ChomeBanchi> takeChomeParts(Text& list) {
         unsigned long number = 0;
         bool part = false;
         if (chome != TextView::npos && chome > 0 && readDigits(item, number) == chome &&
-            chome + 2 < item.size() && item.ends_with(U"番")) {
+            chome + 2 < item.size() &&
+            (item.ends_with(U"番") || item.ends_with(U"番地") || item.ends_with(U"以上") ||
+             item.ends_with(U"以降"))) {
             Text banchi(item.substr(chome + 2));
             std::replace(banchi.begin(), banchi.end(), U'・', U'、');
             if (const auto ranges = readRanges(banchi)) {
@@ -146,6 +213,36 @@ std::vector<TownNote::ChomeBanchi> takeChomeParts(Text& list) {
         list = rest;
     }
     return parts;
+}
+
+// A note whose numbers all count one word other than a house number's:
+// 区, 線, 条 or 号 after each (１区, １～１２線, １条～３条, 第１号).
+std::optional<TownNote> readCounted(TextView note) {
+    for (const char32_t counter : {U'区', U'線', U'条', U'号'}) {
+        Text list;
+        bool counted = false;
+        for (std::size_t i = 0; i < note.size(); ++i) {
+            if (note[i] == counter && i > 0 && note[i - 1] >= U'0' && note[i - 1] <= U'9') {
+                counted = true;
+            } else {
+                list += note[i];
+            }
+        }
+        if (!counted) {
+            continue;
+        }
+        // Every number counted: none left without the word.
+        if (std::optional<std::vector<TownNote::Range>> ranges = readRanges(list);
+            ranges && list.find_first_of(U"ノ-") == Text::npos &&
+            list.find_first_not_of(U"0123456789~〜、第") == Text::npos) {
+            TownNote read;
+            read.kind = Kind::kBanchi;
+            read.ranges = std::move(*ranges);
+            read.counter = counter;
+            return read;
+        }
+    }
+    return std::nullopt;
 }
 
 TownNote readNote(TextView note) {
@@ -219,6 +316,11 @@ TownNote readNote(TextView note) {
         }
     }
     read.kind = numberKind(note);
+    if (read.kind == Kind::kBanchi && excluded.empty() && note.find(U'番') == TextView::npos) {
+        if (std::optional<TownNote> counted = readCounted(note)) {
+            return std::move(*counted);
+        }
+    }
     Text list(included);
     if (read.kind == Kind::kChome) {
         read.chomeBanchi = takeChomeParts(list);
@@ -228,6 +330,9 @@ TownNote readNote(TextView note) {
         const auto ranges = readRanges(included);
         if (!ranges) {
             read.kind = Kind::kNotUnderstood;
+            read.placesOnly =
+                excluded.empty() && std::none_of(note.begin(), note.end(),
+                                                 [](char32_t c) { return c >= U'0' && c <= U'9'; });
             return read;
         }
         read.ranges = *ranges;
@@ -285,6 +390,10 @@ std::optional<TownNote> chiwariInName(std::u16string& name) {
 }  // namespace
 
 bool TownNote::covers(const HouseNumber& number) const {
+    if (counter != 0) {
+        return !number.empty() && number.firstUnit == counter &&
+               within(ranges, number.numbers.front());
+    }
     std::optional<unsigned long> value;
     switch (kind) {
         case Kind::kChome:
@@ -303,7 +412,7 @@ bool TownNote::covers(const HouseNumber& number) const {
             const std::size_t at = number.chome ? 2 : 1;
             const std::optional<unsigned long> sub =
                 at < number.numbers.size() ? std::optional(number.numbers[at]) : std::nullopt;
-            return value && within(ranges, *value, sub) && !within(excluded, *value, sub);
+            return value && within(ranges, *value, sub, true) && !within(excluded, *value, sub);
         }
         case Kind::kChiwari:
             value = number.chiwari ? number.chiwari : number.chomeOrFirst();
@@ -314,9 +423,39 @@ bool TownNote::covers(const HouseNumber& number) const {
     return value && within(ranges, *value) && !within(excluded, *value);
 }
 
+bool TownNote::coversAsWritten(const HouseNumber& number) const {
+    switch (kind) {
+        case Kind::kChome:
+            return number.chome && covers(number);
+        case Kind::kChiwari:
+            return number.chiwari && covers(number);
+        case Kind::kBanchi:
+            return counter != 0 && covers(number);
+        default:
+            return false;
+    }
+}
+
 bool TownNote::mayCover(const HouseNumber& number) const {
     if (covers(number)) {
         return true;
+    }
+    if (counter != 0) {
+        // A line that writes no such word may lie in any of them.
+        const TextView counters = U"区線条号";
+        return !number.empty() && counters.find(number.firstUnit) == TextView::npos;
+    }
+    if (kind == Kind::kBanchi) {
+        // 376 where the note takes 376-10, or leaves it out.
+        const std::optional<unsigned long> value = number.banchi();
+        const std::size_t at = number.chome ? 2 : 1;
+        if (!value || at < number.numbers.size() || !within(ranges, *value)) {
+            return false;
+        }
+        const auto partly = [&](const std::vector<Range>& list) {
+            return within(list, *value) && !within(list, *value, std::nullopt, true);
+        };
+        return partly(ranges) || partly(excluded);
     }
     const std::optional<unsigned long> chome = number.chomeOrFirst();
     return kind == Kind::kChome && chome && number.numbers.size() == 1 &&

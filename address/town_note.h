@@ -47,13 +47,26 @@ struct TownNote {
     std::vector<ChomeBanchi> chomeBanchi;  // for kChome, parts of a 丁目
     std::vector<Range> excluded;           // the numbers 「…を除く」 takes out
     unsigned long floor = 0;               // for kFloor
-    std::vector<Text> streets;             // for kStreets, each as kyotoStreetKey gives it
+    // Where the numbers count districts, rows or lots that are no house
+    // number (（１区）, （１～１２線）, （１条～３条）, （第１号）): the word the
+    // line must write after its first number for them to count.
+    char32_t counter = 0;
+    // A note of kNotUnderstood that names places of the town area and no
+    // number (（上小田）, （大字）): a line that writes none of them and a
+    // number another note counts in its own word is not theirs.
+    bool placesOnly = false;
+    std::vector<Text> streets;  // for kStreets, each as kyotoStreetKey gives it
 
     // True when the note's numbers decide the house number into this code.
     bool covers(const HouseNumber& number) const;
     // True also where the house number stops short of what the note asks:
-    // 3丁目 for （３丁目１８・２１番）, whose other 番 have another code.
+    // 3丁目 for （３丁目１８・２１番）, whose other 番 have another code, and
+    // 376 for （３７６－１０）.
     bool mayCover(const HouseNumber& number) const;
+    // True where the note covers the number and the line wrote the word it
+    // counts in (1丁目 for a note of 丁目, 第1地割, 1区): a number that no
+    // place named by another note holds.
+    bool coversAsWritten(const HouseNumber& number) const;
 };
 
 // A town area of the data split into its name, folded into name, and its

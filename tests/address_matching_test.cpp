@@ -19,6 +19,7 @@
 #include "lookup/data_set.h"
 #include "lookup/lookup_failures.h"
 #include "lookup/old_names.h"
+#include "runtime/characters.h"
 #include "runtime/failure.h"
 #include "tests/national_data.h"
 #include "tests/test_support.h"
@@ -1362,6 +1363,89 @@ TEST_F(NationalData, NamesAreMatchedWhole) {
         });
 }
 
+// Every note of Japan Post's that a number leads (（３０００番地以降）, （１区）,
+// （８３２の２・４、８５２の３）, （５丁目１番地）), its town area written with
+// the note's first item as an address writes it (神埼町鶴3000番地,
+// 瀬棚区本町1区, 岡之原町832-2, 八幡5丁目1番地): decided with the note's code,
+// never with another.
+TEST_F(NationalData, EveryNumberLedNoteDecidesItsFirstItem) {
+    const AddressIndex index(data);
+    std::size_t notes = 0;
+    std::size_t right = 0;
+    std::vector<std::string> wrong;
+    std::vector<std::string> undecided;
+    for (std::size_t slot = 0; slot < data.prefectures().size(); ++slot) {
+        for (const ZipRecord record : data.records(slot).decodeAll()) {
+            const Text town = widen(record.addr3);
+            const std::size_t open = town.find(U'（');
+            if (open == Text::npos || !town.ends_with(U'）') || town.find(U'階') != Text::npos ||
+                town.find(U'【') != Text::npos) {
+                continue;
+            }
+            const TextView note = TextView(town).substr(open + 1, town.size() - open - 2);
+            const std::size_t lead = note.starts_with(U'第') ? 1 : 0;
+            // (A note that only leaves numbers out is for the numbers it
+            // does not name.)
+            if (lead >= note.size() || !isDigit(note[lead]) ||
+                note.substr(0, note.find_first_of(U"、「")).ends_with(U"を除く")) {
+                continue;
+            }
+            Text item(note.substr(0, note.find_first_of(U"、～〜「及・")));
+            for (const std::u32string_view word : {U"以上", U"以降", U"以内", U"以下", U"未満"}) {
+                if (item.ends_with(word)) {
+                    item.resize(item.size() - word.size());
+                }
+            }
+            for (char32_t& c : item) {
+                c = isDigit(c) ? U'0' + static_cast<char32_t>(digitValue(c))
+                    : (c == U'の' || c == U'－' || c == U'−') ? U'-'
+                                                              : c;
+            }
+            // The word the note counts in, written after a bare number.
+            std::u32string_view unit = U"番地";
+            for (std::size_t i = 1; i < note.size() && unit == U"番地"; ++i) {
+                for (const std::u32string_view word :
+                     {U"丁目", U"地割", U"番地", U"番", U"号", U"区", U"線", U"条"}) {
+                    if (isDigit(note[i - 1]) && note.substr(i).starts_with(word)) {
+                        unit = word;
+                        break;
+                    }
+                }
+            }
+            if (item.find_first_not_of(U"第0123456789-") == Text::npos) {
+                if (unit != U"番地" && unit != U"番") {
+                    item += unit;
+                } else if (item.find(U'-') == Text::npos) {
+                    item += U"番地";
+                }
+            }
+            const Text line =
+                widen(record.addr1) + widen(record.addr2) + town.substr(0, open) + item;
+            const Answer answer = answerOf(index, matchAddress(index, line));
+            const std::string code = toUtf8(record.zip);
+            ++notes;
+            const std::string shown = toUtf8(line) + " (" + code + " " + toUtf8(record.addr3) + ")";
+            if (answer.decided && answer.codes.contains(code)) {
+                ++right;
+            } else if (answer.decided) {
+                wrong.push_back(shown);
+            } else {
+                undecided.push_back(shown);
+            }
+        }
+    }
+    std::printf("%zu of %zu number-led notes decided by their first item; left undecided:\n", right,
+                notes);
+    for (const std::string& line : undecided) {
+        std::printf("  %s\n", line.c_str());
+    }
+    EXPECT_GT(notes, 400u);
+    EXPECT_GE(static_cast<double>(right), 0.95 * static_cast<double>(notes));
+    for (const std::string& line : wrong) {
+        ADD_FAILURE() << "decided with another code: " << line;
+    }
+}
+
 // Every note of Japan Post's that lists 丁目, 番地 or 地割 decides by the
 // number: a line with a number inside the note's first range gets its code
 // (among the codes decided by notes); a line with a number outside every
@@ -1382,15 +1466,17 @@ TEST_F(NationalData, EveryNoteDecidesByItsNumbers) {
                                   : note.kind == TownNote::Kind::kBanchi  ? "番地"
                                   : note.kind == TownNote::Kind::kChiwari ? "地割"
                                                                           : nullptr;
-            if (counter == nullptr || note.ranges.empty() || !note.excluded.empty()) {
+            if (counter == nullptr || note.ranges.empty() || !note.excluded.empty() ||
+                note.counter != 0) {
                 continue;
             }
             ++checked;
             const std::string place =
                 toUtf8(record.addr1) + toUtf8(record.addr2) + toUtf8(std::u16string_view(name));
             const std::string code = toUtf8(record.zip);
-            const auto codes = [&](unsigned long number) {
-                const std::string line = place + std::to_string(number) + counter;
+            const auto codes = [&](unsigned long number, unsigned long sub = 0) {
+                const std::string line =
+                    place + std::to_string(number) + counter + (sub > 0 ? std::to_string(sub) : "");
                 const AddressMatch match = matchAddress(index, fromUtf8(line));
                 std::set<std::string> found;
                 for (const Candidate& candidate : match.candidates) {
@@ -1400,8 +1486,12 @@ TEST_F(NationalData, EveryNoteDecidesByItsNumbers) {
                 }
                 return std::pair{line, found};
             };
+            // A range that starts at a sub-number (376-10) holds its number
+            // only in part: the line writes the sub-number.
             const unsigned long first = std::max(1ul, note.ranges.front().first);
-            if (const auto [line, found] = codes(first); !found.contains(code)) {
+            const unsigned long sub =
+                first == note.ranges.front().first ? note.ranges.front().firstSub : 0;
+            if (const auto [line, found] = codes(first, sub); !found.contains(code)) {
                 ++inside;
                 if (misses.size() < 20) {
                     misses.push_back("inside: " + line + " (" + code + ")");

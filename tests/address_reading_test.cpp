@@ -109,11 +109,52 @@ TEST(TownNotes, WhatEachNoteCovers) {
          {U"13", U"37"}},
         {u"本町（３８１番地以上）", u"本町", TownNote::Kind::kBanchi, {U"381", U"9999"}, {U"380"}},
         {u"本町（１０番地以下）", u"本町", TownNote::Kind::kBanchi, {U"1", U"10"}, {U"11"}},
+        // 88 alone may be 88-2 or not: no decision (mayCover).
         {u"協和（８８－２、２７１－１０）",
          u"協和",
          TownNote::Kind::kBanchi,
-         {U"88", U"271-10"},
-         {U"89"}},
+         {U"88-2", U"271-10"},
+         {U"88", U"88-3", U"89"}},
+        {u"協和（８８－２を除く）",
+         u"協和",
+         TownNote::Kind::kBanchi,
+         {U"88-3", U"89"},
+         {U"88", U"88-2"}},
+        {u"鶴（３０００番地以降）", u"鶴", TownNote::Kind::kBanchi, {U"3000", U"9999"}, {U"2999"}},
+        {u"音澤（１０００～）", u"音沢", TownNote::Kind::kBanchi, {U"1000", U"9999"}, {U"999"}},
+        {u"本町（１００番地未満）", u"本町", TownNote::Kind::kBanchi, {U"1", U"99"}, {U"100"}},
+        {u"岡之原町（８３２の２・４、８５２の３）",
+         u"岡ノ原町",
+         TownNote::Kind::kBanchi,
+         {U"832-2", U"832番地4", U"852-3"},
+         {U"832-3", U"852-2"}},
+        // Places named beside the numbers are for lines that name them.
+        {u"小竹（１～１９５３、３００６～３００８番地、相川、椿）",
+         u"小竹",
+         TownNote::Kind::kBanchi,
+         {U"1", U"3007"},
+         {U"2000"}},
+        {u"菩提山町（１７３～２５７番地「鉢伏峠」）",
+         u"菩提山町",
+         TownNote::Kind::kBanchi,
+         {U"173"},
+         {U"258"}},
+        {u"中山（新田１７－２、３７番地）", u"中山", TownNote::Kind::kNotUnderstood, {}, {U"17-2"}},
+        // Numbers of districts and rows count only where the line writes
+        // the word.
+        {u"本町（１区）", u"本町", TownNote::Kind::kBanchi, {U"1区"}, {U"1", U"1番地", U"2区"}},
+        {u"原野（１～１２線）", u"原野", TownNote::Kind::kBanchi, {U"12線"}, {U"12", U"12条"}},
+        {u"安原下（第１号）", u"安原下", TownNote::Kind::kBanchi, {U"第1号"}, {U"1", U"第2号"}},
+        {u"八幡（５丁目１番地）",
+         u"八幡",
+         TownNote::Kind::kChome,
+         {U"5丁目1番地"},
+         {U"5丁目2番地"}},
+        {u"萩原台西（３丁目２８３番以上）",
+         u"萩原台西",
+         TownNote::Kind::kChome,
+         {U"3丁目283番"},
+         {U"3丁目282番"}},
         {u"旭町（「２１１番地」を除く）",
          u"旭町",
          TownNote::Kind::kBanchi,
@@ -152,6 +193,9 @@ TEST(TownNotes, WhatEachNoteCovers) {
                 << toUtf8(FileTextView(c.townArea)) << " " << toUtf8(number);
         }
     }
+    EXPECT_TRUE(readTownArea(u"協和（８８－２）", name).mayCover(readHouseNumber(U"88")));
+    EXPECT_TRUE(readTownArea(u"本町（１区）", name).mayCover(readHouseNumber(U"1番地")));
+    EXPECT_FALSE(readTownArea(u"城東（５番地）", name).mayCover(readHouseNumber(U"6")));
     EXPECT_EQ(readTownArea(u"霞が関霞が関ビル（２７階）", name).floor, 27u);
     EXPECT_EQ(readTownArea(u"東池袋サンシャイン６０　１階", name).floor, 1u);
 }
