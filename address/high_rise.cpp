@@ -295,8 +295,23 @@ std::optional<std::vector<Candidate>> matchHighRise(const AddressIndex& index, c
 
 std::vector<Candidate> highRisesNamedInPart(const AddressIndex& index, const Town& town,
                                             TextView after, const HouseNumber& number) {
-    const Text text = Compact(after.substr(number.length)).text;
+    const Compact rest(after.substr(number.length));
+    const Text& text = rest.text;
     std::vector<Candidate> codes;
+    // A building named in romaji (Mori Tower 42F) may be any of them: each
+    // one's code for the floor written is offered (a postal code on the
+    // line then chooses).
+    const bool romaji = std::adjacent_find(text.begin(), text.end(), [](char32_t a, char32_t b) {
+                            return isLatin(a) && isLatin(b);
+                        }) != text.end();
+    if (const std::optional<WrittenFloor> floor =
+            romaji ? floorIn(rest, 0, [](std::size_t) { return false; }) : std::nullopt) {
+        for (const Building& building : town.buildings) {
+            const std::vector<Candidate> own = codesFor(index, building, floor, MatchLevel::kTown);
+            codes.insert(codes.end(), own.begin(), own.end());
+        }
+        return codes;
+    }
     for (const Building& building : town.buildings) {
         if (building.name.empty()) {
             continue;

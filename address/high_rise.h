@@ -25,8 +25,9 @@ std::optional<std::vector<Candidate>> matchHighRise(const AddressIndex& index, c
                                                     const WordBreaks& breaks);
 
 // The high-rises of the town area that the rest of a line names only in
-// part (ミッドランドスクエア for ミッドランドスクエア（高層棟）, 新宿三井ビル別館):
-// their codes for no floor given, as town-level candidates, to be offered
+// part (ミッドランドスクエア for ミッドランドスクエア（高層棟）, 新宿三井ビル別館),
+// or, in romaji with a floor, any (Mori Tower 42F): their codes for no floor
+// given, or for the floor, as town-level candidates, to be offered
 // beside the town area's own so that the line is never decided with the
 // code Japan Post keeps for the town area without them.
 std::vector<Candidate> highRisesNamedInPart(const AddressIndex& index, const Town& town,

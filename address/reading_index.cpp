@@ -221,6 +221,19 @@ Text restOfKana(std::u16string_view tail) {
     return rest;
 }
 
+// Whether the word after a municipality's name says the kind it is:
+// Toshima-ku is 豊島区, never 利島村; Tateshina-machi a town or village.
+bool saysKindOf(Kind said, TextView municipality) {
+    switch (said) {
+        case Kind::kDivision:
+            return municipality.ends_with(U'市') || municipality.ends_with(U'区');
+        case Kind::kTown:
+            return municipality.ends_with(U'町') || municipality.ends_with(U'村');
+        default:
+            return true;
+    }
+}
+
 // Which of a place's names a line's word may end: a word after it may say
 // its kind (see Kind).
 enum class Part { kPrefecture, kMunicipality, kTownArea };
@@ -236,6 +249,7 @@ struct ReadingIndex::Stream {
     // of a name (Kita 1-jo, Urausudai1) end in text.
     std::vector<Text> numbers;
     std::vector<std::pair<std::size_t, std::size_t>> namedNumbers;  // end in text, number
+    Text rooms;  // romaji: the room's and floor's numbers (#201, #42F), after the house number
 
     // What follows the places named up to `end`: the house number, building;
     // in romaji, the words no place read first (Shimo-Uchigami where no
@@ -258,7 +272,7 @@ struct ReadingIndex::Stream {
                 rest += (rest.empty() || !isDigit(rest.back()) ? U"" : U"-") + numbers[n];
             }
         }
-        return rest;
+        return rest + rooms;
     }
 
     // Whether a name of the part, read whole or without its suffix (core),
@@ -328,7 +342,20 @@ struct Token {
     bool attached;  // to the token before it, by nothing (Urausudai1)
     std::size_t group;
     Kind kind = Kind::kNone;  // what a word after it said it was
+    // A number that a word says is a room's (Apt 201, #201) or a floor's
+    // (42F, 42 Floor): no part of the house number, wherever it stands.
+    enum class Part : std::uint8_t { kAddress, kRoom, kFloor } part = Part::kAddress;
 };
+
+// The words that say a room's number follows, and a floor's was before.
+bool saysRoom(std::u16string_view word) {
+    return word == u"apt" || word == u"apartment" || word == u"room" || word == u"rm" ||
+           word == u"unit" || word == u"suite" || word == u"flat";
+}
+
+bool saysFloor(std::u16string_view word) {
+    return word == u"f" || word == u"fl" || word == u"floor";
+}
 
 std::vector<Token> romajiTokens(TextView line) {
     std::vector<Token> tokens;
@@ -336,8 +363,30 @@ std::vector<Token> romajiTokens(TextView line) {
     bool number = false;
     bool separated = true;
     std::size_t group = 0;
+    bool room = false;  // the next number is a room's
     const auto end = [&] {
         if (word.empty()) {
+            return;
+        }
+        std::u16string lower;
+        for (const char32_t c : word) {
+            lower += static_cast<char16_t>(c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c);
+        }
+        if (!number && saysRoom(lower)) {
+            room = true;
+            word.clear();
+            return;
+        }
+        // 5th Floor: the ordinal's ending says nothing.
+        if (!number && !separated && !tokens.empty() && tokens.back().number &&
+            (lower == u"st" || lower == u"nd" || lower == u"rd" || lower == u"th")) {
+            word.clear();
+            return;
+        }
+        if (!number && saysFloor(lower) && !tokens.empty() && tokens.back().number &&
+            tokens.back().part == Token::Part::kAddress) {
+            tokens.back().part = Token::Part::kFloor;
+            word.clear();
             return;
         }
         std::u16string key = latinKey(word);
@@ -351,6 +400,10 @@ std::vector<Token> romajiTokens(TextView line) {
             return;
         }
         tokens.push_back({std::move(key), number, true, !separated, group});
+        if (number && room) {
+            tokens.back().part = Token::Part::kRoom;
+            room = false;
+        }
         separated = false;
     };
     for (const char32_t raw : line) {
@@ -367,6 +420,9 @@ std::vector<Token> romajiTokens(TextView line) {
         }
         end();
         separated = true;
+        if (c == U'#') {
+            room = true;
+        }
         if (!tokens.empty() && !isDash(c)) {
             tokens.back().joined = false;
         }
@@ -429,8 +485,15 @@ ReadingIndex::Stream romajiStream(const std::vector<const Token*>& named,
 std::vector<ReadingIndex::Stream> romajiStreams(const std::vector<Token>& tokens) {
     std::vector<const Token*> named;
     std::vector<const Token*> numbers;
+    Text rooms;  // after the house number: #201, #42F
     for (std::size_t t = 0; t < tokens.size(); ++t) {
         const Token& token = tokens[t];
+        if (token.part != Token::Part::kAddress) {
+            rooms += U'#';
+            rooms.append(token.key.begin(), token.key.end());
+            rooms += token.part == Token::Part::kFloor ? U"F" : U"";
+            continue;
+        }
         if (token.number) {
             numbers.push_back(&token);
             const bool beforeWord = token.joined && t + 1 < tokens.size() &&
@@ -463,6 +526,9 @@ std::vector<ReadingIndex::Stream> romajiStreams(const std::vector<Token>& tokens
             joined.text != streams.back().text) {
             streams.push_back(std::move(joined));
         }
+    }
+    for (ReadingIndex::Stream& stream : streams) {
+        stream.rooms = rooms;
     }
     return streams;
 }
@@ -603,6 +669,10 @@ std::vector<ReadingIndex::Parse> ReadingIndex::parse(const Stream& stream) const
             places(municipalityKeys_, municipalityHash, end, Part::kMunicipality,
                    [&](std::uint32_t municipality) {
                        if (prefecture && municipalities_[municipality].within != *prefecture) {
+                           return;
+                       }
+                       if (!stream.kana &&
+                           !saysKindOf(stream.kinds[end], nameOf(municipalities_[municipality]))) {
                            return;
                        }
                        towns.clear();

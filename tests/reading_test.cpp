@@ -132,6 +132,10 @@ protected:
                 row("1000005", "東京都", "千代田区", "丸の内（次のビルを除く）",
                     "ﾄｳｷｮｳﾄ ﾁﾖﾀﾞｸ ﾏﾙﾉｳﾁ(ﾂｷﾞﾉﾋﾞﾙｦﾉｿﾞｸ)") +
                 row("1050004", "東京都", "港区", "新橋", "ﾄｳｷｮｳﾄ ﾐﾅﾄｸ ｼﾝﾊﾞｼ") +
+                row("1700000", "東京都", "豊島区", "以下に掲載がない場合",
+                    "ﾄｳｷｮｳﾄ ﾄｼﾏｸ ｲｶﾆｹｲｻｲｶﾞﾅｲﾊﾞｱｲ") +
+                row("1700013", "東京都", "豊島区", "東池袋", "ﾄｳｷｮｳﾄ ﾄｼﾏｸ ﾋｶﾞｼｲｹﾌﾞｸﾛ") +
+                row("1000301", "東京都", "利島村", "利島村一円", "ﾄｳｷｮｳﾄ ﾄｼﾏﾑﾗ ﾄｼﾏﾑﾗｲﾁｴﾝ") +
                 row("1830000", "東京都", "府中市", "以下に掲載がない場合",
                     "ﾄｳｷｮｳﾄ ﾌﾁｭｳｼ ｲｶﾆｹｲｻｲｶﾞﾅｲﾊﾞｱｲ") +
                 row("1830023", "東京都", "府中市", "宮町", "ﾄｳｷｮｳﾄ ﾌﾁｭｳｼ ﾐﾔﾁｮｳ") +
@@ -230,6 +234,23 @@ TEST_F(ReadingTest, RomajiInEitherOrder) {
         // 長野市's 本町 is read モトマチ: the word no place read stays in the
         // rest, which is never taken as all read.
         {"Honmachi 1, Nagano-shi", "3800000 municipality [honmachi1]"},
+    });
+}
+
+// What a word after a name says it is holds: Toshima-ku is 豊島区, never the
+// village 利島村 (whose one code a municipality's name alone would decide).
+// A room's number (Apt 201, Room 201, #201) and a floor's (5F) are no part
+// of the house number, wherever they stand: they follow it.
+TEST_F(ReadingTest, RomajiKindsRoomsAndFloors) {
+    expectCases({
+        {"Toshima-ku, Tokyo", "1700000 municipality []"},
+        {"Toshima-mura, Tokyo", "1000301 town []"},
+        {"1-2-3 Higashi-Ikebukuro, Toshima-ku, Tokyo", "1700013 town [1-2-3]"},
+        {"Apt 201, 1-2-3 Higashi-Ikebukuro, Toshima-ku, Tokyo", "1700013 town [1-2-3#201]"},
+        {"1-2-3 Higashi-Ikebukuro, Room 201, Toshima-ku, Tokyo", "1700013 town [1-2-3#201]"},
+        {"#201 2-3-4 Shimbashi, Minato-ku, Tokyo", "1050004 town [2-3-4#201]"},
+        {"5F, 2-3-4 Shimbashi, Minato-ku, Tokyo", "1050004 town [2-3-4#5F]"},
+        {"2-3-4 Shimbashi 5th Floor, Minato-ku, Tokyo", "1050004 town [2-3-4#5F]"},
     });
 }
 
