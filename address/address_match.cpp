@@ -50,13 +50,23 @@ SpelledMatch matchSpellings(const AddressIndex& index, std::span<const Text> spe
     // Spellings that read alike are alike to the line: every place any of
     // them names is a candidate, and one naming a town area more closely
     // than another does not decide between them. Only a municipality read
-    // where another spelling found a town area gives way.
+    // where another spelling found a town area gives way (not to a
+    // village's code for its whole area, 利島村一円, which names none:
+    // Toshima is 豊島区 as well).
+    const auto wholeArea = [&index](const AddressMatch& match) {
+        return std::all_of(match.candidates.begin(), match.candidates.end(),
+                           [&](const Candidate& candidate) {
+                               AddressIndex::ZipText zip;
+                               return index.record(candidate.record, zip).addr3.ends_with(u"一円");
+                           });
+    };
     std::vector<std::pair<AddressMatch, std::size_t>> matches;
     bool town = false;
     for (std::size_t s = 0; s < spellings.size(); ++s) {
         AddressMatch match = matchAddress(index, spellings[s]);
         if (!match.candidates.empty()) {
-            town = town || match.candidates.front().level != MatchLevel::kMunicipality;
+            town = town || (match.candidates.front().level != MatchLevel::kMunicipality &&
+                            !wholeArea(match));
             matches.emplace_back(std::move(match), s);
         }
     }

@@ -245,6 +245,7 @@ TEST_F(ReadingTest, RomajiKindsRoomsAndFloors) {
     expectCases({
         {"Toshima-ku, Tokyo", "1700000 municipality []"},
         {"Toshima-mura, Tokyo", "1000301 town []"},
+        {"Toshima, Tokyo", "1000301 1700000 town []"},
         {"1-2-3 Higashi-Ikebukuro, Toshima-ku, Tokyo", "1700013 town [1-2-3]"},
         {"Apt 201, 1-2-3 Higashi-Ikebukuro, Toshima-ku, Tokyo", "1700013 town [1-2-3#201]"},
         {"1-2-3 Higashi-Ikebukuro, Room 201, Toshima-ku, Tokyo", "1700013 town [1-2-3#201]"},
