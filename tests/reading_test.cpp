@@ -259,8 +259,8 @@ TEST_F(ReadingTest, RomajiKindsRoomsAndFloors) {
 // kana (full-width without blanks, half-width with them, hiragana with
 // full-width ones) and in
 // romaji (Japanese order with long vowels written; Western order, commas,
-// long vowels left out): its code is among the candidates, and never is
-// one other code decided.
+// long vowels left out, written with a macron or with h): its code is among
+// the candidates, and never is one other code decided.
 TEST_F(NationalData, EveryTownAreaWrittenAsItIsRead) {
     const AddressIndex index(data);
     const ReadingIndex readings(ZIPSEARCH_NATIONAL_DATA);
@@ -340,6 +340,31 @@ TEST_F(NationalData, EveryTownAreaWrittenAsItIsRead) {
         }
         return out + kind;
     };
+    // Long vowels as people write them: with a macron (Tōkyō, Kōraku), or
+    // with h before a consonant or at a word's end (Tohkyoh, Ohta).
+    const auto longVowels = [](const std::string& text, bool macron) {
+        std::string out;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+            if ((c == 'o' || c == 'O') && (next == 'u' || next == 'o')) {
+                const char after = i + 2 < text.size() ? text[i + 2] : '\0';
+                const bool beforeVowel =
+                    std::string_view("aeiouyAEIOUY").find(after) != std::string_view::npos &&
+                    after != '\0';
+                out += macron        ? (c == 'o' ? "ō" : "Ō")
+                       : beforeVowel ? std::string(1, c)
+                                     : std::string(1, c) + "h";
+                ++i;
+            } else if (macron && c == 'u' && next == 'u') {
+                out += "ū";
+                ++i;
+            } else {
+                out += c;
+            }
+        }
+        return out;
+    };
     // A town area whose name begins with a word of place (東池袋, 北青山,
     // 下牛潟町), as people write it in romaji: the word apart, after a hyphen
     // or a blank (Higashi-Ikebukuro, Kita Aoyama). Not where what is left
@@ -403,6 +428,12 @@ TEST_F(NationalData, EveryTownAreaWrittenAsItIsRead) {
                     forms.push_back("1-2-3 " + romaji(town, false) + ", " +
                                     romaji(municipality.municipality, false) + ", " +
                                     romaji(prefecture.prefecture, false));
+                    for (const bool macron : {true, false}) {
+                        forms.push_back(
+                            "1-2-3 " + longVowels(romaji(town, true), macron) + ", " +
+                            longVowels(romaji(municipality.municipality, true), macron) + ", " +
+                            longVowels(romaji(prefecture.prefecture, true), macron));
+                    }
                 }
                 // The forms after these write a word of place apart.
                 const std::size_t plain = forms.size();
