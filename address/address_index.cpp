@@ -260,6 +260,34 @@ std::pair<std::vector<std::uint32_t>, std::size_t> AddressIndex::municipalitiesA
                         slot);
 }
 
+std::pair<std::vector<std::uint32_t>, std::size_t> AddressIndex::municipalitiesAfterSlip(
+    TextView folded, std::optional<std::uint16_t> slot) const {
+    std::vector<std::uint32_t> ids;
+    std::size_t longest = 0;
+    for (std::uint32_t id = 0; id < bySlot_.size(); ++id) {
+        if (slot && bySlot_.owner(id) != *slot) {
+            continue;
+        }
+        const std::u16string_view name = bySlot_.name(id, names_);
+        if (name.size() < 3 || name.size() > folded.size() || name.size() < longest) {
+            continue;
+        }
+        std::size_t wrong = 0;
+        for (std::size_t i = 0; i < name.size() && wrong < 2; ++i) {
+            wrong += static_cast<char32_t>(name[i]) != folded[i] ? 1 : 0;
+        }
+        if (wrong != 1) {
+            continue;
+        }
+        if (name.size() > longest) {
+            ids.clear();
+            longest = name.size();
+        }
+        ids.push_back(id);
+    }
+    return {std::move(ids), longest};
+}
+
 std::pair<std::vector<std::uint32_t>, std::size_t> AddressIndex::wardsAt(
     TextView folded, std::optional<std::uint16_t> slot) const {
     return longestNamed(cities_, citiesNamed_, longestCityName_, folded, slot);

@@ -110,6 +110,13 @@ public:
     std::pair<std::vector<std::uint32_t>, std::size_t> municipalitiesAt(
         TextView folded, std::optional<std::uint16_t> slot) const;
 
+    // The municipalities, of the prefecture given or of any, whose folded
+    // name (of three characters or more) the text starts with but for one
+    // character wrong (船僑市 for 船橋市, 長野巿 for 長野市), the longest; and
+    // that name's length.
+    std::pair<std::vector<std::uint32_t>, std::size_t> municipalitiesAfterSlip(
+        TextView folded, std::optional<std::uint16_t> slot) const;
+
     // The municipality's town areas whose names the text starts with but
     // for one slip (a character wrong, missing or extra, or two swapped),
     // each with the lengths of text the slips it may be take (a wrong last

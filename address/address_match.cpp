@@ -1021,6 +1021,17 @@ AddressMatch matchReadable(const AddressIndex& index, TextView line) {
             return match;
         }
     }
+    // A municipality's name with a character wrong (船僑市): where a town
+    // area of the one it may be follows, for a person to check.
+    if (const auto [ids, length] = index.municipalitiesAfterSlip(text.substr(at), slot);
+        !ids.empty()) {
+        if (AddressMatch match = readMunicipalities(index, line, folded, ids, at + length, false);
+            !match.candidates.empty() &&
+            match.candidates.front().level != MatchLevel::kMunicipality) {
+            match.corrected = true;
+            return match;
+        }
+    }
     AddressMatch match;
     match.rest = folded.originOf(at, line.size());
     return match;

@@ -79,6 +79,11 @@ public:
     }
 
     std::size_t size() const { return entries_.size(); }
+    // The owner and the name numbered id.
+    std::uint32_t owner(std::uint32_t id) const { return entries_[id].owner; }
+    std::u16string_view name(std::uint32_t id, const NamePool& pool) const {
+        return pool.view(entries_[id].name);
+    }
 
 private:
     struct Entry {

@@ -925,6 +925,72 @@ Answer answerOf(const AddressIndex& index, const AddressMatch& match) {
     return answer;
 }
 
+// Every municipality of three characters or more, its name written with a
+// character wrong (a stray kanji in its middle; a look-alike, 船僑市 for
+// 船橋市), before a one-code town area of it: that code offered for a
+// person to check, never another decided.
+TEST_F(NationalData, EveryMunicipalityWithASlipInItsName) {
+    const AddressIndex index(data);
+    const TownAreaCodes towns = townAreaCodes(data);
+    std::set<std::pair<std::string, std::string>> municipalities;
+    for (const auto& [key, codes] : towns) {
+        municipalities.emplace(std::get<0>(key), std::get<1>(key));
+    }
+    const auto lookAlike = [](Text name) -> std::optional<Text> {
+        for (char32_t& c : name) {
+            for (const auto& [one, other] : kLookAlikeKanji) {
+                if (c == one || c == other) {
+                    c = c == one ? other : one;
+                    return name;
+                }
+            }
+        }
+        return std::nullopt;
+    };
+    std::size_t lines = 0;
+    std::size_t offered = 0;
+    std::size_t wrong = 0;
+    std::vector<std::string> misses;
+    std::set<std::pair<std::string, std::string>> done;
+    for (const auto& [key, codes] : towns) {
+        const auto& [prefecture, municipality, town] = key;
+        const Text name = fold(fromUtf8(municipality)).text;
+        if (codes.size() != 1 || town.empty() || name.size() < 3 ||
+            !done.emplace(prefecture, municipality).second) {
+            continue;
+        }
+        Text stray = name;
+        stray[name.size() / 2] = U'鬱';
+        for (const std::optional<Text>& slipped : {std::optional(stray), lookAlike(name)}) {
+            if (!slipped || municipalities.contains({prefecture, toUtf8(*slipped)})) {
+                continue;
+            }
+            const std::string line = prefecture + toUtf8(*slipped) + town + "1-2-3";
+            const AddressMatch match = matchAddress(index, fromUtf8(line));
+            const Answer answer = answerOf(index, match);
+            ++lines;
+            const bool right = answer.codes.contains(*codes.begin());
+            offered += match.corrected && right;
+            const bool decidedOther = answer.decided && !right;
+            wrong += decidedOther;
+            if (decidedOther || (!(match.corrected && right) && misses.size() < 20)) {
+                misses.push_back(std::string(decidedOther ? "decided wrong: " : "") + line + " (" +
+                                 *codes.begin() + ")");
+            }
+        }
+    }
+    std::printf(
+        "municipality slips: %zu of %zu lines offered corrected with their code; %zu decided "
+        "with another\n",
+        offered, lines, wrong);
+    for (const std::string& miss : misses) {
+        std::printf("  %s\n", miss.c_str());
+    }
+    EXPECT_GT(lines, 1000u);
+    EXPECT_GE(static_cast<double>(offered), 0.99 * static_cast<double>(lines));
+    EXPECT_EQ(wrong, 0u);
+}
+
 // Every one-code town area written as rural addresses are, with 大字 or 字
 // before it (the words written whole, never the start of a name: 大字北条
 // is not the town area 大 of つくば市, 大字和田 not 大和 and 田), gets its
