@@ -171,7 +171,9 @@ TEST_F(DefaultDataTest, PartsLeftOutOrAdded) {
                             {"長野県箱清水1-2-3", {"3800801"}, "town", "1-2-3"},
                             {"長野県中箕輪", {"3994601"}, "town", ""},
                             {"長野県三輪3-1", {"3800805", "3994602"}, "town", "3-1"},
-                            {"長野県長野し箱清水1-2-3", {}, "-", "長野し箱清水1-2-3"},
+                            // A municipality's name with a slip (長野し): its
+                            // town area, for a check (below).
+                            {"長野県長野し箱清水1-2-3", {"3800801"}, "town", "1-2-3"},
                             {"東京都丸の内1-1", {"1000005"}, "town", "1-1"},
                             // And the prefecture too: the country's.
                             {"箱清水1-2-3", {"3800801"}, "town", "1-2-3"},
@@ -182,6 +184,7 @@ TEST_F(DefaultDataTest, PartsLeftOutOrAdded) {
                             {"箱清水ハイツ1", {}, "-", "箱清水ハイツ1"},
                             {"茨木県箱清水1-2-3", {}, "-", "茨木県箱清水1-2-3"},
                         });
+    EXPECT_TRUE(matchAddress(*index, U"長野県長野し箱清水1-2-3").corrected);
 }
 
 // An old code of three or five digits before the address (from before
