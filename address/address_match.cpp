@@ -13,6 +13,7 @@
 #include "address/kana.h"
 #include "address/kyoto_street.h"
 #include "address/word_breaks.h"
+#include "runtime/characters.h"
 
 namespace zipsearch::address {
 
@@ -291,6 +292,23 @@ std::vector<Candidate> decide(const AddressIndex& index, const Town& town, TextV
     }
     if (auto floor = matchHighRise(index, town, after, number, breaks)) {
         return *floor;
+    }
+    // The part of a town area a note names, written right after the 丁目
+    // (南郷通1丁目南 for 南郷通（南）): that note's code.
+    if (number.chome && number.numbers.size() == 1) {
+        const TextView next = after.substr(number.length);
+        std::vector<Candidate> part;
+        for (const TownCode& code : town.codes) {
+            const TextView places = index.note(code).places;
+            if (!places.empty() && next.starts_with(places) &&
+                (next.size() == places.size() || isDigit(next[places.size()]) ||
+                 breaks.before(number.length + places.size()))) {
+                part.push_back({code.record, MatchLevel::kBlock});
+            }
+        }
+        if (!part.empty()) {
+            return part;
+        }
     }
     std::vector<Candidate> found;
     if (!number.empty()) {

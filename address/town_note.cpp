@@ -333,6 +333,9 @@ TownNote readNote(TextView note) {
             read.placesOnly =
                 excluded.empty() && std::none_of(note.begin(), note.end(),
                                                  [](char32_t c) { return c >= U'0' && c <= U'9'; });
+            if (read.placesOnly) {
+                read.places = Text(note);
+            }
             return read;
         }
         read.ranges = *ranges;

@@ -55,6 +55,7 @@ struct TownNote {
     // number (（上小田）, （大字）): a line that writes none of them and a
     // number another note counts in its own word is not theirs.
     bool placesOnly = false;
+    Text places;                // for placesOnly, the note as written (folded)
     std::vector<Text> streets;  // for kStreets, each as kyotoStreetKey gives it
 
     // True when the note's numbers decide the house number into this code.
