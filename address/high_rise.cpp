@@ -206,6 +206,9 @@ bool startsThere(const Rest& rest, std::size_t at, const std::vector<Text>& plac
 std::optional<std::vector<Candidate>> matchHighRise(const AddressIndex& index, const Town& town,
                                                     TextView after, const HouseNumber& number,
                                                     const WordBreaks& breaks) {
+    if (town.buildings.empty()) {
+        return std::nullopt;
+    }
     const Rest rest(after, number, breaks);
     const TextView text = rest.compact().text;
     const auto wordStarts = [&rest](std::size_t i) { return rest.wordStarts(i); };
