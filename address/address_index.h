@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "address/building_name.h"
 #include "address/house_number.h"
 #include "address/name_table.h"
 #include "address/town_name_hash.h"
@@ -35,6 +36,7 @@ struct TownCode {
 struct Building {
     std::u16string name;           // folded, without the town area's name
     std::vector<TownCode> floors;  // kFloor and kUnknownFloor notes
+    BuildingName compared;         // the name as lines are compared with it
 };
 
 // An office with a code of its own, by its name as it is compared (see

@@ -108,7 +108,7 @@ void AddressIndex::Builder::build(DataSet& data, std::span<const std::size_t> sl
     for (const Floor& floor : pending_.floors) {
         addFloor(floor);
     }
-    floorsFollowBuildingNames();
+    finishBuildings();
 
     std::stable_sort(pending_.offices.begin(), pending_.offices.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -513,7 +513,7 @@ void AddressIndex::Builder::addFloor(const Floor& floor) {
         auto entry = std::find_if(buildings.begin(), buildings.end(),
                                   [&](const Building& b) { return b.name == building; });
         if (entry == buildings.end()) {
-            buildings.push_back({std::u16string(building), {}});
+            buildings.push_back({std::u16string(building), {}, {}});
             entry = buildings.end() - 1;
         }
         entry->floors.push_back(floor.code);
@@ -531,10 +531,17 @@ void AddressIndex::Builder::addFloor(const Floor& floor) {
     }
 }
 
-void AddressIndex::Builder::floorsFollowBuildingNames() {
+void AddressIndex::Builder::finishBuildings() {
     for (auto& [town, buildings] : index_.buildings_) {
         TownEntry& entry = index_.towns_[town];
         for (Building& building : buildings) {
+            if (!building.name.empty()) {
+                ZipText zip;
+                const ZipRecord record = index_.record(building.floors.front().record, zip);
+                building.compared =
+                    readBuildingName(building.name, foldName(record.addr1), foldName(record.addr2),
+                                     foldName(record.addr3));
+            }
             if (!building.name.empty() || entry.codeCount == 0) {
                 continue;
             }

@@ -77,7 +77,9 @@ private:
     // Fills townStarts_ from the town areas.
     void buildTownStarts();
     void addFloor(const Floor& floor);
-    void floorsFollowBuildingNames();
+    // Reads each building's name as lines are compared with it; a building
+    // that is its town area's own name takes the town area's codes.
+    void finishBuildings();
     std::uint32_t unknownFloorNote();
 
     AddressIndex& index_;

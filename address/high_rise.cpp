@@ -11,91 +11,8 @@ namespace {
 
 using Kind = TownNote::Kind;
 
-// The words that end a building's name and that people add or leave out.
-constexpr std::array<std::u32string_view, 3> kBuildingWords{U"ビル", U"タワー", U"棟"};
-
 bool isLatin(char32_t c) {
     return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
-}
-
-// Text as a high-rise's name is compared: without the middle dots and the
-// brackets people leave out, ビルディング and ビルヂング as ビル. Each character
-// remembers where it came from; parts are where the name may be cut after
-// a building word with more after it (梅田スカイビル|タワーイースト).
-struct Compact {
-    Text text;
-    std::vector<std::size_t> from;  // each character's place in the source, then its end
-    std::vector<std::size_t> parts;
-
-    explicit Compact(TextView source) {
-        for (std::size_t i = 0; i < source.size();) {
-            const TextView here = source.substr(i);
-            if (here[0] == U'・' || here[0] == U'(' || here[0] == U')') {
-                ++i;
-                continue;
-            }
-            std::size_t length = 1;
-            if (here.starts_with(U"ビルディング")) {
-                length = 6;
-            } else if (here.starts_with(U"ビルヂング")) {
-                length = 5;
-            }
-            if (length > 1) {
-                text += U"ビル";
-                from.insert(from.end(), {i, i + 1});
-            } else {
-                text += here[0];
-                from.push_back(i);
-            }
-            i += length;
-            if (std::any_of(kBuildingWords.begin(), kBuildingWords.end(),
-                            [&](std::u32string_view word) { return text.ends_with(word); })) {
-                parts.push_back(text.size());
-            }
-        }
-        from.push_back(source.size());
-        if (!parts.empty() && parts.back() == text.size()) {
-            parts.pop_back();
-        }
-    }
-};
-
-Text wide(std::u16string_view name) {
-    return Text(name.begin(), name.end());
-}
-
-// The names of the places a building stands in, which people may write
-// before its name (大阪 梅田スカイビル, 横浜ランドマークタワー): the
-// prefecture's and the city's without their 都, 府, 県 or 市, the ward's, and
-// the town area's.
-std::vector<Text> placeWords(const AddressIndex& index, const Building& building) {
-    AddressIndex::ZipText zip;
-    const ZipRecord record = index.record(building.floors.front().record, zip);
-    std::vector<Text> words;
-    const auto add = [&words](Text word) {
-        if (word.size() >= 2) {
-            words.push_back(std::move(word));
-        }
-    };
-    Text prefecture = wide(foldName(record.addr1));
-    if (prefecture.size() > 2 && prefecture != U"北海道") {
-        prefecture.pop_back();
-    }
-    add(prefecture);
-    const Text municipality = wide(foldName(record.addr2));
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < municipality.size(); ++i) {
-        if (municipality[i] == U'市' || municipality[i] == U'区' || municipality[i] == U'町' ||
-            municipality[i] == U'村') {
-            add(municipality.substr(start, i - start));
-            start = i + 1;
-        }
-    }
-    const Text full = wide(foldName(record.addr3));
-    if (const std::size_t at = full.find(wide(building.name)); at != Text::npos) {
-        add(full.substr(0, at));
-    }
-    return words;
 }
 
 // A floor written after a high-rise's name, other words between allowed.
@@ -254,8 +171,8 @@ std::optional<std::vector<Candidate>> matchHighRise(const AddressIndex& index, c
             found(building, 0, 0, true);
             continue;
         }
-        const Compact name(wide(building.name));
-        const std::vector<Text> places = placeWords(index, building);
+        const BuildingName& name = building.compared;
+        const std::vector<Text>& places = name.places;
         // The whole name, or its first building's where it names two, a
         // place's name allowed before it.
         std::vector<std::size_t> lengths = name.parts;
@@ -319,33 +236,9 @@ std::vector<Candidate> highRisesNamedInPart(const AddressIndex& index, const Tow
         if (building.name.empty()) {
             continue;
         }
-        // The words that tell the building from others: its name without
-        // the place before it, cut at its building words.
-        Text name = Compact(wide(building.name)).text;
-        for (const Text& place : placeWords(index, building)) {
-            if (name.starts_with(place) && name.size() > place.size()) {
-                name.erase(0, place.size());
-                break;
-            }
-        }
-        std::vector<Text> words(1);
-        for (std::size_t i = 0; i < name.size();) {
-            const auto word = std::find_if(
-                kBuildingWords.begin(), kBuildingWords.end(),
-                [&](std::u32string_view w) { return TextView(name).substr(i).starts_with(w); });
-            if (word != kBuildingWords.end()) {
-                words.emplace_back();
-                i += word->size();
-            } else {
-                words.back() += name[i++];
-            }
-        }
-        // Four characters of a longer word, or a short word whole; a name
-        // that is all place and building words (霞が関ビル) whole.
-        if (std::all_of(words.begin(), words.end(),
-                        [](const Text& word) { return word.size() < 2; })) {
-            words = {Compact(wide(building.name)).text};
-        }
+        // Four characters of a longer word that tells it from others, or
+        // a short one whole.
+        const std::vector<Text>& words = building.compared.words;
         const bool named = std::any_of(words.begin(), words.end(), [&](const Text& word) {
             const std::size_t window = std::min<std::size_t>(word.size(), 4);
             for (std::size_t at = 0; window >= 2 && at + window <= word.size(); ++at) {
