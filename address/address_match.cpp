@@ -317,6 +317,9 @@ std::vector<Candidate> decide(const AddressIndex& index, const Town& town, TextV
                 found.push_back({code.record, MatchLevel::kBlock});
             }
         }
+        // A number no note lists may lie in a place a note names beside
+        // its numbers (小竹（１～１９５３、相川、椿） for 小竹2000).
+        const bool listed = !found.empty();
         if (found.empty()) {
             for (const TownCode& code : town.codes) {
                 if (index.note(code).kind == Kind::kOther) {
@@ -342,7 +345,8 @@ std::vector<Candidate> decide(const AddressIndex& index, const Town& town, TextV
             for (const TownCode& code : town.codes) {
                 const TownNote& note = index.note(code);
                 if ((note.kind == Kind::kNotUnderstood && !(asWritten && note.placesOnly)) ||
-                    (!note.covers(number) && note.mayCover(number))) {
+                    (!note.covers(number) &&
+                     (note.mayCover(number) || (!listed && note.namesPlaces)))) {
                     found.push_back({code.record, MatchLevel::kTown});
                 }
             }

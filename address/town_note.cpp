@@ -36,7 +36,7 @@ bool within(const std::vector<TownNote::Range>& ranges, unsigned long value,
 // 「鉢伏峠」）) are passed over, so that a line that writes only a number is
 // decided by the numbers. Nothing when an item holds a number among other
 // words (新田１７－２), or no item holds one.
-std::optional<std::vector<TownNote::Range>> readRanges(TextView list) {
+std::optional<std::vector<TownNote::Range>> readRanges(TextView list, bool* namesPlaces = nullptr) {
     std::vector<TownNote::Range> ranges;
     std::size_t at = 0;
     const auto skipCounters = [&] {
@@ -102,6 +102,9 @@ std::optional<std::vector<TownNote::Range>> readRanges(TextView list) {
         const TextView item = list.substr(at, itemEnd - at);
         if (std::none_of(item.begin(), item.end(),
                          [](char32_t c) { return c >= U'0' && c <= U'9'; })) {
+            if (namesPlaces != nullptr) {
+                *namesPlaces = true;
+            }
             at = itemEnd;
             separator();
             continue;
@@ -327,7 +330,9 @@ TownNote readNote(TextView note) {
         included = list;
     }
     if (!included.empty()) {
-        const auto ranges = readRanges(included);
+        bool namesPlaces = false;
+        const auto ranges = readRanges(included, &namesPlaces);
+        read.namesPlaces = ranges.has_value() && namesPlaces;
         if (!ranges) {
             read.kind = Kind::kNotUnderstood;
             read.placesOnly =

@@ -55,6 +55,9 @@ struct TownNote {
     // number (（上小田）, （大字）): a line that writes none of them and a
     // number another note counts in its own word is not theirs.
     bool placesOnly = false;
+    // The note names places of the town area beside its numbers (小竹（１～
+    // １９５３、相川、椿）): a number it does not list may lie in one of them.
+    bool namesPlaces = false;
     Text places;                // for placesOnly, the note as written (folded)
     std::vector<Text> streets;  // for kStreets, each as kyotoStreetKey gives it
 

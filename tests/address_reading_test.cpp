@@ -196,6 +196,8 @@ TEST(TownNotes, WhatEachNoteCovers) {
     EXPECT_TRUE(readTownArea(u"協和（８８－２）", name).mayCover(readHouseNumber(U"88")));
     EXPECT_TRUE(readTownArea(u"本町（１区）", name).mayCover(readHouseNumber(U"1番地")));
     EXPECT_FALSE(readTownArea(u"城東（５番地）", name).mayCover(readHouseNumber(U"6")));
+    EXPECT_TRUE(readTownArea(u"小竹（１～１９５３、相川、椿）", name).namesPlaces);
+    EXPECT_FALSE(readTownArea(u"中山（内田、寿）", name).namesPlaces);
     EXPECT_EQ(readTownArea(u"霞が関霞が関ビル（２７階）", name).floor, 27u);
     EXPECT_EQ(readTownArea(u"東池袋サンシャイン６０　１階", name).floor, 1u);
 }
