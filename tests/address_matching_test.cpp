@@ -814,6 +814,20 @@ TEST_F(NationalData, EveryTownAreaWithItsMunicipalityLeftOut) {
     }
 }
 
+// The name with its first kanji that has a look-alike written as the
+// look-alike (船橋 as 船僑); nothing where none has.
+std::optional<Text> withLookAlike(Text name) {
+    for (char32_t& c : name) {
+        for (const auto& [one, other] : kLookAlikeKanji) {
+            if (c == one || c == other) {
+                c = c == one ? other : one;
+                return name;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 // Every one-code town area written with one slip in its name (a character
 // wrong, missing, extra, two swapped; in a name of two characters a
 // look-alike kanji) after its prefecture and municipality: offered
@@ -858,18 +872,7 @@ TEST_F(NationalData, EveryTownAreaWithASlipInItsName) {
          }},
         {"look-alike",
          [](Text name) -> std::optional<Text> {
-             if (name.size() != 2) {
-                 return std::nullopt;
-             }
-             for (char32_t& c : name) {
-                 for (const auto& [one, other] : kLookAlikeKanji) {
-                     if (c == one || c == other) {
-                         c = c == one ? other : one;
-                         return name;
-                     }
-                 }
-             }
-             return std::nullopt;
+             return name.size() == 2 ? withLookAlike(std::move(name)) : std::nullopt;
          }},
     };
     // A slip that writes another town area's name is no slip, nor one that
@@ -952,17 +955,6 @@ TEST_F(NationalData, EveryMunicipalityWithASlipInItsName) {
     for (const auto& [key, codes] : towns) {
         municipalities.emplace(std::get<0>(key), std::get<1>(key));
     }
-    const auto lookAlike = [](Text name) -> std::optional<Text> {
-        for (char32_t& c : name) {
-            for (const auto& [one, other] : kLookAlikeKanji) {
-                if (c == one || c == other) {
-                    c = c == one ? other : one;
-                    return name;
-                }
-            }
-        }
-        return std::nullopt;
-    };
     std::size_t lines = 0;
     std::size_t offered = 0;
     std::size_t wrong = 0;
@@ -977,7 +969,7 @@ TEST_F(NationalData, EveryMunicipalityWithASlipInItsName) {
         }
         Text stray = name;
         stray[name.size() / 2] = U'鬱';
-        for (const std::optional<Text>& slipped : {std::optional(stray), lookAlike(name)}) {
+        for (const std::optional<Text>& slipped : {std::optional(stray), withLookAlike(name)}) {
             if (!slipped || municipalities.contains({prefecture, toUtf8(*slipped)})) {
                 continue;
             }
