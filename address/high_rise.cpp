@@ -1,9 +1,7 @@
 #include "address/high_rise.h"
 
 #include <algorithm>
-#include <array>
 
-#include "address/folding.h"
 #include "runtime/characters.h"
 
 namespace zipsearch::address {
