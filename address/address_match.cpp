@@ -312,14 +312,19 @@ std::vector<Candidate> decide(const AddressIndex& index, const Town& town, TextV
     }
     std::vector<Candidate> found;
     if (!number.empty()) {
+        // (Places named by a note hold no number another note counts in
+        // the word the line wrote: 1丁目, 第2地割, 1区.)
+        bool asWritten = true;
         for (const TownCode& code : town.codes) {
-            if (index.note(code).covers(number)) {
+            if (const TownNote& note = index.note(code); note.covers(number)) {
                 found.push_back({code.record, MatchLevel::kBlock});
+                asWritten = asWritten && note.coversAsWritten(number);
             }
         }
         // A number no note lists may lie in a place a note names beside
         // its numbers (小竹（１～１９５３、相川、椿） for 小竹2000).
         const bool listed = !found.empty();
+        asWritten = asWritten && listed;
         if (found.empty()) {
             for (const TownCode& code : town.codes) {
                 if (index.note(code).kind == Kind::kOther) {
@@ -333,14 +338,6 @@ std::vector<Candidate> decide(const AddressIndex& index, const Town& town, TextV
         // gives (a 番 after the 丁目): each stays a candidate, and the
         // answer is not decided; after those the notes' numbers favour,
         // as the town area's.
-        // (Places named by a note hold no number another note counts in
-        // the word the line wrote: 1丁目, 第2地割, 1区.)
-        const bool asWritten =
-            !found.empty() && std::all_of(found.begin(), found.end(), [&](const Candidate& c) {
-                return std::any_of(town.codes.begin(), town.codes.end(), [&](const TownCode& code) {
-                    return code.record == c.record && index.note(code).coversAsWritten(number);
-                });
-            });
         if (!found.empty()) {
             for (const TownCode& code : town.codes) {
                 const TownNote& note = index.note(code);
